@@ -1,0 +1,116 @@
+#pragma once
+// Component: a behaviour attached to a game object. The engine calls the lifecycle in this order:
+//   Awake      once, when the object is first active in a live scene (or at once when added to one);
+//   OnEnable   each time the component becomes enabled on an object active in the hierarchy;
+//   Start      once, before the first Update, at the start of a frame;
+//   Update / LateUpdate every frame, FixedUpdate every physics step, while enabled and active;
+//   OnDisable  when it stops being enabled and active (also just before destruction);
+//   OnDestroy  once, when the deferred destruction runs, if Awake ran.
+// Components are copied when a template is instantiated: derive through Cloneable<Derived, Base> so
+// that the copy keeps every field. References that point into the template are mapped onto the copy
+// by overriding RemapReferences.
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+
+#include "core/Object.h"
+
+namespace rb {
+
+class GameObject;
+class Transform;
+class Collider;
+
+// Old object -> its copy, for an Instantiate call.
+class CloneMap {
+  public:
+    void Add(const Object* from, Object* to) { map[from] = to; }
+    Object* Find(const Object* from) const {
+        auto it = map.find(from);
+        return it == map.end() ? nullptr : it->second;
+    }
+    // Points `r` at the copy of its target when the target was part of the copied tree.
+    template <class T>
+    void Remap(Ref<T>& r) const {
+        if (T* t = r.get())
+            if (Object* o = Find(t)) r = Ref<T>(static_cast<T*>(o));
+    }
+    template <class T>
+    void Remap(T*& p) const {
+        if (p)
+            if (Object* o = Find(p)) p = static_cast<T*>(o);
+    }
+
+  private:
+    std::unordered_map<const Object*, Object*> map;
+};
+
+class Component : public Object {
+  public:
+    Component() = default;
+    // Copies carry the enabled flag and the subclass fields, never lifecycle state.
+    Component(const Component& o) : Object(o), isEnabled(o.isEnabled) {}
+    Component& operator=(const Component&) = delete;
+    ~Component() override = default;
+
+    GameObject& gameObject() const { return *owner; }
+    Transform& transform() const;
+
+    bool enabled() const { return isEnabled; }
+    void SetEnabled(bool value);
+    bool isActiveAndEnabled() const;
+    bool started() const { return didStart; }
+    bool awake() const { return didAwake; }
+    bool destroyPending() const { return pendingDestroy; }
+
+    // Lifecycle hooks.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void FixedUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // A pointer press (mouse click or touch) on this object's collider.
+    virtual void OnMouseDown() {}
+    // A collider entered a trigger volume of this object (or this object's collider entered one).
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+
+    // Copying for Instantiate. The default cannot copy and logs an error.
+    virtual std::unique_ptr<Component> Clone() const;
+    virtual void RemapReferences(const CloneMap& /*map*/) {}
+    virtual const char* TypeName() const { return typeid(*this).name(); }
+
+  protected:
+    // Called after OnDisable, and before OnDestroy: routines and other per-component work stop here.
+    virtual void StopComponentWork() {}
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* owner = nullptr;
+    bool isEnabled = true;
+    bool didAwake = false;
+    bool enableCalled = false;  // OnEnable ran and OnDisable has not
+    bool didStart = false;
+    bool pendingDestroy = false;
+    bool destroyed = false;
+};
+
+// Gives `Derived` a Clone that copies every field through its copy constructor.
+template <class Derived, class Base = Component>
+class Cloneable : public Base {
+  public:
+    using Base::Base;
+    std::unique_ptr<Component> Clone() const override {
+        if constexpr (std::is_copy_constructible_v<Derived>) {
+            return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+        } else {
+            return Base::Clone();
+        }
+    }
+};
+
+}  // namespace rb

@@ -1,0 +1,152 @@
+#include "core/Engine.h"
+
+#include <algorithm>
+
+#include "core/Log.h"
+
+namespace rb {
+namespace {
+Engine* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+Engine::Engine() : scene(std::make_unique<Scene>(*this, "")) {
+    previousCurrent = gCurrent;
+    gCurrent = this;
+}
+
+Engine::~Engine() {
+    // Components may reach the engine while they are destroyed.
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    scene->Clear();
+    scene.reset();
+    systems.clear();
+    gCurrent = saved == this ? previousCurrent : saved;
+}
+
+Engine& Engine::Current() {
+    assert(gCurrent && "no engine is running");
+    return *gCurrent;
+}
+
+Engine* Engine::CurrentOrNull() {
+    return gCurrent;
+}
+
+void Engine::SortSystems() {
+    ordered.clear();
+    for (auto& s : systems) ordered.push_back(s.get());
+    std::stable_sort(ordered.begin(), ordered.end(),
+                     [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+}
+
+void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
+    builders[name] = std::move(builder);
+}
+
+void Engine::LoadScene(const std::string& name) {
+    if (!builders.count(name)) {
+        Log::Error("core", "no scene named \"" + name + "\"");
+        return;
+    }
+    if (inFrame)
+        pendingLoad = name;
+    else
+        SwitchScene(name);
+}
+
+std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, int frames) {
+    auto op = std::make_shared<AsyncOperation>();
+    if (!builders.count(name)) {
+        Log::Error("core", "no scene named \"" + name + "\"");
+        op->isDone = true;
+        op->progress = 1;
+        return op;
+    }
+    asyncOp = op;
+    asyncName = name;
+    asyncFrames = std::max(1, frames);
+    asyncFramesDone = 0;
+    return op;
+}
+
+void Engine::SwitchScene(const std::string& name) {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    for (auto* s : ordered) s->OnSceneUnload(*scene);
+    scene->Clear();
+    scene = std::make_unique<Scene>(*this, name);
+    scene->BeginBuild();
+    builders[name](*scene);
+    scene->FinishBuild();
+    for (auto* s : ordered) s->OnSceneLoaded(*scene);
+    gCurrent = saved;
+}
+
+void Engine::Frame(float dt) {
+    Engine* saved = gCurrent;
+    gCurrent = this;
+    inFrame = true;
+    if (dt < 0) dt = 0;
+
+    // 1. time
+    clock.unscaledDeltaTime = dt;
+    clock.deltaTime = dt * clock.timeScale;
+    clock.time += clock.deltaTime;
+    clock.unscaledTime += dt;
+    clock.frameCount++;
+
+    // 2. input
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnInput();
+
+    // 3. fixed steps, on scaled time; deltaTime reads as the fixed step inside them
+    fixedAccumulator += clock.deltaTime;
+    int steps = 0;
+    const float frameDelta = clock.deltaTime;
+    while (fixedAccumulator >= clock.fixedDeltaTime && steps < kMaxFixedStepsPerFrame) {
+        fixedAccumulator -= clock.fixedDeltaTime;
+        ++steps;
+        clock.deltaTime = clock.fixedDeltaTime;
+        scene->FixedUpdate();
+        for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnFixedStep(clock.fixedDeltaTime);
+    }
+    if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;
+    clock.deltaTime = frameDelta;
+
+    // 4. start and update
+    scene->StartPending();
+    scene->Update();
+    // 5. routines
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRoutines();
+    // 6. tweens
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnTweens();
+    // 7. late update, render
+    scene->LateUpdate();
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRender();
+    // 8. end of frame
+    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnEndOfFrame();
+    // 9. cleanup and scene changes
+    scene->FlushDestroyed();
+    inFrame = false;
+    if (!pendingLoad.empty()) {
+        std::string name = std::move(pendingLoad);
+        pendingLoad.clear();
+        SwitchScene(name);
+    }
+    if (asyncOp) {
+        ++asyncFramesDone;
+        if (asyncFramesDone >= asyncFrames) {
+            auto op = std::move(asyncOp);
+            asyncOp.reset();
+            SwitchScene(asyncName);
+            op->progress = 1;
+            op->isDone = true;
+        } else {
+            asyncOp->progress = 0.9f * static_cast<float>(asyncFramesDone) / static_cast<float>(asyncFrames);
+        }
+    }
+    gCurrent = saved;
+}
+
+}  // namespace rb

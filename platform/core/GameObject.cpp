@@ -1,0 +1,63 @@
+#include "core/GameObject.h"
+
+#include "core/Scene.h"
+
+namespace rb {
+
+GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), owningScene(&scene) {
+    auto t = std::make_unique<Transform>();
+    t->owner = this;
+    tf = t.get();
+    components.push_back(std::move(t));
+}
+
+GameObject::~GameObject() = default;
+
+void GameObject::Attach(std::unique_ptr<Component> c) {
+    Component& ref = *c;
+    ref.owner = this;
+    components.push_back(std::move(c));
+    owningScene->Register(ref);
+    if (activeInTree) WakeComponent(ref);
+}
+
+void GameObject::WakeComponent(Component& c) {
+    if (c.destroyed || c.pendingDestroy) return;
+    if (!c.didAwake) {
+        c.didAwake = true;
+        c.Awake();
+    }
+    if (activeInTree && c.isEnabled && !c.enableCalled && !c.destroyed) {
+        c.enableCalled = true;
+        c.OnEnable();
+    }
+}
+
+void GameObject::SetActive(bool value) {
+    if (active == value) return;
+    active = value;
+    RefreshActivation();
+}
+
+void GameObject::RefreshActivation() {
+    if (destroyed) return;
+    Transform* p = tf->parent();
+    bool want = active && !templ && !owningScene->building() && (!p || p->gameObject().activeInTree);
+    if (want != activeInTree) {
+        activeInTree = want;
+        // Index loops: a callback may add components or children.
+        for (size_t i = 1; i < components.size() && activeInTree == want; ++i) {
+            Component& c = *components[i];
+            if (want) {
+                WakeComponent(c);
+            } else if (c.enableCalled) {
+                c.enableCalled = false;
+                c.OnDisable();
+                c.StopComponentWork();
+            }
+        }
+    }
+    for (size_t i = 0; i < tf->children.size(); ++i) tf->children[i]->gameObject().RefreshActivation();
+}
+
+}  // namespace rb

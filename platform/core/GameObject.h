@@ -1,0 +1,135 @@
+#pragma once
+// GameObject: a named node of the scene tree with an active flag, a layer, a tag, a Transform and
+// owned components. Components are looked up by type; lookups "in children" visit the object and
+// its descendants depth-first in hierarchy order.
+#include <cassert>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Transform.h"
+
+namespace rb {
+
+class Scene;
+
+class GameObject final : public Object {
+  public:
+    std::string name;
+    int layer = 0;
+    std::string tag = "Untagged";
+
+    GameObject(Scene& scene, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    Transform& transform() { return *tf; }
+    const Transform& transform() const { return *tf; }
+    Scene& scene() const { return *owningScene; }
+
+    bool activeSelf() const { return active; }
+    bool activeInHierarchy() const { return activeInTree; }
+    void SetActive(bool value);
+    bool CompareTag(std::string_view t) const { return tag == t; }
+    // True for objects of a template tree (never awake, never updated, skipped by scene lookups).
+    bool isTemplate() const { return templ; }
+    bool destroyPending() const { return pendingDestroy; }
+
+    // Adds a component. `init` runs on the new component before it wakes, so that its fields can be
+    // set the way scene data would set them.
+    template <class T, class Init>
+    requires std::is_invocable_v<Init, T&> T& AddComponent(Init&& init) {
+        auto c = std::make_unique<T>();
+        T& ref = *c;
+        init(ref);
+        Attach(std::move(c));
+        return ref;
+    }
+    template <class T>
+    T& AddComponent() {
+        return AddComponent<T>([](T&) {});
+    }
+
+    template <class T>
+    T* GetComponent() const {
+        if constexpr (std::is_same_v<T, Transform>) {
+            return tf;
+        } else {
+            for (auto& c : components)
+                if (!c->destroyed)
+                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+            return nullptr;
+        }
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components)
+            if (!c->destroyed)
+                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        FindInChildren<T>(*tf, includeInactive, [&](T* t) {
+            found = t;
+            return false;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        FindInChildren<T>(*tf, includeInactive, [&](T* t) {
+            out.push_back(t);
+            return true;
+        });
+        return out;
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (Transform* t = tf; t; t = t->parent())
+            if (T* c = t->gameObject().GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+
+  private:
+    friend class Scene;
+    friend class Component;
+    friend class Transform;
+
+    void Attach(std::unique_ptr<Component> c);
+    // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
+    void RefreshActivation();
+    void WakeComponent(Component& c);
+
+    template <class T, class F>
+    static bool FindInChildren(const Transform& t, bool includeInactive, F&& f) {
+        const GameObject& go = t.gameObject();
+        if (!includeInactive && !go.activeInTree && !go.templ) return true;
+        if (!includeInactive && go.templ && !go.active) return true;
+        for (auto& c : go.components)
+            if (!c->destroyed)
+                if (auto* x = dynamic_cast<T*>(c.get()))
+                    if (!f(x)) return false;
+        for (Transform* ch : t.Children())
+            if (!FindInChildren<T>(*ch, includeInactive, f)) return false;
+        return true;
+    }
+
+    Scene* owningScene;
+    Transform* tf = nullptr;  // owned in `components` (always first)
+    std::vector<std::unique_ptr<Component>> components;
+    bool active = true;
+    bool activeInTree = false;
+    bool templ = false;
+    bool pendingDestroy = false;
+    bool destroyed = false;
+};
+
+}  // namespace rb

@@ -1,0 +1,242 @@
+#include "core/Scene.h"
+
+#include <algorithm>
+
+#include "core/Engine.h"
+#include "core/Log.h"
+
+namespace rb {
+
+Scene::Scene(Engine& engine, std::string name) : eng(&engine), sceneName(std::move(name)) {}
+
+Scene::~Scene() {
+    Clear();
+}
+
+GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    auto go = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *go;
+    objects.push_back(std::move(go));
+    if (parent) {
+        ref.templ = parent->gameObject().templ;
+        ref.tf->parentTf = parent;
+        parent->children.push_back(ref.tf);
+    } else {
+        rootOrder.push_back(&ref);
+    }
+    ref.RefreshActivation();
+    return ref;
+}
+
+GameObject& Scene::CreateTemplate(std::string name) {
+    auto go = std::make_unique<GameObject>(*this, std::move(name));
+    GameObject& ref = *go;
+    ref.templ = true;
+    objects.push_back(std::move(go));
+    rootOrder.push_back(&ref);
+    return ref;
+}
+
+GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                             std::vector<GameObject*>& made) {
+    GameObject& copy = CreateGameObject(src.name, parent);
+    copy.templ = false;
+    copy.layer = src.layer;
+    copy.tag = src.tag;
+    // Stays inactive until the whole copy exists; the caller restores the flag.
+    copy.active = made.empty() ? false : src.active;
+    made.push_back(&copy);
+    copy.tf->localPos = src.tf->localPos;
+    copy.tf->localRot = src.tf->localRot;
+    copy.tf->localScl = src.tf->localScl;
+    map.Add(&src, &copy);
+    map.Add(src.tf, copy.tf);
+    for (size_t i = 1; i < src.components.size(); ++i) {
+        const Component& c = *src.components[i];
+        if (c.destroyed) continue;
+        std::unique_ptr<Component> cc = c.Clone();
+        if (!cc) continue;
+        map.Add(&c, cc.get());
+        copy.Attach(std::move(cc));
+    }
+    for (Transform* ch : src.tf->children)
+        if (!ch->gameObject().destroyed) CloneTree(ch->gameObject(), copy.tf, map, made);
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    CloneMap map;
+    std::vector<GameObject*> made;
+    GameObject& copy = CloneTree(original, parent, map, made);
+    for (GameObject* go : made)
+        for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
+    copy.active = original.active;
+    copy.RefreshActivation();
+    return copy;
+}
+
+GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
+    CloneMap map;
+    std::vector<GameObject*> made;
+    GameObject& copy = CloneTree(original, parent, map, made);
+    copy.tf->SetPosition(position);
+    copy.tf->SetRotation(rotation);
+    for (GameObject* go : made)
+        for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
+    copy.active = original.active;
+    copy.RefreshActivation();
+    return copy;
+}
+
+void Scene::Destroy(GameObject* go) {
+    if (!go || go->pendingDestroy || go->destroyed) return;
+    go->pendingDestroy = true;
+    go->tf->ForEachInHierarchy([](Transform& t) {
+        t.gameObject().pendingDestroy = true;
+        for (auto& c : t.gameObject().components) c->pendingDestroy = true;
+    });
+    destroyQueue.emplace_back(go);
+}
+
+void Scene::Destroy(Component* c) {
+    if (!c || c->pendingDestroy || c->destroyed) return;
+    if (c == c->owner->tf) {
+        Destroy(c->owner);
+        return;
+    }
+    c->pendingDestroy = true;
+    componentDestroyQueue.emplace_back(c);
+}
+
+void Scene::DestroyNow(GameObject& go) {
+    // Disable pass: children see OnDisable after their parent, as with deactivation.
+    go.tf->ForEachInHierarchy([](Transform& t) {
+        GameObject& g = t.gameObject();
+        g.pendingDestroy = true;
+        for (size_t i = 1; i < g.components.size(); ++i) {
+            Component& c = *g.components[i];
+            c.pendingDestroy = true;
+            if (c.enableCalled) {
+                c.enableCalled = false;
+                c.OnDisable();
+                c.StopComponentWork();
+            }
+        }
+        g.activeInTree = false;
+    });
+    go.tf->ForEachInHierarchy([](Transform& t) {
+        GameObject& g = t.gameObject();
+        for (size_t i = 1; i < g.components.size(); ++i) {
+            Component& c = *g.components[i];
+            if (c.didAwake && !c.destroyed) {
+                c.destroyed = true;
+                c.OnDestroy();
+            }
+            c.destroyed = true;
+        }
+        g.destroyed = true;
+        g.tf->destroyed = true;
+    });
+    // Detach from the parent or the root list.
+    if (Transform* p = go.tf->parentTf) {
+        auto& ch = p->children;
+        ch.erase(std::find(ch.begin(), ch.end(), go.tf));
+        go.tf->parentTf = nullptr;
+    } else {
+        rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
+    }
+}
+
+void Scene::DestroyImmediate(GameObject* go) {
+    if (!go || go->destroyed) return;
+    DestroyNow(*go);
+    FlushDestroyed();
+}
+
+void Scene::FlushDestroyed() {
+    // Destruction callbacks may destroy more: loop until the queues are empty.
+    while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
+        auto objs = std::move(destroyQueue);
+        destroyQueue.clear();
+        for (auto& r : objs)
+            if (GameObject* go = r.get())
+                if (!go->destroyed) DestroyNow(*go);
+        auto comps = std::move(componentDestroyQueue);
+        componentDestroyQueue.clear();
+        for (auto& r : comps)
+            if (Component* c = r.get()) {
+                if (c->destroyed) continue;
+                if (c->enableCalled) {
+                    c->enableCalled = false;
+                    c->OnDisable();
+                    c->StopComponentWork();
+                }
+                c->destroyed = true;
+                if (c->didAwake) c->OnDestroy();
+            }
+    }
+    // Drop the frame-call entries of destroyed components, then free.
+    live.erase(std::remove_if(live.begin(), live.end(), [](Component* c) { return c->destroyed; }),
+               live.end());
+    for (auto& o : objects) {
+        if (o->destroyed) continue;
+        auto& cs = o->components;
+        cs.erase(std::remove_if(cs.begin() + 1, cs.end(),
+                                [](const std::unique_ptr<Component>& c) { return c->destroyed; }),
+                 cs.end());
+    }
+    objects.erase(std::remove_if(objects.begin(), objects.end(),
+                                 [](const std::unique_ptr<GameObject>& o) { return o->destroyed; }),
+                  objects.end());
+}
+
+void Scene::Clear() {
+    auto roots = rootOrder;
+    for (GameObject* r : roots)
+        if (!r->destroyed) DestroyNow(*r);
+    destroyQueue.clear();
+    componentDestroyQueue.clear();
+    FlushDestroyed();
+}
+
+GameObject* Scene::Find(std::string_view name) const {
+    for (auto& o : objects)
+        if (o->activeInTree && !o->pendingDestroy && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<GameObject*> Scene::Roots() const {
+    return rootOrder;
+}
+
+void Scene::FinishBuild() {
+    isBuilding = false;
+    for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
+}
+
+void Scene::StartPending() {
+    for (size_t i = 0; i < live.size(); ++i) {
+        Component* c = live[i];
+        if (!c->didStart && c->enableCalled && !c->pendingDestroy) {
+            c->didStart = true;
+            c->Start();
+        }
+    }
+}
+
+void Scene::Update() {
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Runnable(*live[i])) live[i]->Update();
+}
+
+void Scene::LateUpdate() {
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Runnable(*live[i])) live[i]->LateUpdate();
+}
+
+void Scene::FixedUpdate() {
+    for (size_t i = 0; i < live.size(); ++i)
+        if (Runnable(*live[i])) live[i]->FixedUpdate();
+}
+
+}  // namespace rb

@@ -1,0 +1,107 @@
+#pragma once
+// Scene: owns every game object of one loaded level or screen, and runs the per-frame component
+// calls. Objects are created active; templates are inactive-to-the-world trees that Instantiate
+// copies. Destroy is deferred to the end of the frame.
+//
+// While a scene is being built (`building` is true, inside a scene builder) components are added
+// without waking; the scene wakes every object in hierarchy order when the build finishes, so that
+// builders can set fields after AddComponent the way scene data is set before the engine runs.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/GameObject.h"
+
+namespace rb {
+
+class Engine;
+
+class Scene {
+  public:
+    Scene(Engine& engine, std::string name);
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    const std::string& name() const { return sceneName; }
+    Engine& engine() const { return *eng; }
+    bool building() const { return isBuilding; }
+
+    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // A template root: its tree is never awake or updated; Instantiate copies it.
+    GameObject& CreateTemplate(std::string name);
+
+    // Copies `original` (a template or a live object) with every component. The copy is parented to
+    // `parent` keeping its local values; when it ends up active in the hierarchy it wakes and
+    // enables before this returns.
+    GameObject& Instantiate(const GameObject& original, Transform* parent = nullptr);
+    GameObject& Instantiate(const GameObject& original, Vec3 position, Quat rotation,
+                            Transform* parent = nullptr);
+    template <class T>
+    T& Instantiate(const T& originalComponent, Transform* parent = nullptr) {
+        GameObject& copy = Instantiate(originalComponent.gameObject(), parent);
+        return *copy.GetComponent<T>();
+    }
+
+    // Deferred: the object (and its children) or component goes at the end of the frame.
+    void Destroy(GameObject* go);
+    void Destroy(Component* c);
+    void DestroyImmediate(GameObject* go);
+
+    // Lookups over live (non-template) objects.
+    template <class T>
+    T* FindObjectOfType(bool includeInactive = false) const {
+        for (GameObject* root : Roots())
+            if (!root->isTemplate())
+                if (T* t = root->GetComponentInChildren<T>(includeInactive)) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindObjectsOfType(bool includeInactive = false) const {
+        std::vector<T*> out;
+        for (GameObject* root : Roots())
+            if (!root->isTemplate())
+                for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
+        return out;
+    }
+    // An active object by name, or nullptr.
+    GameObject* Find(std::string_view name) const;
+    std::vector<GameObject*> Roots() const;
+    size_t ObjectCount() const { return objects.size(); }
+
+    // Frame phases (called by Engine::Frame).
+    void StartPending();
+    void Update();
+    void LateUpdate();
+    void FixedUpdate();
+    void FlushDestroyed();
+    // Ends a build: wakes every object in hierarchy order.
+    void FinishBuild();
+    void BeginBuild() { isBuilding = true; }
+    // Destroys every object now (scene unload).
+    void Clear();
+
+  private:
+    friend class GameObject;
+    friend class Component;
+    friend class Transform;
+
+    void Register(Component& c) { live.push_back(&c); }
+    static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
+    void DestroyNow(GameObject& go);
+    GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
+                          std::vector<GameObject*>& made);
+
+    Engine* eng;
+    std::string sceneName;
+    std::vector<std::unique_ptr<GameObject>> objects;
+    std::vector<GameObject*> rootOrder;
+    std::vector<Component*> live;  // components in creation order, for the frame calls
+    std::vector<Ref<GameObject>> destroyQueue;
+    std::vector<Ref<Component>> componentDestroyQueue;
+    bool isBuilding = false;
+    bool iterating = false;
+};
+
+}  // namespace rb

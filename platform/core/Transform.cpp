@@ -1,0 +1,144 @@
+#include "core/Transform.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "core/GameObject.h"
+#include "core/Scene.h"
+
+namespace rb {
+
+Vec3 Transform::position() const {
+    if (!parentTf) return localPos;
+    return parentTf->TransformPoint(localPos);
+}
+
+void Transform::SetPosition(Vec3 p) {
+    localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
+}
+
+Quat Transform::rotation() const {
+    return parentTf ? parentTf->rotation() * localRot : localRot;
+}
+
+void Transform::SetRotation(Quat q) {
+    localRot = parentTf ? (parentTf->rotation().Inverse() * q).Normalized() : q;
+}
+
+Vec3 Transform::lossyScale() const {
+    return parentTf ? Scale(parentTf->lossyScale(), localScl) : localScl;
+}
+
+Vec3 Transform::TransformPoint(Vec3 p) const {
+    return position() + rotation() * Scale(lossyScale(), p);
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    Vec3 s = lossyScale();
+    Vec3 local = rotation().Inverse() * (p - position());
+    auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+    return {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+    return Mat4::TRS(position(), rotation(), lossyScale());
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 up) {
+    Vec3 d = worldTarget - position();
+    if (d.SqrLength() < 1e-12f) return;
+    SetRotation(Quat::LookRotation(d, up));
+}
+
+Transform* Transform::root() {
+    Transform* t = this;
+    while (t->parentTf) t = t->parentTf;
+    return t;
+}
+
+Transform* Transform::GetChild(int index) const {
+    if (index < 0 || index >= childCount()) return nullptr;
+    return children[static_cast<size_t>(index)];
+}
+
+int Transform::GetSiblingIndex() const {
+    if (parentTf) {
+        auto& c = parentTf->children;
+        return static_cast<int>(std::find(c.begin(), c.end(), this) - c.begin());
+    }
+    auto& roots = gameObject().scene().rootOrder;
+    return static_cast<int>(std::find(roots.begin(), roots.end(), &gameObject()) - roots.begin());
+}
+
+void Transform::SetSiblingIndex(int index) {
+    if (parentTf) {
+        auto& c = parentTf->children;
+        c.erase(std::find(c.begin(), c.end(), this));
+        index = std::clamp(index, 0, static_cast<int>(c.size()));
+        c.insert(c.begin() + index, this);
+    } else {
+        auto& roots = gameObject().scene().rootOrder;
+        roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
+        index = std::clamp(index, 0, static_cast<int>(roots.size()));
+        roots.insert(roots.begin() + index, &gameObject());
+    }
+}
+
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+
+bool Transform::IsChildOf(const Transform& ancestor) const {
+    for (const Transform* t = this; t; t = t->parentTf)
+        if (t == &ancestor) return true;
+    return false;
+}
+
+Transform* Transform::Find(std::string_view path) const {
+    const Transform* cur = this;
+    while (!path.empty()) {
+        size_t slash = path.find('/');
+        std::string_view part = path.substr(0, slash);
+        const Transform* next = nullptr;
+        for (Transform* c : cur->children)
+            if (c->gameObject().name == part && !c->gameObject().destroyPending()) {
+                next = c;
+                break;
+            }
+        if (!next) return nullptr;
+        cur = next;
+        path = slash == std::string_view::npos ? std::string_view{} : path.substr(slash + 1);
+    }
+    return const_cast<Transform*>(cur);
+}
+
+void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
+    if (newParent == parentTf) return;
+    assert(!newParent || !newParent->IsChildOf(*this));
+    Vec3 wp = position();
+    Quat wr = rotation();
+    Vec3 ws = lossyScale();
+    Scene& scene = gameObject().scene();
+    if (parentTf) {
+        auto& c = parentTf->children;
+        c.erase(std::find(c.begin(), c.end(), this));
+    } else {
+        auto& roots = scene.rootOrder;
+        roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
+    }
+    parentTf = newParent;
+    if (parentTf)
+        parentTf->children.push_back(this);
+    else
+        scene.rootOrder.push_back(&gameObject());
+    if (worldPositionStays) {
+        SetPosition(wp);
+        SetRotation(wr);
+        Vec3 ps = parentTf ? parentTf->lossyScale() : Vec3::One();
+        auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+        localScl = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+    }
+    gameObject().RefreshActivation();
+}
+
+}  // namespace rb

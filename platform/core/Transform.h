@@ -1,0 +1,86 @@
+#pragma once
+// Transform: the position, rotation and scale of a game object relative to its parent, the parent
+// link and the ordered children. World values are computed from the parent chain on demand.
+#include <string_view>
+#include <vector>
+
+#include "core/Component.h"
+#include "core/Math.h"
+
+namespace rb {
+
+class Transform final : public Component {
+  public:
+    Transform() = default;
+
+    // Local values.
+    Vec3 localPosition() const { return localPos; }
+    void SetLocalPosition(Vec3 p) { localPos = p; }
+    Quat localRotation() const { return localRot; }
+    void SetLocalRotation(Quat q) { localRot = q; }
+    Vec3 localScale() const { return localScl; }
+    void SetLocalScale(Vec3 s) { localScl = s; }
+    Vec3 localEulerAngles() const { return localRot.EulerAngles(); }
+    void SetLocalEulerAngles(Vec3 e) { localRot = Quat::Euler(e); }
+
+    // World values.
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    Quat rotation() const;
+    void SetRotation(Quat q);
+    Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+    void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
+    // The world scale as the product of local scales (exact without rotated non-uniform parents).
+    Vec3 lossyScale() const;
+    void SetPositionAndRotation(Vec3 p, Quat q) {
+        SetPosition(p);
+        SetRotation(q);
+    }
+
+    Vec3 forward() const { return rotation() * Vec3::Forward(); }
+    Vec3 right() const { return rotation() * Vec3::Right(); }
+    Vec3 up() const { return rotation() * Vec3::Up(); }
+
+    Mat4 localToWorldMatrix() const;
+    Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
+    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 InverseTransformPoint(Vec3 p) const;
+    Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
+    Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
+    void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
+    void Rotate(Vec3 eulerDegrees) { localRot = localRot * Quat::Euler(eulerDegrees); }
+    void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
+
+    // Hierarchy.
+    Transform* parent() const { return parentTf; }
+    // Keeps the world position, rotation and scale unless worldPositionStays is false.
+    void SetParent(Transform* newParent, bool worldPositionStays = true);
+    Transform* root();
+    int childCount() const { return static_cast<int>(children.size()); }
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& Children() const { return children; }
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    // A direct child by name, or a path "a/b/c" of child names.
+    Transform* Find(std::string_view path) const;
+    bool IsChildOf(const Transform& ancestor) const;
+    // Depth-first, pre-order visit of this transform and its descendants.
+    template <class F>
+    void ForEachInHierarchy(F&& f) {
+        f(*this);
+        for (size_t i = 0; i < children.size(); ++i) children[i]->ForEachInHierarchy(f);
+    }
+
+  private:
+    friend class GameObject;
+    friend class Scene;
+    Vec3 localPos{};
+    Quat localRot{};
+    Vec3 localScl{1, 1, 1};
+    Transform* parentTf = nullptr;
+    std::vector<Transform*> children;
+};
+
+}  // namespace rb

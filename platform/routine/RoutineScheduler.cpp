@@ -1,0 +1,136 @@
+#include "routine/RoutineScheduler.h"
+
+#include <algorithm>
+
+namespace rb {
+
+RoutineScheduler::RoutineScheduler() {
+    tasks.reserve(256);
+}
+
+RoutineScheduler::~RoutineScheduler() {
+    for (auto& t : tasks)
+        if (t->root) t->root.destroy();
+}
+
+uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
+    if (!routine.valid()) return 0;
+    auto task = std::make_unique<RoutineTask>();
+    RoutineTask& t = *task;
+    t.owner = owner;
+    t.id = nextId++;
+    t.root = routine.Release();
+    t.root.promise().task = &t;
+    t.leaf = t.root;
+    tasks.push_back(std::move(task));
+    Resume(t);
+    return t.finished ? 0 : t.id;
+}
+
+void RoutineScheduler::Resume(RoutineTask& t) {
+    t.kind = WaitKind::None;
+    t.running = true;
+    ++depth;
+    t.leaf.resume();
+    --depth;
+    t.running = false;
+    if (t.root.done()) t.finished = true;
+    if (t.stopRequested || t.finished) Kill(t);
+}
+
+void RoutineScheduler::Kill(RoutineTask& t) {
+    if (t.running) {
+        t.stopRequested = true;
+        return;
+    }
+    if (t.root) {
+        // Destroying the root also destroys nested routines it is awaiting.
+        auto root = t.root;
+        t.root = {};
+        root.destroy();
+    }
+    t.finished = true;
+    t.kind = WaitKind::None;
+}
+
+void RoutineScheduler::Stop(uint64_t id) {
+    for (auto& t : tasks)
+        if (t->id == id && !t->finished) Kill(*t);
+}
+
+void RoutineScheduler::StopAll(const void* owner) {
+    for (size_t i = 0; i < tasks.size(); ++i)
+        if (tasks[i]->owner == owner && !tasks[i]->finished) Kill(*tasks[i]);
+}
+
+int RoutineScheduler::Count(const void* owner) const {
+    int n = 0;
+    for (auto& t : tasks)
+        if (t->owner == owner && !t->finished && !t->stopRequested) ++n;
+    return n;
+}
+
+bool RoutineScheduler::IsRunning(uint64_t id) const {
+    for (auto& t : tasks)
+        if (t->id == id) return !t->finished && !t->stopRequested;
+    return false;
+}
+
+size_t RoutineScheduler::TaskCount() const {
+    size_t n = 0;
+    for (auto& t : tasks)
+        if (!t->finished) ++n;
+    return n;
+}
+
+void RoutineScheduler::OnRoutines() {
+    const TimeState& clock = Engine::Current().Clock();
+    const int frame = clock.frameCount;
+    ++detail::routineEpoch;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        RoutineTask& t = *tasks[i];
+        if (t.finished || t.running || t.waitFrame >= frame) continue;
+        bool ready = false;
+        switch (t.kind) {
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
+            case WaitKind::GameTime:
+                ready = clock.time >= t.deadline;
+                break;
+            case WaitKind::RealTime:
+                ready = clock.unscaledTime >= t.deadline;
+                break;
+            case WaitKind::Condition:
+                ready = t.check(t.ctx);
+                break;
+            case WaitKind::None:
+            case WaitKind::EndOfFrame:
+                break;
+        }
+        if (ready && !t.finished) Resume(t);
+    }
+    Compact();
+}
+
+void RoutineScheduler::OnEndOfFrame() {
+    // Only waits made before this pass began resume now; a routine that waits for the end of the
+    // frame again from here resumes at the end of the next frame.
+    const uint64_t pass = ++detail::routineEpoch;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        RoutineTask& t = *tasks[i];
+        if (t.finished || t.running || t.kind != WaitKind::EndOfFrame) continue;
+        if (t.waitEpoch >= pass) continue;
+        Resume(t);
+    }
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    if (depth > 0) return;
+    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
+                               [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->root; }),
+                tasks.end());
+}
+
+}  // namespace rb
