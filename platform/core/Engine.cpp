@@ -71,7 +71,7 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
     return op;
 }
 
-void Engine::SwitchScene(const std::string& name) {
+void Engine::SwitchScene(std::string name) {
     Engine* saved = gCurrent;
     gCurrent = this;
     for (auto* s : ordered) s->OnSceneUnload(*scene);

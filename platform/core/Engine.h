@@ -73,7 +73,7 @@ class Engine {
     bool HasScene(const std::string& name) const { return builders.count(name) != 0; }
     // Loads now (outside of a frame) or at the end of the current frame (inside one).
     void LoadScene(const std::string& name);
-    void ReloadScene() { LoadScene(scene->name()); }
+    void ReloadScene() { LoadScene(std::string(scene->name())); }
     std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name, int frames = 3);
     bool InFrame() const { return inFrame; }
 
@@ -97,7 +97,7 @@ class Engine {
 
   private:
     void SortSystems();
-    void SwitchScene(const std::string& name);
+    void SwitchScene(std::string name);
 
     TimeState clock;
     std::unique_ptr<Scene> scene;

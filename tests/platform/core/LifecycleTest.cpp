@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/Core.h"
+
+namespace {
+
+std::vector<std::string>* gLog = nullptr;
+
+// Records every lifecycle call as "<tag>.<Hook>".
+class Recorder : public rb::Cloneable<Recorder> {
+  public:
+    std::string tag = "?";
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+
+  private:
+    void Note(const char* hook) {
+        if (gLog) gLog->push_back(tag + "." + hook);
+    }
+};
+
+class LifecycleTest : public ::testing::Test {
+  protected:
+    void SetUp() override { gLog = &log; }
+    void TearDown() override { gLog = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(log, {}); }
+    rb::Engine engine;
+    std::vector<std::string> log;
+};
+
+using Calls = std::vector<std::string>;
+
+TEST_F(LifecycleTest, SceneBuildWakesInHierarchyOrderThenStartsBeforeFirstUpdate) {
+    engine.RegisterScene("S", [](rb::Scene& s) {
+        auto& a = s.CreateGameObject("a");
+        a.AddComponent<Recorder>().tag = "a";
+        auto& b = s.CreateGameObject("b", &a.transform());
+        b.AddComponent<Recorder>().tag = "b";
+        // Fields set after AddComponent are in place before Awake while a scene builds.
+        EXPECT_TRUE(gLog->empty());
+    });
+    engine.LoadScene("S");
+    EXPECT_EQ(Take(), (Calls{"a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable"}));
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "b.Start", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InstantiatedCopyWakesAndEnablesBeforeReturning) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& templ = s.CreateTemplate("t");
+    templ.AddComponent<Recorder>().tag = "t";
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Take().empty()) << "templates never wake";
+
+    auto& copy = s.Instantiate(templ);
+    EXPECT_EQ(Take(), (Calls{"t.Awake", "t.OnEnable"}));
+    EXPECT_EQ(copy.GetComponent<Recorder>()->tag, "t") << "fields are copied";
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"t.Start", "t.Update", "t.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesOnlyWhenActivatedLater) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& parent = s.CreateGameObject("p");
+    parent.SetActive(false);
+    auto& child = s.CreateGameObject("c", &parent.transform());
+    child.AddComponent<Recorder>([](Recorder& r) { r.tag = "c"; });
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Take().empty());
+    EXPECT_TRUE(child.activeSelf());
+    EXPECT_FALSE(child.activeInHierarchy());
+
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"c.Awake", "c.OnEnable"}));
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"c.Start", "c.Update", "c.LateUpdate"}));
+
+    parent.SetActive(false);
+    EXPECT_EQ(Take(), (Calls{"c.OnDisable"}));
+    engine.Frame(0.016f);
+    EXPECT_TRUE(Take().empty());
+    parent.SetActive(true);
+    EXPECT_EQ(Take(), (Calls{"c.OnEnable"})) << "Awake and Start run once";
+}
+
+TEST_F(LifecycleTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& go = s.CreateGameObject("x");
+    auto& child = s.CreateGameObject("y", &go.transform());
+    auto& r = go.AddComponent<Recorder>([](Recorder& c) { c.tag = "x"; });
+    rb::Ref<rb::GameObject> goRef(go);
+    rb::Ref<Recorder> compRef(r);
+    rb::Ref<rb::GameObject> childRef(child);
+    engine.Frame(0.016f);
+    Take();
+
+    s.Destroy(&go);
+    s.Destroy(&go);  // twice is harmless
+    EXPECT_TRUE(goRef) << "still there until the end of the frame";
+    EXPECT_TRUE(Take().empty());
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"x.OnDisable", "x.OnDestroy"})) << "no Update once destruction is pending";
+    EXPECT_FALSE(goRef);
+    EXPECT_FALSE(compRef);
+    EXPECT_FALSE(childRef) << "children go with their parent";
+    EXPECT_EQ(s.ObjectCount(), 0u);
+}
+
+TEST_F(LifecycleTest, DestroyingAComponentKeepsTheObject) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& go = s.CreateGameObject("x");
+    rb::Ref<Recorder> r(go.AddComponent<Recorder>());
+    engine.Frame(0.016f);
+    rb::Destroy(r.get());
+    engine.Frame(0.016f);
+    EXPECT_FALSE(r);
+    EXPECT_EQ(go.GetComponent<Recorder>(), nullptr);
+    EXPECT_NE(s.Find("x"), nullptr);
+}
+
+TEST_F(LifecycleTest, DisablingAComponentStopsItsUpdatesOnly) {
+    auto& go = engine.ActiveScene().CreateGameObject("x");
+    auto& r = go.AddComponent<Recorder>([](Recorder& c) { c.tag = "x"; });
+    engine.Frame(0.016f);
+    Take();
+    r.SetEnabled(false);
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"x.OnDisable"}));
+    r.SetEnabled(true);
+    EXPECT_EQ(Take(), (Calls{"x.OnEnable"}));
+}
+
+class Manager : public rb::Cloneable<Manager>, public rb::SingleInstance<Manager> {
+  public:
+    int id = 0;
+    void Awake() override { RegisterInstance(this); }
+};
+
+TEST_F(LifecycleTest, FirstInstanceWinsAndTheSlotClearsOnReload) {
+    int built = 0;
+    engine.RegisterScene("S", [&](rb::Scene& s) {
+        ++built;
+        s.CreateGameObject("m1").AddComponent<Manager>().id = built * 10 + 1;
+        s.CreateGameObject("m2").AddComponent<Manager>().id = built * 10 + 2;
+    });
+    engine.LoadScene("S");
+    ASSERT_NE(Manager::Instance(), nullptr);
+    EXPECT_EQ(Manager::Instance()->id, 11);
+    engine.Frame(0.016f);
+    engine.ReloadScene();
+    EXPECT_EQ(Manager::Instance()->id, 21) << "the reloaded scene registers its own manager";
+    engine.RegisterScene("Empty", [](rb::Scene&) {});
+    engine.LoadScene("Empty");
+    EXPECT_EQ(Manager::Instance(), nullptr);
+}
+
+TEST_F(LifecycleTest, LoadRequestedDuringAFrameHappensAtItsEnd) {
+    engine.RegisterScene("A", [](rb::Scene& s) { s.CreateGameObject("inA"); });
+    engine.RegisterScene("B", [](rb::Scene& s) { s.CreateGameObject("inB"); });
+    engine.LoadScene("A");
+
+    class Loader : public rb::Cloneable<Loader> {
+      public:
+        void Update() override {
+            rb::Engine::Current().LoadScene("B");
+            sawA = rb::ActiveScene().Find("inA") != nullptr;
+        }
+        bool sawA = false;
+    };
+    auto& l = engine.ActiveScene().CreateGameObject("loader").AddComponent<Loader>();
+    rb::Ref<Loader> ref(l);
+    engine.Frame(0.016f);
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(engine.ActiveScene().name(), "B");
+    EXPECT_NE(engine.ActiveScene().Find("inB"), nullptr);
+}
+
+TEST_F(LifecycleTest, BackgroundLoadReportsProgressThenSwitches) {
+    engine.RegisterScene("Big", [](rb::Scene& s) { s.CreateGameObject("big"); });
+    auto op = engine.LoadSceneAsync("Big", 4);
+    std::vector<float> progress;
+    while (!op->isDone) {
+        engine.Frame(0.016f);
+        progress.push_back(op->progress);
+    }
+    ASSERT_EQ(progress.size(), 4u);
+    for (size_t i = 1; i < progress.size(); ++i) EXPECT_GT(progress[i], progress[i - 1]);
+    EXPECT_FLOAT_EQ(progress.back(), 1.0f);
+    EXPECT_EQ(engine.ActiveScene().name(), "Big");
+}
+
+TEST_F(LifecycleTest, UnknownSceneIsAnErrorAndKeepsTheCurrentOne) {
+    rb::LogCapture cap;
+    engine.ActiveScene().CreateGameObject("keep");
+    engine.LoadScene("Nope");
+    EXPECT_TRUE(cap.Contains("Nope"));
+    EXPECT_NE(engine.ActiveScene().Find("keep"), nullptr);
+}
+
+}  // namespace

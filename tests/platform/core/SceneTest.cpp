@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include "core/Core.h"
+
+namespace {
+
+class Tag : public rb::Cloneable<Tag> {
+  public:
+    int value = 0;
+    rb::Ref<rb::Transform> buddy;
+    void RemapReferences(const rb::CloneMap& map) override { map.Remap(buddy); }
+};
+
+void ExpectNear(rb::Vec3 a, rb::Vec3 b, float eps = 1e-4f) {
+    EXPECT_NEAR(a.x, b.x, eps);
+    EXPECT_NEAR(a.y, b.y, eps);
+    EXPECT_NEAR(a.z, b.z, eps);
+}
+
+TEST(SceneTest, ChildLookupsFollowHierarchyOrderAndSkipInactive) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    auto& root = s.CreateGameObject("root");
+    auto& a = s.CreateGameObject("a", &root.transform());
+    auto& a1 = s.CreateGameObject("a1", &a.transform());
+    auto& b = s.CreateGameObject("b", &root.transform());
+    b.AddComponent<Tag>().value = 3;
+    a1.AddComponent<Tag>().value = 2;
+    root.AddComponent<Tag>().value = 1;
+
+    std::vector<int> order;
+    for (Tag* t : root.GetComponentsInChildren<Tag>()) order.push_back(t->value);
+    EXPECT_EQ(order, (std::vector<int>{1, 2, 3})) << "depth first, pre-order";
+
+    a.SetActive(false);
+    order.clear();
+    for (Tag* t : root.GetComponentsInChildren<Tag>()) order.push_back(t->value);
+    EXPECT_EQ(order, (std::vector<int>{1, 3}));
+    EXPECT_EQ(root.GetComponentsInChildren<Tag>(true).size(), 3u);
+
+    b.transform().SetSiblingIndex(0);
+    EXPECT_EQ(b.transform().GetSiblingIndex(), 0);
+    EXPECT_EQ(a.transform().GetSiblingIndex(), 1);
+    EXPECT_EQ(root.GetComponentsInChildren<Tag>(true)[1]->value, 3);
+    EXPECT_EQ(root.transform().Find("a/a1"), &a1.transform());
+    EXPECT_EQ(s.FindObjectsOfType<Tag>().size(), 2u);
+}
+
+TEST(SceneTest, WorldAndLocalValuesRoundTripThroughParents) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    auto& p = s.CreateGameObject("p");
+    p.transform().SetPosition({1, 2, 3});
+    p.transform().SetRotation(rb::Quat::Euler(0, 90, 0));
+    p.transform().SetLocalScale({2, 2, 2});
+    auto& c = s.CreateGameObject("c", &p.transform());
+    c.transform().SetLocalPosition({1, 0, 0});
+    // Yaw 90 turns +X into -Z; scale 2 doubles the offset.
+    ExpectNear(c.transform().position(), {1, 2, 1});
+    ExpectNear(c.transform().lossyScale(), {2, 2, 2});
+
+    c.transform().SetPosition({5, 5, 5});
+    ExpectNear(c.transform().position(), {5, 5, 5});
+    ExpectNear(p.transform().InverseTransformPoint(p.transform().TransformPoint({0.3f, -1, 2})),
+               {0.3f, -1, 2});
+
+    // Reparenting keeps the world pose.
+    c.transform().SetParent(nullptr);
+    ExpectNear(c.transform().position(), {5, 5, 5});
+    ExpectNear(c.transform().lossyScale(), {2, 2, 2});
+}
+
+TEST(SceneTest, EulerAnglesRoundTrip) {
+    struct Case {
+        rb::Vec3 e;
+    };
+    for (Case k : {Case{{0, 0, 0}}, Case{{30, 45, 60}}, Case{{10, 200, 350}}, Case{{80, 10, 0}}}) {
+        rb::Quat q = rb::Quat::Euler(k.e);
+        rb::Quat back = rb::Quat::Euler(q.EulerAngles());
+        EXPECT_LT(rb::Angle(q, back), 0.05f) << k.e.x << "," << k.e.y << "," << k.e.z;
+    }
+}
+
+TEST(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    auto& t = s.CreateTemplate("prefab");
+    auto& inner = s.CreateGameObject("inner", &t.transform());
+    inner.transform().SetLocalPosition({0, 1, 0});
+    auto& tag = t.AddComponent<Tag>();
+    tag.value = 7;
+    tag.buddy = &inner.transform();
+    auto& outside = s.CreateGameObject("outside");
+    inner.AddComponent<Tag>().buddy = &outside.transform();
+
+    auto& parent = s.CreateGameObject("parent");
+    parent.transform().SetPosition({10, 0, 0});
+    auto& copy = s.Instantiate(t, &parent.transform());
+    EXPECT_TRUE(copy.activeInHierarchy());
+    EXPECT_FALSE(copy.isTemplate());
+    Tag* ct = copy.GetComponent<Tag>();
+    ASSERT_NE(ct, nullptr);
+    EXPECT_EQ(ct->value, 7);
+    ASSERT_TRUE(ct->buddy);
+    EXPECT_NE(ct->buddy.get(), &inner.transform()) << "points into the copy";
+    EXPECT_EQ(ct->buddy->gameObject().name, "inner");
+    EXPECT_TRUE(ct->buddy->IsChildOf(copy.transform()));
+    ExpectNear(ct->buddy->position(), {10, 1, 0});
+    EXPECT_EQ(copy.transform().GetChild(0)->gameObject().GetComponent<Tag>()->buddy.get(),
+              &outside.transform())
+        << "references outside the template stay";
+    EXPECT_EQ(s.FindObjectsOfType<Tag>().size(), 2u) << "the template itself is not in the scene";
+}
+
+}  // namespace
