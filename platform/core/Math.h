@@ -1,7 +1,8 @@
 #pragma once
-// Small vector, quaternion and matrix types for the scene. Conventions: right-handed world with +Y up;
-// rotations are unit quaternions; Euler angles are in degrees and applied Z, then X, then Y (so that
-// a yaw about Y is outermost), matching how level designers think of "turn, then tilt".
+// Small vector, quaternion and matrix types for the scene. Conventions: the world is left-handed with
+// +X right, +Y up and +Z forward (a camera with no rotation looks along +Z with +X on screen right);
+// positive rotations turn clockwise when looking along the axis. Rotations are unit quaternions;
+// Euler angles are in degrees and applied Z, then X, then Y (yaw about Y outermost).
 #include <cmath>
 
 namespace rb {

@@ -1,0 +1,71 @@
+// Physics queries over a board-sized world: a ground box, a grid of pole capsules and a few
+// trigger volumes with falling bodies.
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "core/Core.h"
+#include "physics/Camera.h"
+#include "physics/Collider.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+
+namespace {
+
+void BuildBoard(rb::Scene& scene, int side) {
+    rb::GameObject& ground = scene.CreateGameObject("ground");
+    ground.layer = 9;
+    ground.AddComponent<rb::BoxCollider>([](rb::BoxCollider& b) { b.size = {100, 1, 100}; });
+    ground.transform().SetPosition({0, -0.5f, 0});
+    for (int x = 0; x < side; ++x)
+        for (int z = 0; z < side; ++z) {
+            rb::GameObject& pole = scene.CreateGameObject("pole");
+            pole.layer = 8;
+            pole.transform().SetPosition({static_cast<float>(x) * 2, 1, static_cast<float>(z) * 2});
+            pole.AddComponent<rb::CapsuleCollider>([](rb::CapsuleCollider& c) {
+                c.radius = 0.2f;
+                c.height = 2;
+            });
+        }
+}
+
+void BM_ScreenPickOnBoard(benchmark::State& state) {
+    rb::Engine engine;
+    BuildBoard(engine.ActiveScene(), static_cast<int>(state.range(0)));
+    rb::GameObject& camObject = engine.ActiveScene().CreateGameObject("camera");
+    camObject.transform().SetPosition({5, 20, -10});
+    camObject.transform().LookAt({5, 0, 5});
+    rb::Camera& cam = camObject.AddComponent<rb::Camera>();
+    float t = 0;
+    for (auto _ : state) {
+        t += 1;
+        rb::Ray ray =
+            cam.ScreenPointToRay(rb::Vec2{540 + static_cast<float>(static_cast<int>(t) % 200), 960});
+        rb::RaycastHit hit;
+        benchmark::DoNotOptimize(rb::Physics::Raycast(ray, hit, rb::Physics::kInfinity, (1 << 8) | (1 << 9)));
+        benchmark::DoNotOptimize(rb::Physics::OverlapSphere(hit.point, 0.5f));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ScreenPickOnBoard)->Arg(6)->Arg(12);
+
+void BM_FixedStepWithTriggers(benchmark::State& state) {
+    rb::Engine engine;
+    rb::Scene& scene = engine.ActiveScene();
+    BuildBoard(scene, static_cast<int>(state.range(0)));
+    for (int i = 0; i < 20; ++i) {
+        rb::GameObject& coin = scene.CreateGameObject("coin");
+        coin.transform().SetPosition({static_cast<float>(i), 1, 3});
+        coin.AddComponent<rb::SphereCollider>([](rb::SphereCollider& s) { s.isTrigger = true; });
+        rb::GameObject& ball = scene.CreateGameObject("ball");
+        ball.transform().SetPosition({static_cast<float>(i), 5, 3});
+        ball.AddComponent<rb::SphereCollider>();
+        ball.AddComponent<rb::Rigidbody>([](rb::Rigidbody& b) { b.useGravity = false; });
+    }
+    auto& physics = engine.GetSystem<rb::PhysicsSystem>();
+    for (auto _ : state) physics.OnFixedStep(1.0f / 60.0f);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_FixedStepWithTriggers)->Arg(6)->Arg(12);
+
+}  // namespace

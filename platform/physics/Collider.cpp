@@ -1,0 +1,87 @@
+#include "physics/Collider.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/Engine.h"
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "physics/Physics.h"
+#include "physics/Rigidbody.h"
+
+namespace rb {
+
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+int Collider::layer() const {
+    return gameObject().layer;
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    Rigidbody* body = gameObject().GetComponentInParent<Rigidbody>();
+    return body && body->isActiveAndEnabled() ? body : nullptr;
+}
+
+bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
+    Ray unit(ray.origin, ray.direction);
+    geom::RayHit h;
+    if (!geom::Raycast(WorldShape(), unit, maxDistance, h)) return false;
+    hit.point = h.point;
+    hit.normal = h.normal;
+    hit.distance = h.distance;
+    hit.collider = const_cast<Collider*>(this);
+    hit.transform = &transform();
+    return true;
+}
+
+void Collider::OnEnable() {
+    gameObject().scene().engine().GetSystem<PhysicsSystem>().Add(*this);
+}
+
+void Collider::OnDisable() {
+    if (auto* sys = gameObject().scene().engine().FindSystem<PhysicsSystem>()) sys->Remove(*this);
+    registrationId = 0;
+}
+
+namespace {
+
+Vec3 Abs(Vec3 v) {
+    return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
+}
+
+float AxisOf(Vec3 v, int i) {
+    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
+}
+
+}  // namespace
+
+geom::Shape SphereCollider::WorldShape() const {
+    const Transform& t = transform();
+    Vec3 s = Abs(t.lossyScale());
+    float scale = std::max({s.x, s.y, s.z});
+    return geom::Sphere{t.TransformPoint(center), std::fabs(radius) * scale};
+}
+
+geom::Shape BoxCollider::WorldShape() const {
+    const Transform& t = transform();
+    return geom::Box{t.TransformPoint(center), t.rotation(), Abs(Scale(size, t.lossyScale())) * 0.5f};
+}
+
+geom::Shape CapsuleCollider::WorldShape() const {
+    const Transform& t = transform();
+    Vec3 s = Abs(t.lossyScale());
+    int axis = std::clamp(direction, 0, 2);
+    float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
+    float r = std::fabs(radius) * radiusScale;
+    float halfHeight = std::max(std::fabs(height) * AxisOf(s, axis) * 0.5f, r);
+    Vec3 local = axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward());
+    Vec3 dir = t.rotation() * local;
+    Vec3 c = t.TransformPoint(center);
+    float half = halfHeight - r;
+    return geom::Capsule{c - dir * half, c + dir * half, r};
+}
+
+}  // namespace rb

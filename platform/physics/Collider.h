@@ -1,0 +1,97 @@
+#pragma once
+// Colliders: the shapes that ray casts, overlap queries and trigger volumes see. A collider takes
+// part while it is enabled on an object that is active in the hierarchy; its layer is its object's
+// layer. The world shape follows the transform at the moment of each query: position, rotation and
+// the lossy scale (spheres scale their radius by the largest absolute axis of the lossy scale,
+// capsules by the larger of the two axes across their direction, boxes per axis).
+//
+// The physics world keeps the taking-part colliders in REGISTRATION ORDER: the order in which they
+// last became enabled and active (for colliders that were never switched off, the order they were
+// created or, for a built scene, hierarchy order). Disabling and re-enabling a collider moves it to
+// the end. Overlap queries report colliders in that order, and equally distant ray hits are
+// resolved in it.
+#include <cstdint>
+
+#include "core/Component.h"
+#include "core/Math.h"
+#include "physics/Geometry.h"
+#include "physics/Ray.h"
+
+namespace rb {
+
+class Collider;
+class Rigidbody;
+class Transform;
+class PhysicsSystem;
+
+struct RaycastHit {
+    Vec3 point{};
+    Vec3 normal{};
+    float distance = 0;
+    Collider* collider = nullptr;
+    Transform* transform = nullptr;
+
+    Rigidbody* rigidbody() const;
+    explicit operator bool() const { return collider != nullptr; }
+};
+
+class Collider : public Component {
+  public:
+    // A trigger is passed through by ray casts (unless asked otherwise) and reports OnTriggerEnter.
+    bool isTrigger = false;
+
+    Collider() = default;
+    Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger) {}
+
+    int layer() const;
+    // The world-space box around the shape, computed from the transform now; also answers for
+    // colliders that do not take part (inactive objects, templates), so that a template's collider
+    // can be measured.
+    Bounds bounds() const { return geom::ShapeBounds(WorldShape()); }
+    // The Rigidbody on this object or the nearest ancestor that has one, if it is active and enabled.
+    Rigidbody* attachedRigidbody() const;
+    Vec3 ClosestPoint(Vec3 position) const { return geom::ClosestPoint(WorldShape(), position); }
+    // Casts against this collider alone (no layer or trigger filtering).
+    bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+
+    virtual geom::Shape WorldShape() const = 0;
+
+    // True while the physics world sees this collider; the id identifies this enabled period.
+    bool registered() const { return registrationId != 0; }
+    uint64_t RegistrationId() const { return registrationId; }
+
+    void OnEnable() final;
+    void OnDisable() final;
+
+  private:
+    friend class PhysicsSystem;
+    uint64_t registrationId = 0;
+};
+
+class SphereCollider final : public Cloneable<SphereCollider, Collider> {
+  public:
+    Vec3 center{};  // local
+    float radius = 0.5f;
+
+    geom::Shape WorldShape() const override;
+};
+
+class BoxCollider final : public Cloneable<BoxCollider, Collider> {
+  public:
+    Vec3 center{};  // local
+    Vec3 size{1, 1, 1};
+
+    geom::Shape WorldShape() const override;
+};
+
+class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
+  public:
+    Vec3 center{};  // local
+    float radius = 0.5f;
+    float height = 2.0f;  // end to end, including the two caps
+    int direction = 1;    // the local axis it runs along: 0 = X, 1 = Y, 2 = Z
+
+    geom::Shape WorldShape() const override;
+};
+
+}  // namespace rb

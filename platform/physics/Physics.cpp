@@ -1,0 +1,249 @@
+#include "physics/Physics.h"
+
+#include <algorithm>
+
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "physics/Camera.h"
+#include "physics/Rigidbody.h"
+
+namespace rb {
+namespace {
+
+PhysicsSystem* World() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? &e->GetSystem<PhysicsSystem>() : nullptr;
+}
+
+bool HitsTriggers(const PhysicsSystem& w, QueryTriggerInteraction q) {
+    if (q == QueryTriggerInteraction::UseGlobal) return w.queriesHitTriggers;
+    return q == QueryTriggerInteraction::Collide;
+}
+
+bool Passes(const Collider& c, int layerMask, bool hitTriggers) {
+    if (!c.isActiveAndEnabled()) return false;
+    if (c.isTrigger && !hitTriggers) return false;
+    return (layerMask & LayerMask::Bit(c.layer())) != 0;
+}
+
+std::vector<Collider*> Overlapping(const geom::Shape& volume, int layerMask, QueryTriggerInteraction q) {
+    std::vector<Collider*> out;
+    PhysicsSystem* w = World();
+    if (!w) return out;
+    bool triggers = HitsTriggers(*w, q);
+    Bounds vb = geom::ShapeBounds(volume);
+    for (Collider* c : w->Colliders()) {
+        if (!Passes(*c, layerMask, triggers)) continue;
+        geom::Shape s = c->WorldShape();
+        if (vb.Intersects(geom::ShapeBounds(s)) && geom::Overlap(volume, s)) out.push_back(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+Vec3 Physics::gravity() {
+    PhysicsSystem* w = World();
+    return w ? w->gravity : Vec3{0, -9.81f, 0};
+}
+
+void Physics::SetGravity(Vec3 g) {
+    if (PhysicsSystem* w = World()) w->gravity = g;
+}
+
+bool Physics::queriesHitTriggers() {
+    PhysicsSystem* w = World();
+    return w && w->queriesHitTriggers;
+}
+
+void Physics::SetQueriesHitTriggers(bool value) {
+    if (PhysicsSystem* w = World()) w->queriesHitTriggers = value;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    PhysicsSystem* w = World();
+    if (!w) return false;
+    bool hitTriggers = HitsTriggers(*w, triggers);
+    Ray unit(ray.origin, ray.direction);
+    bool found = false;
+    float best = maxDistance;
+    RaycastHit candidate;
+    for (Collider* c : w->Colliders()) {
+        if (!Passes(*c, layerMask, hitTriggers)) continue;
+        if (!c->Raycast(unit, candidate, best)) continue;
+        // Strictly nearer only: an equal distance keeps the collider registered first.
+        if (found && candidate.distance >= hit.distance) continue;
+        hit = candidate;
+        best = candidate.distance;
+        found = true;
+    }
+    return found;
+}
+
+bool Physics::Raycast(const Ray& ray, float maxDistance, int layerMask, QueryTriggerInteraction triggers) {
+    RaycastHit hit;
+    return Raycast(ray, hit, maxDistance, layerMask, triggers);
+}
+
+bool Physics::Raycast(Vec3 origin, Vec3 direction, RaycastHit& hit, float maxDistance, int layerMask,
+                      QueryTriggerInteraction triggers) {
+    return Raycast(Ray(origin, direction), hit, maxDistance, layerMask, triggers);
+}
+
+std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, int layerMask,
+                                            QueryTriggerInteraction triggers) {
+    std::vector<RaycastHit> hits;
+    PhysicsSystem* w = World();
+    if (!w) return hits;
+    bool hitTriggers = HitsTriggers(*w, triggers);
+    Ray unit(ray.origin, ray.direction);
+    RaycastHit h;
+    for (Collider* c : w->Colliders())
+        if (Passes(*c, layerMask, hitTriggers) && c->Raycast(unit, h, maxDistance)) hits.push_back(h);
+    std::stable_sort(hits.begin(), hits.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+    return hits;
+}
+
+std::vector<Collider*> Physics::OverlapSphere(Vec3 center, float radius, int layerMask,
+                                              QueryTriggerInteraction triggers) {
+    return Overlapping(geom::Sphere{center, std::max(0.0f, radius)}, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapBox(Vec3 center, Vec3 halfExtents, Quat orientation, int layerMask,
+                                           QueryTriggerInteraction triggers) {
+    return Overlapping(geom::Box{center, orientation.Normalized(), halfExtents}, layerMask, triggers);
+}
+
+std::vector<Collider*> Physics::OverlapCapsule(Vec3 point0, Vec3 point1, float radius, int layerMask,
+                                               QueryTriggerInteraction triggers) {
+    return Overlapping(geom::Capsule{point0, point1, std::max(0.0f, radius)}, layerMask, triggers);
+}
+
+bool Physics::CheckSphere(Vec3 center, float radius, int layerMask, QueryTriggerInteraction triggers) {
+    return !OverlapSphere(center, radius, layerMask, triggers).empty();
+}
+
+// ---------------------------------------------------------------------------------------------------
+
+void PhysicsSystem::Add(Collider& c) {
+    if (c.registrationId != 0) return;
+    c.registrationId = nextId++;
+    colliders.push_back(&c);
+}
+
+void PhysicsSystem::Remove(Collider& c) {
+    colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+    c.registrationId = 0;
+}
+
+void PhysicsSystem::Add(Rigidbody& b) {
+    if (std::find(bodies.begin(), bodies.end(), &b) == bodies.end()) bodies.push_back(&b);
+}
+
+void PhysicsSystem::Remove(Rigidbody& b) {
+    bodies.erase(std::remove(bodies.begin(), bodies.end(), &b), bodies.end());
+}
+
+void PhysicsSystem::Add(Camera& c) {
+    if (std::find(cameras.begin(), cameras.end(), &c) == cameras.end()) cameras.push_back(&c);
+}
+
+void PhysicsSystem::Remove(Camera& c) {
+    cameras.erase(std::remove(cameras.begin(), cameras.end(), &c), cameras.end());
+}
+
+void PhysicsSystem::OnSceneUnload(Scene& /*scene*/) {
+    touching.clear();
+}
+
+void PhysicsSystem::OnFixedStep(float fixedDt) {
+    // Index loop: the list does not change during a step, but stay safe if it grows.
+    for (size_t i = 0; i < bodies.size(); ++i) bodies[i]->Step(fixedDt, gravity);
+    UpdateTriggers();
+}
+
+namespace {
+
+struct Candidate {
+    Collider* collider;
+    Rigidbody* body;
+    const GameObject* owner;
+    bool trigger;
+    bool measured = false;
+    geom::Shape shape{};
+    Bounds bounds{};
+
+    void Measure() {
+        if (measured) return;
+        shape = collider->WorldShape();
+        bounds = geom::ShapeBounds(shape);
+        measured = true;
+    }
+};
+
+// OnTriggerEnter(other) on every component of `side`'s object and of its rigid body's object.
+void SendEnter(const Ref<Collider>& side, const Ref<Collider>& other) {
+    Collider* s = side.get();
+    if (!s || !other) return;
+    std::vector<Ref<Component>> targets;
+    for (Component* c : s->gameObject().GetComponents<Component>()) targets.emplace_back(c);
+    if (Rigidbody* body = s->attachedRigidbody())
+        if (&body->gameObject() != &s->gameObject())
+            for (Component* c : body->gameObject().GetComponents<Component>()) targets.emplace_back(c);
+    for (auto& t : targets) {
+        Collider* o = other.get();
+        if (!o) return;
+        if (Component* c = t.get()) c->OnTriggerEnter(*o);
+    }
+}
+
+}  // namespace
+
+void PhysicsSystem::UpdateTriggers() {
+    std::vector<Candidate> all;
+    std::vector<size_t> triggers;
+    all.reserve(colliders.size());
+    for (Collider* c : colliders) {
+        if (!c->isActiveAndEnabled()) continue;
+        if (c->isTrigger) triggers.push_back(all.size());
+        all.push_back({c, c->attachedRigidbody(), &c->gameObject(), c->isTrigger});
+    }
+    // Only pairs with a trigger matter: visit them from each trigger, then put the new ones in
+    // registration order of (earlier, later) collider.
+    std::set<std::pair<uint64_t, uint64_t>> now;
+    std::vector<std::pair<size_t, size_t>> entered;
+    for (size_t t : triggers) {
+        for (size_t j = 0; j < all.size(); ++j) {
+            if (j == t || (all[j].trigger && j < t)) continue;  // a trigger pair is visited once
+            Candidate& a = all[t];
+            Candidate& b = all[j];
+            if (!a.body && !b.body) continue;
+            if (a.owner == b.owner || (a.body && a.body == b.body)) continue;
+            a.Measure();
+            b.Measure();
+            if (!a.bounds.Intersects(b.bounds) || !geom::Overlap(a.shape, b.shape)) continue;
+            const uint64_t ia = a.collider->RegistrationId(), ib = b.collider->RegistrationId();
+            const std::pair<uint64_t, uint64_t> key{std::min(ia, ib), std::max(ia, ib)};
+            now.insert(key);
+            if (!touching.count(key)) entered.emplace_back(std::min(t, j), std::max(t, j));
+        }
+    }
+    touching = std::move(now);
+    std::sort(entered.begin(), entered.end());
+    // Refs: a callback may destroy either side at once.
+    std::vector<std::pair<Ref<Collider>, Ref<Collider>>> events;  // trigger side first
+    for (auto [i, j] : entered) {
+        if (all[i].trigger)
+            events.emplace_back(all[i].collider, all[j].collider);
+        else
+            events.emplace_back(all[j].collider, all[i].collider);
+    }
+    for (auto& [trigger, other] : events) {
+        SendEnter(trigger, other);
+        SendEnter(other, trigger);
+    }
+}
+
+}  // namespace rb
