@@ -63,6 +63,8 @@ class Component : public Object {
     bool started() const { return didStart; }
     bool awake() const { return didAwake; }
     bool destroyPending() const { return pendingDestroy; }
+    // False until the component has been added to an object.
+    bool attached() const { return owner != nullptr; }
 
     // Lifecycle hooks.
     virtual void Awake() {}

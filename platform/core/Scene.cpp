@@ -14,8 +14,13 @@ Scene::~Scene() {
 }
 
 GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+    return CreateObject(std::move(name), parent, true);
+}
+
+GameObject& Scene::CreateObject(std::string name, Transform* parent, bool active) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *go;
+    ref.active = active;
     objects.push_back(std::move(go));
     if (parent) {
         ref.templ = parent->gameObject().templ;
@@ -39,12 +44,11 @@ GameObject& Scene::CreateTemplate(std::string name) {
 
 GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                              std::vector<GameObject*>& made) {
-    GameObject& copy = CreateGameObject(src.name, parent);
+    // The root copy stays inactive until the whole copy exists; the caller restores its flag.
+    GameObject& copy = CreateObject(src.name, parent, made.empty() ? false : src.active);
     copy.templ = false;
     copy.layer = src.layer;
     copy.tag = src.tag;
-    // Stays inactive until the whole copy exists; the caller restores the flag.
-    copy.active = made.empty() ? false : src.active;
     made.push_back(&copy);
     copy.tf->localPos = src.tf->localPos;
     copy.tf->localRot = src.tf->localRot;

@@ -89,6 +89,7 @@ class Scene {
 
     void Register(Component& c) { live.push_back(&c); }
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
+    GameObject& CreateObject(std::string name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<GameObject*>& made);

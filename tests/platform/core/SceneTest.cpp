@@ -112,4 +112,30 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(s.FindObjectsOfType<Tag>().size(), 2u) << "the template itself is not in the scene";
 }
 
+class SeesChild : public rb::Cloneable<SeesChild> {
+  public:
+    bool childThereAtAwake = false;
+    bool awokeInTemplateSpot = false;
+    void Awake() override {
+        childThereAtAwake = transform().childCount() == 1;
+        awokeInTemplateSpot = transform().position() == rb::Vec3{0, 0, 0};
+    }
+};
+
+TEST(SceneTest, CopyWakesOnlyOnceItIsWholeAndPlaced) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    auto& t = s.CreateTemplate("prefab");
+    t.AddComponent<SeesChild>();
+    s.CreateGameObject("child", &t.transform());
+    auto& copy = s.Instantiate(t, rb::Vec3{3, 0, 0}, rb::Quat::Identity());
+    EXPECT_TRUE(copy.GetComponent<SeesChild>()->childThereAtAwake);
+    EXPECT_FALSE(copy.GetComponent<SeesChild>()->awokeInTemplateSpot);
+
+    t.SetActive(false);
+    auto& sleeping = s.Instantiate(t);
+    EXPECT_FALSE(sleeping.GetComponent<SeesChild>()->awake())
+        << "an inactive template's copy waits for activation";
+}
+
 }  // namespace

@@ -1,0 +1,57 @@
+#include "services/GameServices.h"
+
+#include "core/Log.h"
+#include "core/Time.h"
+
+namespace rb {
+namespace {
+constexpr const char* kLog = "game-services";
+
+struct State {
+    std::vector<GameReport> reports;
+    int settingsRequests = 0;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+void GameServices::ReportGameStarted(int level) {
+    GameReport r;
+    r.kind = GameReport::Kind::Started;
+    r.level = level;
+    r.frame = Time::frameCount();
+    S().reports.push_back(r);
+    Log::Info(kLog, "game started, level " + std::to_string(level));
+}
+
+void GameServices::ReportGameFinished(bool won, int score) {
+    GameReport r;
+    r.kind = GameReport::Kind::Finished;
+    r.won = won;
+    r.score = score;
+    r.frame = Time::frameCount();
+    S().reports.push_back(r);
+    Log::Info(kLog,
+              std::string("game finished: ") + (won ? "won" : "lost") + ", score " + std::to_string(score));
+}
+
+void GameServices::ShowSettingsScreen() {
+    ++S().settingsRequests;
+    Log::Info(kLog, "settings screen requested");
+}
+
+const std::vector<GameReport>& GameServices::Reports() {
+    return S().reports;
+}
+
+int GameServices::SettingsScreenRequests() {
+    return S().settingsRequests;
+}
+
+void GameServices::ResetForTests() {
+    S() = State{};
+}
+
+}  // namespace rb

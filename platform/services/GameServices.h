@@ -1,0 +1,31 @@
+#pragma once
+// Stand-in for the game-services side of the publisher's SDK: the game-started and game-finished
+// reports and the SDK's settings screen (the data-protection consent choices). Each call is logged
+// and recorded, so that tests and the headless runner can read what the game reported.
+#include <string>
+#include <vector>
+
+namespace rb {
+
+struct GameReport {
+    enum class Kind { Started, Finished };
+    Kind kind = Kind::Started;
+    int level = 0;     // Started: the level number the game reported
+    bool won = false;  // Finished
+    int score = 0;     // Finished
+    int frame = 0;     // engine frame of the report
+};
+
+class GameServices {
+  public:
+    static void ReportGameStarted(int level);
+    static void ReportGameFinished(bool won, int score);
+    // The SDK's own settings screen; the stand-in shows nothing.
+    static void ShowSettingsScreen();
+
+    static const std::vector<GameReport>& Reports();
+    static int SettingsScreenRequests();
+    static void ResetForTests();
+};
+
+}  // namespace rb

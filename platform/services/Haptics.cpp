@@ -1,0 +1,94 @@
+#include "services/Haptics.h"
+
+#include <array>
+
+#include "core/Log.h"
+
+namespace rb {
+namespace {
+constexpr const char* kLog = "haptics";
+
+const std::array<std::vector<HapticSegment>, 7>& Table() {
+    static const std::array<std::vector<HapticSegment>, 7> table = {{
+        /* Selection */ {{20, 50}},
+        /* Success */ {{0, 0}, {20, 50}, {20, 0}, {80, 255}, {80, 0}, {20, 50}, {20, 0}, {80, 255}},
+        /* Warning */ {{0, 0}, {80, 255}, {20, 0}, {40, 120}},
+        /* Failure */ {{0, 0}, {40, 120}, {20, 0}, {40, 120}, {20, 0}, {80, 255}, {20, 0}, {20, 50}},
+        /* LightImpact */ {{20, 50}},
+        /* MediumImpact */ {{40, 120}},
+        /* HeavyImpact */ {{80, 255}},
+    }};
+    return table;
+}
+
+bool Known(int kind) {
+    return kind >= 0 && kind < static_cast<int>(Table().size());
+}
+
+struct State {
+    Haptics::Backend backend;
+    std::vector<int> played;
+};
+State& S() {
+    static State s;
+    return s;
+}
+}  // namespace
+
+const char* Haptics::KindName(int kind) {
+    static const char* const names[] = {"Selection",   "Success",      "Warning",    "Failure",
+                                        "LightImpact", "MediumImpact", "HeavyImpact"};
+    return Known(kind) ? names[kind] : "?";
+}
+
+const std::vector<HapticSegment>& Haptics::Waveform(int kind) {
+    static const std::vector<HapticSegment> none;
+    return Known(kind) ? Table()[static_cast<size_t>(kind)] : none;
+}
+
+std::vector<int> Haptics::VibratePattern(int kind) {
+    // Runs of "on" and "off", merged, starting with "on" (a leading pause becomes a 0 ms vibration).
+    std::vector<int> out;
+    bool lastOn = false;
+    for (const HapticSegment& s : Waveform(kind)) {
+        const bool on = s.amplitude > 0;
+        if (s.ms <= 0) continue;
+        if (out.empty() && !on) out.push_back(0);
+        if (!out.empty() && on == lastOn)
+            out.back() += s.ms;
+        else
+            out.push_back(s.ms);
+        lastOn = on;
+    }
+    return out;
+}
+
+void Haptics::Play(int kind) {
+    if (!Known(kind)) {
+        Log::Warning(kLog, "unknown haptic kind " + std::to_string(kind) + " ignored");
+        return;
+    }
+    S().played.push_back(kind);
+    if (S().backend) {
+        S().backend(VibratePattern(kind));
+        return;
+    }
+    std::string wave;
+    for (const HapticSegment& s : Waveform(kind))
+        wave += (wave.empty() ? "" : " ") + std::to_string(s.ms) + "/" + std::to_string(s.amplitude);
+    Log::Info(kLog, std::string(KindName(kind)) + " (ms/amplitude: " + wave + ")");
+}
+
+void Haptics::SetBackend(Backend backend) {
+    S().backend = std::move(backend);
+}
+
+const std::vector<int>& Haptics::Played() {
+    return S().played;
+}
+
+void Haptics::ResetForTests() {
+    S() = State{};
+}
+
+}  // namespace rb

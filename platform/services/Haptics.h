@@ -1,0 +1,44 @@
+#pragma once
+// The haptics layer: what each haptic kind feels like, and playing it. Kinds are the game's haptic
+// types by number (0 Selection, 1 Success, 2 Warning, 3 Failure, 4 LightImpact, 5 MediumImpact,
+// 6 HeavyImpact). Each kind is a waveform: segments of a duration in milliseconds and an amplitude
+// (0 to 255, 0 = off), played once. The platform that plays it is a backend: on the web
+// navigator.vibrate with the on/off pattern; with no backend (the desktop, tests) a log line.
+// Haptics does not look at the vibration setting: its callers do.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace rb {
+
+struct HapticSegment {
+    int ms;
+    int amplitude;
+    bool operator==(const HapticSegment&) const = default;
+};
+
+class Haptics {
+  public:
+    static constexpr int kSelection = 0, kSuccess = 1, kWarning = 2, kFailure = 3, kLightImpact = 4,
+                         kMediumImpact = 5, kHeavyImpact = 6;
+
+    // Plays the kind once; an unknown kind is logged and ignored.
+    static void Play(int kind);
+
+    // The waveform of a kind; empty for an unknown kind.
+    static const std::vector<HapticSegment>& Waveform(int kind);
+    // The waveform as alternating vibrate and pause durations in milliseconds, starting with a
+    // vibration (the form navigator.vibrate takes). Amplitudes are lost.
+    static std::vector<int> VibratePattern(int kind);
+    static const char* KindName(int kind);
+
+    using Backend = std::function<void(const std::vector<int>& pattern)>;
+    // Replaces the log line with a real vibration; an empty backend restores the log line.
+    static void SetBackend(Backend backend);
+
+    // Every kind played since the start (or the last reset), in order.
+    static const std::vector<int>& Played();
+    static void ResetForTests();
+};
+
+}  // namespace rb

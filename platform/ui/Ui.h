@@ -1,0 +1,12 @@
+#pragma once
+// Everything of the screen-space UI in one include.
+#include "ui/Button.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/EventSystem.h"
+#include "ui/Graphic.h"
+#include "ui/Image.h"
+#include "ui/Rect.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+#include "ui/UiDrawList.h"

@@ -1,0 +1,208 @@
+#include "ui/UiDrawList.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "ui/Canvas.h"
+#include "ui/CanvasGroup.h"
+#include "ui/Graphic.h"
+#include "ui/RectTransform.h"
+
+namespace rb {
+
+// Visits every drawable graphic of a scene's canvases in draw order, laying the canvases out on the
+// way, with what the enclosing groups and masks make of it.
+struct UiWalker {
+    struct Context {
+        float alpha = 1;
+        bool blocksRaycasts = true;
+        bool clipped = false;
+        Rect clip;
+        int sortingOrder = 0;
+    };
+
+    // Root canvases in draw order.
+    static std::vector<Canvas*> RootCanvases(Scene& scene, bool includeInactive) {
+        std::vector<Canvas*> roots;
+        for (Canvas* c : scene.FindObjectsOfType<Canvas>(includeInactive))
+            if (c->isRootCanvas() && (includeInactive || c->enabled()) && c->rectTransform())
+                roots.push_back(c);
+        std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
+            return a->sortingOrder() < b->sortingOrder();
+        });
+        return roots;
+    }
+
+    template <class F>
+    static void Walk(Scene& scene, F&& f) {
+        for (Canvas* c : RootCanvases(scene, false)) {
+            Context ctx;
+            ctx.sortingOrder = c->sortingOrder();
+            Visit(c->transform(), nullptr, ctx, f);
+        }
+    }
+
+    template <class F>
+    static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f) {
+        const GameObject& go = t.gameObject();
+        if (!go.activeInHierarchy()) return;
+        const RectTransform* rt = go.GetComponent<RectTransform>();
+        if (rt) rt->SyncWithParent(parentRt);
+        if (parentRt)
+            if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
+
+        auto groups = go.GetComponents<CanvasGroup>();
+        for (const CanvasGroup* g : groups)
+            if (g->enabled() && g->ignoreParentGroups()) {
+                ctx.alpha = 1;
+                ctx.blocksRaycasts = true;
+            }
+        for (const CanvasGroup* g : groups)
+            if (g->enabled()) {
+                ctx.alpha *= g->alpha();
+                ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts();
+            }
+        if (rt)
+            if (const RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
+                Rect r = Bounds(Corners(*rt));
+                ctx.clip = ctx.clipped ? ctx.clip.Intersect(r) : r;
+                ctx.clipped = true;
+            }
+
+        if (rt)
+            for (const auto& c : go.Components())
+                if (auto* g = dynamic_cast<Graphic*>(c.get());
+                    g && g->isActiveAndEnabled() && !g->destroyPending())
+                    f(*g, *rt, ctx);
+        for (const Transform* child : t.Children()) Visit(*child, rt, ctx, f);
+    }
+
+    // The corners in pixels of an element that is already laid out.
+    static std::array<Vec2, 4> Corners(const RectTransform& rt) {
+        float x0 = -rt.piv.x * rt.size.x, y0 = -rt.piv.y * rt.size.y;
+        float x1 = x0 + rt.size.x, y1 = y0 + rt.size.y;
+        const Transform& tf = rt.transform();
+        auto at = [&](float x, float y) {
+            Vec3 p = tf.TransformPoint({x, y, 0});
+            return Vec2{p.x, p.y};
+        };
+        return {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
+    }
+    static Rect Bounds(const std::array<Vec2, 4>& c) {
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        return Rect::MinMax(x0, y0, x1, y1);
+    }
+    static Vec2 Size(const RectTransform& rt) {
+        Vec3 s = rt.transform().lossyScale();
+        return {rt.size.x * std::fabs(s.x), rt.size.y * std::fabs(s.y)};
+    }
+};
+
+namespace {
+
+// p inside the parallelogram bl, tl, tr, br: p = bl + a (br - bl) + b (tl - bl) with a, b in [0, 1).
+bool InsideQuad(const std::array<Vec2, 4>& c, Vec2 p) {
+    Vec2 u = c[3] - c[0], v = c[1] - c[0], d = p - c[0];
+    float det = u.x * v.y - u.y * v.x;
+    if (std::fabs(det) < 1e-9f) return false;
+    float a = (d.x * v.y - d.y * v.x) / det;
+    float b = (u.x * d.y - u.y * d.x) / det;
+    return a >= 0 && a < 1 && b >= 0 && b < 1;
+}
+
+}  // namespace
+
+UiDrawList UiDrawList::Collect(Scene& scene) {
+    // Each enabled, active button tints its target graphic.
+    std::unordered_map<const Graphic*, const Button*> tinted;
+    for (const Button* b : scene.FindObjectsOfType<Button>())
+        if (b->enabled())
+            if (const Graphic* g = b->tintedGraphic()) tinted.emplace(g, b);
+
+    UiDrawList list;
+    UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
+        Color color = g.color();
+        const Button* button = nullptr;
+        if (auto it = tinted.find(&g); it != tinted.end()) button = it->second;
+        ButtonVisualState state = ButtonVisualState::Normal;
+        if (button) {
+            state = button->visualState();
+            Color t = button->colors().For(state);
+            color = {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
+        }
+        color.a *= ctx.alpha;
+        if (color.a <= 0) return;
+
+        UiDrawItem item;
+        item.graphic = &g;
+        item.gameObject = &g.gameObject();
+        item.corners = UiWalker::Corners(rt);
+        Vec2 size = UiWalker::Size(rt);
+        Vec2 centre = (item.corners[0] + item.corners[2]) * 0.5f;
+        item.rect = {centre.x - size.x * 0.5f, centre.y - size.y * 0.5f, size.x, size.y};
+        Vec2 bottom = item.corners[3] - item.corners[0];
+        item.rotation = (bottom.x == 0 && bottom.y == 0) ? 0 : std::atan2(bottom.y, bottom.x) * kRad2Deg;
+        item.clipped = ctx.clipped;
+        item.clipRect = ctx.clip;
+        item.color = color;
+        item.canvasSortingOrder = ctx.sortingOrder;
+        item.isButton = button != nullptr;
+        item.buttonState = state;
+        g.FillDrawItem(item);
+        list.items.push_back(std::move(item));
+    });
+    return list;
+}
+
+std::vector<UiHit> UiRaycastAll(Scene& scene, Vec2 screenPos) {
+    std::vector<UiHit> hits;
+    int index = 0;
+    UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
+        int drawIndex = index++;
+        if (!g.raycastTarget() || !ctx.blocksRaycasts) return;
+        if (ctx.clipped && !ctx.clip.Contains(screenPos)) return;
+        if (!InsideQuad(UiWalker::Corners(rt), screenPos)) return;
+        UiHit hit;
+        hit.graphic = &g;
+        hit.gameObject = &g.gameObject();
+        hit.screenPosition = screenPos;
+        hit.sortingOrder = ctx.sortingOrder;
+        hit.drawIndex = drawIndex;
+        hits.push_back(hit);
+    });
+    std::reverse(hits.begin(), hits.end());
+    return hits;
+}
+
+void UpdateCanvases(Scene& scene) {
+    for (Canvas* c : UiWalker::RootCanvases(scene, true)) c->rectTransform()->RefreshTree();
+}
+
+std::vector<WorldTextItem> CollectWorldTexts(Scene& scene) {
+    std::vector<WorldTextItem> out;
+    for (const TextMesh3D* t : scene.FindObjectsOfType<TextMesh3D>()) {
+        if (!t->enabled() || t->text().empty() || t->color().a <= 0) continue;
+        WorldTextItem item;
+        item.gameObject = &t->gameObject();
+        item.localToWorld = t->transform().localToWorldMatrix();
+        item.text = t->text();
+        item.color = t->color();
+        item.fontSize = t->fontSize();
+        item.alignment = t->alignment();
+        item.bold = t->bold();
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+}  // namespace rb
