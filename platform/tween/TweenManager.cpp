@@ -1,0 +1,537 @@
+#include "tween/TweenManager.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "core/Log.h"
+#include "core/Time.h"
+#include "tween/Tween.h"
+
+namespace rb {
+
+using tween_detail::Blend;
+using tween_detail::Prop;
+using tween_detail::SeqItem;
+using tween_detail::TweenCore;
+
+namespace {
+
+// Frame deltas are floats summed in doubles: a tween counts as done this close to its end, so that
+// sixty steps of 1/60 s finish a one-second tween on the sixtieth step.
+constexpr double kTimeEpsilon = 1e-6;
+// A looping sequence far shorter than a frame replays at most this many cycles in one update.
+constexpr int kMaxCyclesPerUpdate = 64;
+
+uint32_t gNextSerial = 1;
+
+double WrapDegrees(double d) {
+    d = std::fmod(d, 360.0);
+    if (d > 180) d -= 360;
+    if (d < -180) d += 360;
+    return d;
+}
+
+Vec3 ToVec3(const double* v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2])};
+}
+Quat ToQuat(const double* v) {
+    return {static_cast<float>(v[0]), static_cast<float>(v[1]), static_cast<float>(v[2]),
+            static_cast<float>(v[3])};
+}
+void Store(Vec3 v, double* o) {
+    o[0] = v.x, o[1] = v.y, o[2] = v.z;
+}
+void Store(Quat q, double* o) {
+    o[0] = q.x, o[1] = q.y, o[2] = q.z, o[3] = q.w;
+}
+
+bool IsEuler(Prop p) {
+    return p == Prop::Euler || p == Prop::LocalEuler;
+}
+
+// The punch offset at normalised time t: `vibrato` half swings that shrink to nothing at t = 1, the
+// swings back scaled by the elasticity.
+double PunchCurve(double t, int vibrato, double elasticity) {
+    if (t <= 0 || t >= 1) return 0;
+    double s = std::sin(t * kPi * std::max(1, vibrato));
+    if (s < 0) s *= elasticity;
+    return s * (1 - t);
+}
+
+int EffectiveLoops(const TweenCore& t) {
+    if (t.loops < 0) return t.nested ? 1 : -1;
+    return std::max(1, t.loops);
+}
+
+}  // namespace
+
+TweenManager::TweenManager() : serial(gNextSerial++) {}
+TweenManager::~TweenManager() = default;
+
+TweenManager* TweenManager::Find() {
+    Engine* e = Engine::CurrentOrNull();
+    return e ? e->FindSystem<TweenManager>() : nullptr;
+}
+
+TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = static_cast<uint32_t>(slots.size());
+        slots.push_back(std::make_unique<TweenCore>());
+        // Recycling and re-listing never allocate later.
+        freeList.reserve(slots.size());
+        roots.reserve(slots.size());
+    }
+    TweenCore& t = *slots[index];
+    t.inUse = true;
+    t.alive = true;
+    t.isSequence = isSequence;
+    roots.push_back(index);
+    if (core) *core = &t;
+    return TweenRef(index, t.generation, serial);
+}
+
+TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
+    if (serialNumber != serial || slot >= slots.size()) return nullptr;
+    TweenCore& t = *slots[slot];
+    return (t.inUse && t.alive && t.generation == generation) ? &t : nullptr;
+}
+
+double TweenManager::FullDuration(const TweenCore& t) {
+    double cycle = t.isSequence ? t.seqDuration : std::max(0.0f, t.duration);
+    int loops = EffectiveLoops(t);
+    if (loops < 0) return HUGE_VAL;
+    return std::max(0.0f, t.delay) + cycle * loops;
+}
+
+bool TweenManager::TargetAlive(const TweenCore& t) const {
+    if (t.link && !t.link->alive) return false;
+    if (!t.isSequence && t.prop != Prop::Custom && !t.transform) return false;
+    return true;
+}
+
+void TweenManager::Read(TweenCore& t, double* out) {
+    Transform* tf = t.transform.get();
+    switch (t.prop) {
+        case Prop::Custom:
+            t.getter(out);
+            break;
+        case Prop::Position:
+            Store(tf->position(), out);
+            break;
+        case Prop::LocalPosition:
+            Store(tf->localPosition(), out);
+            break;
+        case Prop::LocalScale:
+        case Prop::PunchScale:
+            Store(tf->localScale(), out);
+            break;
+        case Prop::Euler:
+            Store(tf->eulerAngles(), out);
+            break;
+        case Prop::LocalEuler:
+            Store(tf->localEulerAngles(), out);
+            break;
+        case Prop::Rotation:
+            Store(tf->rotation(), out);
+            break;
+        case Prop::LocalRotation:
+            Store(tf->localRotation(), out);
+            break;
+    }
+}
+
+void TweenManager::Startup(TweenCore& t) {
+    Read(t, t.from);
+    if (t.prop == Prop::PunchScale) {
+        for (int i = 0; i < t.dims; ++i) t.end[i] = t.from[i], t.change[i] = t.to[i];
+        return;
+    }
+    if (t.blend == Blend::Slerp) {
+        Quat to = ToQuat(t.to);
+        Store(t.relative ? ToQuat(t.from) * to : to, t.end);
+        return;
+    }
+    for (int i = 0; i < t.dims; ++i) {
+        bool moves = (t.axisMask >> i) & 1;
+        t.end[i] = !moves ? t.from[i] : (t.relative ? t.from[i] + t.to[i] : t.to[i]);
+        double d = t.end[i] - t.from[i];
+        t.change[i] = (IsEuler(t.prop) && !t.relative) ? WrapDegrees(d) : d;
+    }
+}
+
+bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
+    if (!TargetAlive(t)) return false;
+    double e = EaseEvaluate(t.ease, normalizedTime);
+    double v[4];
+    const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
+    // Single-axis tweens leave the other axes to whatever else moves them.
+    const bool someAxes = (t.axisMask & all) != all;
+    if (t.prop == Prop::PunchScale) {
+        double c = PunchCurve(e, t.vibrato, t.elasticity);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
+    } else if (e == 1) {
+        // The end value itself, so that a finished tween lands exactly on it.
+        std::copy(t.end, t.end + t.dims, v);
+    } else if (e == 0) {
+        std::copy(t.from, t.from + t.dims, v);
+    } else if (t.blend == Blend::Slerp) {
+        Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
+    } else {
+        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
+    }
+    double written[4];
+    if (someAxes) {
+        for (int i = 0; i < t.dims; ++i) written[i] = v[i];
+        Read(t, v);
+        for (int i = 0; i < t.dims; ++i)
+            if ((t.axisMask >> i) & 1) v[i] = written[i];
+    }
+    if (t.snapping)
+        for (int i = 0; i < t.dims; ++i)
+            if ((t.axisMask >> i) & 1) v[i] = std::round(v[i]);
+    Transform* tf = t.transform.get();
+    switch (t.prop) {
+        case Prop::Custom:
+            t.setter(v);
+            break;
+        case Prop::Position:
+            tf->SetPosition(ToVec3(v));
+            break;
+        case Prop::LocalPosition:
+            tf->SetLocalPosition(ToVec3(v));
+            break;
+        case Prop::LocalScale:
+        case Prop::PunchScale:
+            tf->SetLocalScale(ToVec3(v));
+            break;
+        case Prop::Euler:
+            tf->SetRotation(Quat::Euler(ToVec3(v)));
+            break;
+        case Prop::LocalEuler:
+            tf->SetLocalRotation(Quat::Euler(ToVec3(v)));
+            break;
+        case Prop::Rotation:
+            tf->SetRotation(ToQuat(v));
+            break;
+        case Prop::LocalRotation:
+            tf->SetLocalRotation(ToQuat(v));
+            break;
+    }
+    return true;
+}
+
+void TweenManager::MarkDead(TweenCore& t) {
+    if (!t.alive) return;
+    t.alive = false;
+    needsCompact = true;
+    for (SeqItem& it : t.items)
+        if (!it.isCallback) MarkDead(*slots[it.slot]);
+}
+
+bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
+    if (t.finished || elapsed < t.delay) return root.alive;
+    if (!t.started) {
+        if (!TargetAlive(t)) {
+            MarkDead(root);
+            return false;
+        }
+        if (!t.isSequence) Startup(t);
+        t.started = true;
+        if (t.onStart) {
+            t.onStart();
+            if (!root.alive) return false;
+        }
+    }
+    double pos = elapsed - t.delay;
+    t.position = pos;
+    bool complete = false;
+    if (t.isSequence) {
+        if (!SeqGoto(t, pos, root, complete)) return false;
+    } else {
+        int loops = EffectiveLoops(t);
+        double d = t.duration;
+        double nt;
+        if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
+            complete = true;
+            nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
+        } else if (d <= 0) {
+            nt = 1;
+        } else {
+            double c = std::floor(pos / d);
+            nt = (pos - c * d) / d;
+            if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
+        }
+        if (!ApplyAt(t, nt)) {
+            MarkDead(root);
+            return false;
+        }
+    }
+    bool isRoot = &t == &root;
+    if (complete) {
+        t.finished = true;
+        // A finished top-level tween reads inactive from here on, inside its own callbacks too.
+        if (isRoot) MarkDead(t);
+    }
+    if (t.onUpdate) {
+        t.onUpdate();
+        if (!complete && !root.alive) return false;
+    }
+    if (complete && t.onComplete) t.onComplete();
+    return root.alive;
+}
+
+bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete) {
+    const double d = s.seqDuration;
+    const int loops = EffectiveLoops(s);
+    int targetCycle;
+    double local;
+    if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
+        targetCycle = loops - 1;
+        local = d;
+        complete = true;
+    } else if (d <= 0) {
+        // Endless and without length: one pass per update.
+        targetCycle = s.cycleRan ? s.cycle + 1 : s.cycle;
+        local = 0;
+    } else {
+        targetCycle = static_cast<int>(std::min(std::floor(pos / d), 2.0e9));
+        local = pos - targetCycle * d;
+    }
+    while (s.cycle < targetCycle) {
+        if (!RunCycleTo(s, d, root)) return false;
+        if (targetCycle - s.cycle > kMaxCyclesPerUpdate) s.cycle = targetCycle - 1;
+        if (!RewindItems(s, root)) return false;
+        ++s.cycle;
+    }
+    return RunCycleTo(s, local, root);
+}
+
+bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
+    s.cycleRan = true;
+    // Items are sorted by start time, and a started sequence takes no new ones, so indexes hold.
+    for (size_t i = 0; i < s.items.size(); ++i) {
+        SeqItem& it = s.items[i];
+        if (it.at > p) break;
+        if (it.done) continue;
+        if (it.isCallback) {
+            it.done = true;
+            if (it.callback) {
+                it.callback();
+                if (!root.alive) return false;
+            }
+            continue;
+        }
+        TweenCore& child = *slots[it.slot];
+        double full = FullDuration(child);
+        double local = p - it.at;
+        bool reached = local + kTimeEpsilon >= full;
+        if (reached) it.done = true;
+        if (!Goto(child, reached ? full : local, root)) return false;
+    }
+    return true;
+}
+
+bool TweenManager::RewindItems(TweenCore& s, TweenCore& root) {
+    // Last first, so that the earliest tween of a shared target leaves its start value.
+    for (size_t i = s.items.size(); i-- > 0;) {
+        SeqItem& it = s.items[i];
+        it.done = false;
+        if (!it.isCallback && !Rewind(*slots[it.slot], root)) return false;
+    }
+    s.cycleRan = false;
+    return true;
+}
+
+bool TweenManager::Rewind(TweenCore& t, TweenCore& root) {
+    t.finished = false;
+    t.position = 0;
+    if (t.isSequence) {
+        t.cycle = 0;
+        return RewindItems(t, root);
+    }
+    if (t.started && !ApplyAt(t, 0)) {
+        MarkDead(root);
+        return false;
+    }
+    return true;
+}
+
+void TweenManager::Step(TweenCore& t, double dt) {
+    if (!TargetAlive(t)) {
+        MarkDead(t);
+        return;
+    }
+    t.elapsed += dt;
+    Goto(t, t.elapsed, t);
+}
+
+void TweenManager::OnTweens() {
+    const double dt = Time::deltaTime();
+    const double unscaledDt = Time::unscaledDeltaTime();
+    stepping = true;
+    // Tweens created by callbacks join the end of the list and get their first update in this pass.
+    for (size_t i = 0; i < roots.size(); ++i) {
+        TweenCore& t = *slots[roots[i]];
+        if (!t.alive || t.nested || t.paused) continue;
+        double step = t.fresh ? 0.0 : (t.ignoreTimeScale ? unscaledDt : dt);
+        t.fresh = false;
+        Step(t, step);
+    }
+    stepping = false;
+    Compact();
+}
+
+void TweenManager::KillCore(TweenCore& t, bool complete) {
+    if (!t.alive) return;
+    if (t.nested) {
+        Log::Warning("tween",
+                     "a tween inside a sequence is controlled by its sequence; kill the sequence instead");
+        return;
+    }
+    if (!complete) {
+        MarkDead(t);
+        return;
+    }
+    // An endless tween finishes its current cycle.
+    if (t.loops < 0) {
+        double cycle = t.isSequence ? t.seqDuration : t.duration;
+        int current = t.isSequence
+                          ? t.cycle
+                          : (cycle > 0 ? static_cast<int>(std::floor(std::max(0.0, t.position) / cycle)) : 0);
+        t.loops = current + 1;
+    }
+    t.fresh = false;
+    t.elapsed = FullDuration(t);
+    if (!TargetAlive(t)) {
+        MarkDead(t);
+        return;
+    }
+    Goto(t, t.elapsed, t);
+    MarkDead(t);
+}
+
+int TweenManager::KillAll(bool complete) {
+    int n = 0;
+    // Only the tweens that exist now: completion actions may start new ones.
+    const size_t count = roots.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenCore& t = *slots[roots[i]];
+        if (!t.alive || t.nested) continue;
+        KillCore(t, complete);
+        ++n;
+    }
+    return n;
+}
+
+bool TweenManager::Contains(const TweenCore& t, const void* target) const {
+    if (t.target == target) return true;
+    for (const SeqItem& it : t.items)
+        if (!it.isCallback && Contains(*slots[it.slot], target)) return true;
+    return false;
+}
+
+int TweenManager::Kill(const void* target, bool complete) {
+    if (!target) return 0;
+    int n = 0;
+    const size_t count = roots.size();
+    for (size_t i = 0; i < count; ++i) {
+        TweenCore& t = *slots[roots[i]];
+        if (!t.alive || t.nested || !Contains(t, target)) continue;
+        KillCore(t, complete);
+        ++n;
+    }
+    return n;
+}
+
+bool TweenManager::IsTweening(const void* target) const {
+    if (!target) return false;
+    for (uint32_t r : roots) {
+        const TweenCore& t = *slots[r];
+        if (t.alive && !t.nested && Contains(t, target)) return true;
+    }
+    return false;
+}
+
+int TweenManager::ActiveCount() const {
+    int n = 0;
+    for (uint32_t r : roots) {
+        const TweenCore& t = *slots[r];
+        if (t.alive && !t.nested) ++n;
+    }
+    return n;
+}
+
+void TweenManager::OnSceneUnload(Scene& /*scene*/) {
+    KillAll(false);
+}
+
+void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool join) {
+    TweenCore* c = child.Core();
+    if (!c) return;
+    if (!seq.isSequence || seq.nested || seq.started || !seq.fresh) {
+        Log::Warning("tween", "tweens can only be added to a sequence before it starts");
+        return;
+    }
+    if (c == &seq || c->nested || c->started || !c->fresh || c->paused) {
+        Log::Warning("tween",
+                     "a tween that has started or belongs to a sequence cannot be added to a sequence");
+        return;
+    }
+    if (c->loops < 0) {
+        Log::Warning("tween", "an endless tween inside a sequence plays once");
+        c->loops = 1;
+    }
+    c->nested = true;
+    needsCompact = true;  // drop it from the top-level list
+    if (join) at = seq.lastStart;
+    if (at < 0) at = seq.seqDuration;
+    SeqItem item;
+    item.at = at;
+    item.slot = child.slot;
+    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                [](double a, const SeqItem& it) { return a < it.at; });
+    seq.items.insert(pos, std::move(item));
+    seq.lastStart = at;
+    seq.seqDuration = std::max(seq.seqDuration, at + FullDuration(*c));
+}
+
+void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double at) {
+    if (!seq.isSequence || seq.nested || seq.started || !seq.fresh) {
+        Log::Warning("tween", "callbacks can only be added to a sequence before it starts");
+        return;
+    }
+    if (at < 0) at = seq.seqDuration;
+    SeqItem item;
+    item.at = at;
+    item.isCallback = true;
+    item.callback = std::move(cb);
+    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                [](double a, const SeqItem& it) { return a < it.at; });
+    seq.items.insert(pos, std::move(item));
+    seq.seqDuration = std::max(seq.seqDuration, at);
+}
+
+void TweenManager::Compact() {
+    if (!needsCompact || stepping) return;
+    needsCompact = false;
+    roots.erase(std::remove_if(roots.begin(), roots.end(),
+                               [this](uint32_t r) { return !slots[r]->alive || slots[r]->nested; }),
+                roots.end());
+    for (uint32_t i = 0; i < slots.size(); ++i) {
+        TweenCore& t = *slots[i];
+        if (!t.inUse || t.alive) continue;
+        // Resetting may run destructors of captured state that kill tweens: take the record out
+        // first so that it is never seen half reset.
+        TweenCore old = std::move(t);
+        t = TweenCore{};
+        t.generation = old.generation + 1;
+        freeList.push_back(i);
+    }
+}
+
+}  // namespace rb

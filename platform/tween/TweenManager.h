@@ -1,0 +1,172 @@
+#pragma once
+// TweenManager: the engine system that owns every tween and sequence and advances them in the tween
+// phase of each frame, on scaled game time (Time::deltaTime(); SetUpdate(true) tweens use the
+// unscaled delta). Game code does not call it directly: the creation functions of tween/Tween.h and
+// the TweenRef handles go through it.
+//
+// Storage: tweens live in pooled records that are reused after they end, so stepping allocates
+// nothing; a record is recycled only at the end of a tween phase, after every callback has returned,
+// which is what makes killing or creating tweens from inside any callback safe. Handles carry the
+// record's generation, so a handle to an ended tween reads empty even after its record is reused.
+// Scene unloads kill every tween (without completing it): their callbacks and targets belong to the
+// scene that goes away.
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "core/Engine.h"
+#include "core/Object.h"
+#include "core/Transform.h"
+#include "tween/Ease.h"
+
+namespace rb {
+
+enum class LoopType : uint8_t {
+    Restart,  // every cycle plays from the start value to the end value
+    Yoyo,     // odd cycles play backwards, from the end value to the start value
+};
+
+class TweenRef;
+
+namespace tween_detail {
+
+// What a value tween writes to.
+enum class Prop : uint8_t {
+    Custom,         // the setter of DOTween::To / DOCounter
+    Position,       // Transform world position
+    LocalPosition,  // Transform local position
+    LocalScale,     // Transform local scale
+    Euler,          // Transform world rotation, interpolated as Euler angles
+    LocalEuler,     // Transform local rotation, interpolated as Euler angles
+    Rotation,       // Transform world rotation, spherical interpolation
+    LocalRotation,  // Transform local rotation, spherical interpolation
+    PunchScale,     // Transform local scale, oscillating around its start
+};
+
+// How the values between start and end are found.
+enum class Blend : uint8_t { Linear, Slerp };
+
+using Getter = std::function<void(double* out)>;
+using Setter = std::function<void(const double* in)>;
+
+struct SeqItem {
+    double at = 0;      // start time inside one cycle of the sequence
+    uint32_t slot = 0;  // the nested tween, unless this is a callback
+    bool isCallback = false;
+    bool done = false;  // reached its end in the current cycle
+    std::function<void()> callback;
+};
+
+struct TweenCore {
+    uint32_t generation = 0;
+    bool inUse = false;  // the record holds a tween (running, or ended and waiting for reuse)
+    bool alive = false;  // created and neither killed nor complete
+    bool isSequence = false;
+    bool nested = false;    // owned by a sequence, which steps it
+    bool fresh = true;      // has not had its first update (which advances it by 0)
+    bool started = false;   // the delay is over and the start value was read
+    bool finished = false;  // reached its end (nested tweens: in the current cycle of their sequence)
+    bool paused = false;
+    bool relative = false;
+    bool ignoreTimeScale = false;
+    bool snapping = false;
+    Ease ease = Ease::Default;
+    LoopType loopType = LoopType::Restart;
+    int loops = 1;  // cycles; -1 without end
+    float duration = 0;
+    float delay = 0;
+    double elapsed = 0;   // root tweens: game time since the first update, the delay included
+    double position = 0;  // time played after the delay, at the last update
+
+    // Target: the key that Kill(target) matches, and what must still be alive to be touched.
+    const void* target = nullptr;
+    std::shared_ptr<LifeToken> link;
+    Ref<Transform> transform;
+
+    // Value tweens.
+    Prop prop = Prop::Custom;
+    Blend blend = Blend::Linear;
+    uint8_t dims = 0;
+    uint8_t axisMask = 0xF;  // components that move (DOMoveX moves only x)
+    int vibrato = 10;        // punch oscillations
+    float elasticity = 1;    // punch swing back past the start (0 none, 1 as far as forwards)
+    double to[4] = {};       // end value as given (or the offset when relative, or the punch)
+    double from[4] = {};
+    double end[4] = {};
+    double change[4] = {};
+    Getter getter;
+    Setter setter;
+
+    std::function<void()> onStart, onUpdate, onComplete;
+
+    // Sequences.
+    std::vector<SeqItem> items;
+    double seqDuration = 0;
+    double lastStart = 0;
+    int cycle = 0;
+    bool cycleRan = false;
+};
+
+}  // namespace tween_detail
+
+class TweenManager final : public EngineSystem {
+  public:
+    TweenManager();
+    ~TweenManager() override;
+    TweenManager(const TweenManager&) = delete;
+    TweenManager& operator=(const TweenManager&) = delete;
+
+    static TweenManager& Get() { return Engine::Current().GetSystem<TweenManager>(); }
+    // The current engine's manager if one was created (handles use this and never create one).
+    static TweenManager* Find();
+
+    void OnTweens() override;
+    void OnSceneUnload(Scene& scene) override;
+
+    // Kills every tween (or sequence) whose target is `target`, or that contains a nested tween with
+    // that target. Returns how many were killed.
+    int Kill(const void* target, bool complete);
+    int KillAll(bool complete);
+    bool IsTweening(const void* target) const;
+    // Running top-level tweens and sequences (nested ones count with their sequence).
+    int ActiveCount() const;
+    // Records allocated so far (running or waiting for reuse).
+    size_t PoolSize() const { return slots.size(); }
+
+    // Creation and handle plumbing, for tween/Tween.h.
+    TweenRef Create(bool isSequence, tween_detail::TweenCore** core = nullptr);
+    tween_detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
+    void KillCore(tween_detail::TweenCore& t, bool complete);
+    // Adds `child` to `seq` at `at` (negative: at the end). Logs and ignores invalid additions.
+    void AddToSequence(tween_detail::TweenCore& seq, TweenRef child, double at, bool join);
+    void AddCallback(tween_detail::TweenCore& seq, std::function<void()> cb, double at);
+    static double FullDuration(const tween_detail::TweenCore& t);
+    uint32_t Serial() const { return serial; }
+
+  private:
+    using TweenCore = tween_detail::TweenCore;
+
+    void Step(TweenCore& t, double dt);
+    bool Goto(TweenCore& t, double elapsed, TweenCore& root);
+    bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
+    bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
+    bool RewindItems(TweenCore& s, TweenCore& root);
+    bool Rewind(TweenCore& t, TweenCore& root);
+    bool TargetAlive(const TweenCore& t) const;
+    void Read(TweenCore& t, double* out);
+    void Startup(TweenCore& t);
+    bool ApplyAt(TweenCore& t, double normalizedTime);
+    bool Contains(const TweenCore& t, const void* target) const;
+    void MarkDead(TweenCore& t);
+    void Compact();
+
+    std::vector<std::unique_ptr<TweenCore>> slots;
+    std::vector<uint32_t> roots;  // top-level tweens in creation order
+    std::vector<uint32_t> freeList;
+    uint32_t serial;
+    bool needsCompact = false;
+    bool stepping = false;
+};
+
+}  // namespace rb
