@@ -39,17 +39,32 @@ void GameObject::SetActive(bool value) {
     RefreshActivation();
 }
 
-void GameObject::RefreshActivation() {
+void GameObject::CollectActivation(std::vector<GameObject*>& changed) {
     if (destroyed) return;
     Transform* p = tf->parent();
     bool want = active && !templ && !owningScene->building() && (!p || p->gameObject().activeInTree);
     if (want != activeInTree) {
         activeInTree = want;
-        // Index loops: a callback may add components or children.
-        for (size_t i = 1; i < components.size() && activeInTree == want; ++i) {
-            Component& c = *components[i];
-            if (want) {
-                WakeComponent(c);
+        changed.push_back(this);
+    }
+    for (size_t i = 0; i < tf->children.size(); ++i) tf->children[i]->gameObject().CollectActivation(changed);
+}
+
+void GameObject::RefreshActivation() {
+    // First the whole subtree learns its new state, so that a component waking here already finds its
+    // active children; then the lifecycle calls run in hierarchy order.
+    std::vector<GameObject*> changed;
+    CollectActivation(changed);
+    std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
+    for (auto& ref : order) {
+        GameObject* go = ref.get();
+        if (!go || go->destroyed) continue;
+        const bool nowActive = go->activeInTree;
+        // Index loop: a callback may add components.
+        for (size_t i = 1; i < go->components.size() && go->activeInTree == nowActive; ++i) {
+            Component& c = *go->components[i];
+            if (nowActive) {
+                go->WakeComponent(c);
             } else if (c.enableCalled) {
                 c.enableCalled = false;
                 c.OnDisable();
@@ -57,7 +72,6 @@ void GameObject::RefreshActivation() {
             }
         }
     }
-    for (size_t i = 0; i < tf->children.size(); ++i) tf->children[i]->gameObject().RefreshActivation();
 }
 
 }  // namespace rb

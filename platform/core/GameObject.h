@@ -106,6 +106,7 @@ class GameObject final : public Object {
     void Attach(std::unique_ptr<Component> c);
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
+    void CollectActivation(std::vector<GameObject*>& changed);
     void WakeComponent(Component& c);
 
     template <class T, class F>

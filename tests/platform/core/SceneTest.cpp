@@ -122,6 +122,24 @@ class SeesChild : public rb::Cloneable<SeesChild> {
     }
 };
 
+class CountsChildren : public rb::Cloneable<CountsChildren> {
+  public:
+    size_t atAwake = 0;
+    void Awake() override { atAwake = gameObject().GetComponentsInChildren<Tag>().size(); }
+};
+
+TEST(SceneTest, AwakeFindsActiveChildrenOfAnActivatedTree) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    auto& root = s.CreateGameObject("root");
+    root.SetActive(false);
+    auto& counter = root.AddComponent<CountsChildren>();
+    s.CreateGameObject("a", &root.transform()).AddComponent<Tag>();
+    s.CreateGameObject("b", &root.transform()).AddComponent<Tag>();
+    root.SetActive(true);
+    EXPECT_EQ(counter.atAwake, 2u);
+}
+
 TEST(SceneTest, CopyWakesOnlyOnceItIsWholeAndPlaced) {
     rb::Engine engine;
     rb::Scene& s = engine.ActiveScene();
