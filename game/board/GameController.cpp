@@ -1,0 +1,599 @@
+#include "game/board/GameController.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "game/ai/AIController.h"
+#include "game/audio/HapticTypes.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/BoardQueries.h"
+#include "game/board/CaptureArea.h"
+#include "game/board/ConnectorTip.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/board/Multiplier.h"
+#include "game/board/UserAppreciation.h"
+#include "game/levels/DataStrings.h"
+#include "game/levels/LevelManager.h"
+#include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/ui/AppRatingScript.h"
+#include "game/ui/FakeLeaderboard.h"
+#include "game/ui/HudTweens.h"
+#include "game/ui/KestADManager.h"
+#include "game/ui/NameGenerator.h"
+#include "game/ui/UIManager.h"
+#include "game/ui/Utilities.h"
+#include "physics/Camera.h"
+#include "pool/PoolManager.h"
+#include "services/Analytics.h"
+#include "services/GameServices.h"
+#include "store/Settings.h"
+#include "tween/Tween.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+
+constexpr float kWonPanelFirstWait = 0.5f;
+constexpr float kWonPanelSecondWait = 1.2f;
+constexpr float kLostPanelWait = 1.2f;
+constexpr float kScorePopTime = 0.5f;
+constexpr float kPausedTimeScale = 0.01f;
+
+int ExternalLevel() {
+    LevelManager* lm = LevelManager::Instance();
+    return lm ? lm->_ExternalLevel : 1;
+}
+
+void Vibrate(HapticTypes type) {
+    if (SoundManager* sm = SoundManager::Instance()) sm->PlayVibration(type);
+}
+
+void SetActive(rb::GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+
+void SetText(rb::Text* text, std::string value) {
+    if (text) text->SetText(std::move(value));
+}
+
+}  // namespace
+
+void GameController::Awake() {
+    RegisterInstance(this);
+    if (_UIManager) _FakeLeaderboard = _UIManager->gameObject().GetComponent<FakeLeaderboard>();
+    _NameGenerator = gameObject().GetComponent<NameGenerator>();
+    rb::Time::SetTargetFrameRate(60);
+    rb::Analytics::Initialize();
+    _State = GameState::Gameplay;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level start and match start
+
+void GameController::SetLevel() {
+    LevelManager* lm = LevelManager::Instance();
+    if (!lm || !lm->_CurrentLevelInfo) {
+        rb::Log::Error("match", "SetLevel: there is no current level layout");
+        return;
+    }
+    _CurrentLevelInfo = lm->_CurrentLevelInfo;
+    LevelDetailScript& level = *_CurrentLevelInfo;
+    _RopeType = level._RopeType;
+
+    if (level._CamValues && _Cam)
+        _Cam->transform().SetPositionAndRotation(level._CamValues->position(), level._CamValues->rotation());
+
+    _AreaStreakFeedback.clear();
+    if (UserAppreciation* ua = UserAppreciation::Instance())
+        for (AppreciationReq& req : ua->_AreaCompleteFeedbacks) _AreaStreakFeedback.push_back(&req);
+
+    _DistanceBWPoints = level._DistanceBWPoints;
+    _Areas = level._Areas;
+    GetAllOpenPairs(_Areas, _AllPairsInLevel);
+    if (!_AllPairsInLevel.empty() && _AllPairsInLevel[0]->_Pair[0])
+        poleDefScale = _AllPairsInLevel[0]->_Pair[0]->localScale();
+    else
+        rb::Log::Warning("match", "the level " + level.gameObject().name + " has no lines");
+
+    if (level._SnapDistance != 0) _SnapDistance = level._SnapDistance;
+
+    if (AIController* ai = AIController::Instance()) ai->SetLevel();
+    if (_UIManager) _UIManager->SetValues();
+
+    if (level._FinishParticles) _FinisParticles = level._FinishParticles;
+
+    WriteScoreTexts();
+
+    if (_UIManager) {
+        if (!level._UserFlagSprite.empty() && _UIManager->_UserFlag)
+            _UIManager->_UserFlag->SetSprite(level._UserFlagSprite);
+        if (!level._EnemyFlagSprite.empty() && _UIManager->_EnemyFlag)
+            _UIManager->_EnemyFlag->SetSprite(level._EnemyFlagSprite);
+    }
+
+    OpenUndoGroup();
+    if (!customUndoMoves) _UndoMovesLeft = rb::Settings::Current().GetInt(DataStrings::_UndoMovesLeft, 1);
+
+    if (_UIManager) {
+        _UIManager->StartLevel();
+        _UIManager->UpdateUndoBtn();
+    }
+
+    if (level._SprayFillTime != 0) _SprayFillTime = level._SprayFillTime;
+    _WinSpray = level._WinSpray;
+    _WinPen = level._WinPen;
+    _LoseSpray = level._LoseSpray;
+    _LosePen = level._LosePen;
+
+    if (level._RopeStretchScale != 0) _RopeStretchScale = level._RopeStretchScale;
+}
+
+void GameController::StartGame() {
+    rb::Settings& settings = rb::Settings::Current();
+    const int state = settings.GetInt(DataStrings::_RatePopupState, 1);
+    int passed = settings.GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
+    const int level = ExternalLevel();
+
+    if (AppRatingScript* rate = AppRatingScript::Instance()) {
+        if (state <= 1) {
+            if (rate->_FirstShowLevelRequirement == level) {
+                rate->ShowRatePopup();
+                passed = 0;
+            }
+        } else if (state == 2) {
+            if (passed >= rate->_SubsequentShowLevelRequirement) {
+                rate->ShowRatePopup();
+                passed = 0;
+            }
+        }
+    }
+    settings.SetInt(DataStrings::_LevelPassedSinceLastPopup, passed);
+
+    rb::GameServices::ReportGameStarted(level);
+    rb::Analytics::ProgressionEvent(rb::Analytics::Status::Start, std::to_string(level));
+
+    SetTurn(DrawTurn::Player);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Turns
+
+void GameController::SetTurn(DrawTurn turn) {
+    if (_State != GameState::Gameplay) return;
+    AIController* ai = AIController::Instance();
+    if (turn == DrawTurn::Enemy) {
+        _Turn = DrawTurn::Enemy;
+        if (_TurnIndicatorText) {
+            _TurnIndicatorText->SetText("OPPONENT");
+            _TurnIndicatorText->SetColor(_EnemyUIColor);
+        }
+        if (ai) StartCoroutine(ai->DrawRope());
+        return;
+    }
+
+    if (ai) ai->consecutiveTurns = 0;
+    _Turn = DrawTurn::Player;
+    if (_TurnIndicatorText) {
+        _TurnIndicatorText->SetText("YOUR");
+        _TurnIndicatorText->SetColor(_PlayerUIColor);
+    }
+    if (ExternalLevel() == 1 && _UIManager && _UIManager->ropeCreateTutCount > 1 &&
+        _UIManager->AreaTutorialComplete() == 0) {
+        // A tutorial that cannot point anywhere must not keep the player's turn from starting.
+        try {
+            TutorialCheck(nullptr);
+            _UIManager->ShowAreaTut();
+        } catch (const std::exception& e) {
+            rb::Log::Debug("match", std::string("area tutorial skipped: ") + e.what());
+        }
+    }
+}
+
+void GameController::SwitchTurn() {
+    if (_State != GameState::Gameplay) return;
+    if (_Turn == DrawTurn::Enemy) {
+        OpenUndoGroup();
+        if (_UIManager) _UIManager->UpdateUndoBtn();
+        SetTurn(DrawTurn::Player);
+    } else if (_ExtraTurnActive) {
+        ExtraStepUsed();
+        SetTurn(DrawTurn::Player);
+    } else {
+        SetTurn(DrawTurn::Enemy);
+    }
+}
+
+void GameController::UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser) {
+    for (const rb::Ref<CustomRopeGeneratorBase>& known : ropesGenerated)
+        if (known.get() == &rope) return;
+    ropesGenerated.emplace_back(&rope);
+
+    // A line holds one rope. A rope laid over a line that already has one (or between poles that
+    // share no line) claims nothing: counting it again would fill an area's claim count with a line
+    // still free and capture the area early. The turn decision still runs, so the game goes on.
+    const AdjacentLines* line = GetLineForPoints(rope.start, rope.end);
+    if (!line || line->RopeDrawn()) {
+        rb::Log::Warning(
+            "match",
+            std::string("a rope between ") + (rope.start ? rope.start->gameObject().name : "?") + " and " +
+                (rope.end ? rope.end->gameObject().name : "?") +
+                (line ? " lies on a line that already has a rope" : " lies on no line of the board"));
+    } else {
+        for (CaptureArea* area : _Areas) {
+            if (!area || area->Completed()) continue;
+            if (claimedByUser)
+                area->ClaimPairByUser(rope.start, rope.end);
+            else
+                area->ClaimPairByEnemy(rope.start, rope.end);
+            area->CheckForCompletion(claimedByUser);
+        }
+    }
+    StartCoroutine(CheckConditionAfterInput());
+}
+
+rb::Routine GameController::CheckConditionAfterInput() {
+    // Every capture of the rope (a shared line closes two areas) is counted before the decision.
+    co_await rb::WaitForEndOfFrame();
+    if (areaCompleted) {
+        areaCompleted = false;
+        SetTurn(_Turn);
+        ConsecutiveAreaClosed();
+    } else {
+        SwitchTurn();
+        ResetStreak();
+    }
+    if (_Turn == DrawTurn::Player && _UIManager) _UIManager->ShowRopeTut();
+}
+
+void GameController::OpenUndoGroup() {
+    _UndoGroups.emplace_back();
+    _UndoGroupsCount += 1;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Scoring
+
+void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal) {
+    if (!area) return;
+    if (_UndoGroupsCount <= 0) OpenUndoGroup();
+    UndoInfo& group = CurrentUndoGroup();
+    if (userWon) {
+        userAcquiredArea += areaVal;
+        group.playerScoresAdded += areaVal;
+        StartCoroutine(ShowWinSpray(area));
+        Vibrate(HapticTypes::LightImpact);
+    } else {
+        enemyAcquiredArea += areaVal;
+        group.enemyScoresAdded += areaVal;
+        StartCoroutine(ShowLoseSpray(area));
+    }
+    if (CaptureArea* ca = area->gameObject().GetComponent<CaptureArea>()) group._AreaCompleted.push_back(ca);
+    AnimateScoreIncrease(area, userWon, areaVal);
+
+    const bool ended = IsLevelCompleted();
+    areaCompleted = !ended;
+    if (ended && _UIManager) {
+        if (_UIManager->_UndoAdBtn) _UIManager->_UndoAdBtn->gameObject().SetActive(false);
+        SetActive(_UIManager->_SkipBtn, false);
+    }
+}
+
+void GameController::AreaCapturedWithAD(rb::Transform* area, bool userWon, Multiplier* multi) {
+    completedArea = area;
+    areaCapturedByUser = userWon;
+    multiInArea = multi;
+    areaCompleted = true;
+    if (_UIManager) {
+        SetText(_UIManager->_ExtraPointsText, "+" + std::to_string((multi ? multi->value : 1) - 1));
+        SetActive(_UIManager->_ExtraPointsADPanel, true);
+    }
+}
+
+void GameController::GiveExtraPointsAfterVideo() {
+    if (!completedArea) return;
+    KestADManager* ads = KestADManager::Instance();
+    if (!ads) return;
+    ads->ShowRewardedAD([this] {
+        // The choice may have been made meanwhile with the other button.
+        if (!completedArea) return;
+        if (_UIManager) SetActive(_UIManager->_ExtraPointsADPanel, false);
+        rb::Transform* area = completedArea;
+        const bool byUser = areaCapturedByUser;
+        const int value = multiInArea ? multiInArea->value : 1;
+        completedArea = nullptr;
+        multiInArea = nullptr;
+        AreaCaptured(area, byUser, value);
+    });
+}
+
+void GameController::GiveNormalPoints() {
+    // The panel stays up after this choice; a second press finds nothing pending.
+    if (!completedArea) return;
+    rb::Transform* area = completedArea;
+    const bool byUser = areaCapturedByUser;
+    completedArea = nullptr;
+    multiInArea = nullptr;
+    AreaCaptured(area, byUser, 1);
+}
+
+void GameController::WriteScoreTexts() {
+    if (!_UIManager) return;
+    SetText(_UIManager->_UserScoreText, std::to_string(userAcquiredArea));
+    SetText(_UIManager->_EnemyScoreText, std::to_string(enemyAcquiredArea));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Capture feedback
+
+rb::Routine GameController::ShowWinSpray(rb::Transform* area) {
+    return ShowSpray(area, _WinSpray, _WinPen);
+}
+
+rb::Routine GameController::ShowLoseSpray(rb::Transform* area) {
+    return ShowSpray(area, _LoseSpray, _LosePen);
+}
+
+rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* sprayTemplate,
+                                      rb::GameObject* penTemplate) {
+    rb::Scene& scene = gameObject().scene();
+    rb::Transform* layout = _CurrentLevelInfo ? &_CurrentLevelInfo->transform() : nullptr;
+    const rb::Vec3 p = area->position();
+    const float fillTime = _SprayFillTime;
+
+    if (sprayTemplate) {
+        const float h = sprayTemplate->transform().position().y;
+        rb::GameObject& spray = scene.Instantiate(*sprayTemplate);
+        if (rb::Image* fill = spray.GetComponentInChildren<rb::Image>(true)) {
+            fill->SetFillAmount(0);
+            if (fillTime > 0)
+                HudTweens::DOFillAmount(*fill, 1, fillTime).SetEase(rb::Ease::Linear);
+            else
+                fill->SetFillAmount(1);
+        }
+        spray.transform().SetPosition({p.x, h, p.z});
+        spray.SetActive(true);
+        if (layout) spray.transform().SetParent(layout, true);
+        if (_UndoGroupsCount > 0) CurrentUndoGroup()._Signs.emplace_back(&spray);
+    }
+
+    rb::Ref<rb::GameObject> pen;
+    if (penTemplate) {
+        const float h = penTemplate->transform().position().y;
+        rb::GameObject& penCopy = scene.Instantiate(*penTemplate);
+        penCopy.transform().SetPosition({p.x, h, p.z});
+        // Off and on again, so that its own animation starts from the beginning.
+        penCopy.SetActive(false);
+        penCopy.SetActive(true);
+        if (layout) penCopy.transform().SetParent(layout, true);
+        pen = rb::Ref<rb::GameObject>(&penCopy);
+    }
+
+    co_await rb::WaitForSeconds(fillTime);
+    if (rb::GameObject* penObject = pen.get()) penObject->SetActive(false);
+}
+
+void GameController::AnimateScoreIncrease(rb::Transform* area, bool userWon, int score) {
+    rb::Text* scoreText = nullptr;
+    rb::GameObject* popTemplate = nullptr;
+    if (_UIManager) {
+        scoreText = userWon ? _UIManager->_UserScoreText : _UIManager->_EnemyScoreText;
+        popTemplate = _UIManager->_ScoreAnim;
+    }
+    rb::GameObject* pop = popTemplate ? rb::Pools::Spawn(_UIPool, *popTemplate) : nullptr;
+    if (!pop || !_Cam || !scoreText || !scoreText->rectTransform()) {
+        // Nothing to fly: the scores are shown at once.
+        WriteScoreTexts();
+        return;
+    }
+    const rb::Vec3 screen = _Cam->WorldToScreenPoint(area->position());
+    pop->transform().SetPosition({screen.x, screen.y, 0});
+    const rb::Vec2 target = Utilities::RectTransformToScreenSpace(*scoreText->rectTransform()).center();
+    if (rb::Text* label = pop->GetComponentInChildren<rb::Text>(true)) {
+        label->SetColor(scoreText->color());
+        label->SetText("+" + std::to_string(score));
+    }
+    rb::DOMove(pop->transform(), {target.x, target.y, 0}, kScorePopTime).OnComplete([this] {
+        WriteScoreTexts();
+    });
+}
+
+// ---------------------------------------------------------------------------------------------
+// Board queries
+
+void GameController::GetAllOpenPairs(const std::vector<CaptureArea*>& areas,
+                                     std::vector<AdjacentLines*>& pairs) const {
+    BoardQueries::GetAllOpenPairs(areas, pairs);
+}
+
+AdjacentLines* GameController::GetLineForPoints(const rb::Transform* tr1, const rb::Transform* tr2) const {
+    return BoardQueries::GetLineForPoints(_AllPairsInLevel, tr1, tr2);
+}
+
+bool GameController::LineAlreadyExists(const rb::Transform* start, const rb::Transform* end) const {
+    return BoardQueries::LineAlreadyExists(_AllPairsInLevel, start, end);
+}
+
+AdjacentLines* GameController::GetRandomFreePair() const {
+    AIController* ai = AIController::Instance();
+    return ai ? BoardQueries::GetRandomFreePair(ai->_PairsInLevel) : nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Level end
+
+bool GameController::IsLevelCompleted() {
+    size_t completed = 0;
+    for (const CaptureArea* area : _Areas)
+        if (area && area->Completed()) ++completed;
+    if (completed < _Areas.size()) return false;
+    // An advert-multiplier area whose points the player has still to choose is captured but not
+    // scored: the result waits for that choice, which counts its points and tests again.
+    if (completedArea) return true;
+    if (enemyAcquiredArea < userAcquiredArea)
+        StartCoroutine(OnLevelComplete());
+    else
+        StartCoroutine(OnLevelFailed());
+    return true;
+}
+
+rb::Routine GameController::OnLevelComplete() {
+    // A level is decided once.
+    if (_State == GameState::Completed || _State == GameState::Failed) co_return;
+    _State = GameState::Completed;
+    if (_UIManager && _UIManager->_UndoTutorial && _UIManager->_UndoTutorial->activeSelf())
+        _UIManager->_UndoTutorial->SetActive(false);
+    const int level = ExternalLevel();
+    rb::GameServices::ReportGameFinished(true, 0);
+    rb::Analytics::ProgressionEvent(rb::Analytics::Status::Complete, std::to_string(level));
+    Vibrate(HapticTypes::Success);
+
+    co_await rb::WaitForSeconds(kWonPanelFirstWait);
+    SetText(_TurnIndicatorText, "");
+    SetActive(_FinisParticles, true);
+
+    co_await rb::WaitForSeconds(kWonPanelSecondWait);
+    _FinishLineReached = true;
+    if (_UIManager) _UIManager->OnLevelCompleted();
+    if (_FakeLeaderboard) _FakeLeaderboard->FillScrollView();
+}
+
+rb::Routine GameController::OnLevelFailed() {
+    if (_State == GameState::Completed || _State == GameState::Failed) co_return;
+    _State = GameState::Failed;
+    if (_UIManager && _UIManager->_UndoTutorial && _UIManager->_UndoTutorial->activeSelf())
+        _UIManager->_UndoTutorial->SetActive(false);
+    HideTurnIndicator();
+
+    co_await rb::WaitForSeconds(kLostPanelWait);
+    if (_UIManager) _UIManager->OnLevelFailed();
+    rb::GameServices::ReportGameFinished(false, 0);
+    rb::Analytics::ProgressionEvent(rb::Analytics::Status::Fail, std::to_string(ExternalLevel()));
+    Vibrate(HapticTypes::Failure);
+}
+
+void GameController::HideTurnIndicator() {
+    if (!_TurnIndicatorText) return;
+    if (rb::Transform* parent = _TurnIndicatorText->transform().parent())
+        parent->gameObject().SetActive(false);
+}
+
+void GameController::GoToNextLevel() {
+    if (LevelManager* lm = LevelManager::Instance()) lm->GoToNextLevel();
+    Restart();
+}
+
+void GameController::Restart() {
+    rb::Time::SetTimeScale(1);
+    rb::Engine::Current().ReloadScene();
+}
+
+void GameController::OnLevelReset() {
+    Restart();
+}
+
+void GameController::OnLevelRetry() {
+    Restart();
+}
+
+void GameController::OnGamePaused() {
+    // Not 0: waits and animations on game time crawl rather than stop.
+    rb::Time::SetTimeScale(kPausedTimeScale);
+}
+
+void GameController::OnGameResumed() {
+    rb::Time::SetTimeScale(1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Extra steps and streaks
+
+void GameController::ActivateExtraStep() {
+    if (_State != GameState::Gameplay || _ExtraTurnActive) return;
+    _ExtraTurnActive = true;
+    _ExtraTurnsToTake += 1;
+    if (!_UIManager) return;
+    if (_UIManager->_ExtraStepsBtn) _UIManager->_ExtraStepsBtn->SetInteractable(false);
+    SetText(_UIManager->_ExtraStepText, "You can use " + std::to_string(_ExtraTurnsToTake) + " extra steps");
+    SetActive(_UIManager->_ExtraStepTextParent, true);
+}
+
+void GameController::ExtraStepUsed() {
+    _ExtraTurnActive = false;
+    _ExtraTurnsToTake -= 1;
+    if (!_UIManager) return;
+    if (_UIManager->_ExtraStepsBtn) _UIManager->_ExtraStepsBtn->SetInteractable(true);
+    SetText(_UIManager->_ExtraStepText, "");
+    SetActive(_UIManager->_ExtraStepTextParent, false);
+}
+
+void GameController::ConsecutiveAreaClosed() {
+    // An opponent capture breaks the player's streak.
+    if (_Turn == DrawTurn::Enemy) {
+        ResetStreak();
+        return;
+    }
+    _AreaWinStreak += 1;
+}
+
+void GameController::ResetStreak() {
+    _AreaWinStreak = 0;
+    _AreaStreakFeedback.clear();
+    if (UserAppreciation* ua = UserAppreciation::Instance())
+        for (AppreciationReq& req : ua->_AreaCompleteFeedbacks) _AreaStreakFeedback.push_back(&req);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tutorials and input
+
+void GameController::TutorialCheck(AdjacentLines* line) {
+    if (ExternalLevel() != 1 || !_UIManager || !_CurrentLevelInfo) return;
+    if (_UIManager->RopeTutorialComplete() == 1 && _UIManager->AreaTutorialComplete() == 1) return;
+
+    std::vector<CaptureArea*> candidates;
+    for (CaptureArea* area : _CurrentLevelInfo->_Areas)
+        if (area && static_cast<int>(area->_AdjacentPoles.size()) - area->_RopesDrawn == 1)
+            candidates.push_back(area);
+    if (!line && candidates.empty()) return;
+
+    if (line) {
+        tutorialLine = line;
+    } else {
+        CaptureArea* area = candidates[rb::Random::Range(0, static_cast<int>(candidates.size()))];
+        AdjacentLines* freeLine = nullptr;
+        for (AdjacentLines& l : area->_AdjacentLines)
+            if (!l.RopeDrawn()) {
+                freeLine = &l;
+                break;
+            }
+        if (!freeLine) throw std::runtime_error("area " + area->gameObject().name + " has no free line");
+        tutorialLine = freeLine;
+    }
+
+    if (_TutorialHand) {
+        _TutorialHand->gameObject().SetActive(true);
+    } else {
+        _TutorialHand = _CurrentLevelInfo->transform().Find("Tutorial");
+        if (!_TutorialHand) {
+            tutorialOn = true;
+            return;
+        }
+    }
+    rb::DOKill(*_TutorialHand, false);
+    const float y = _TutorialHand->position().y;
+    const rb::Vec3 p1 = tutorialLine->_Pair[0]->position();
+    const rb::Vec3 p2 = tutorialLine->_Pair[1]->position();
+    _TutorialHand->SetPosition({p1.x, y, p1.z});
+    rb::Sequence seq = rb::DOTween::Sequence();
+    seq.Append(rb::DOMove(*_TutorialHand, {p1.x, y, p1.z}, rb::Time::deltaTime()));
+    seq.Append(rb::DOMove(*_TutorialHand, {p2.x, y, p2.z}, 0.75f));
+    seq.Append(rb::DOMove(*_TutorialHand, {p2.x, y, p2.z}, 0.25f));
+    seq.SetLoops(-1);
+    seq.Play();
+    tutorialOn = true;
+}
+
+void GameController::OnPoleClicked(ConnectorTip& tip) {
+    if (_State == GameState::Gameplay && !_StartTip) _StartTip = &tip;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// GameController: runs the match on the current level. One per scene, reached through Instance().
+//
+// The turn protocol:
+//   1. Level start. LevelManager activates the layout (which builds its board) and calls SetLevel():
+//      the controller gathers every line into _AllPairsInLevel, places the camera, prepares the
+//      opponent and the HUD, opens the first undo group and asks the HUD to StartLevel(). The HUD
+//      shows an interstitial advert behind the start screen and, when that step calls back, calls
+//      StartGame(): start reports go out and SetTurn(Player) gives the first move to the player.
+//   2. A move. Every finished rope of either side enters the board through UpdateRopeStats(rope,
+//      claimedByUser), once per rope: the line between rope.start and rope.end is claimed in every
+//      open area, and an area whose last line this claims is captured at once by that side, whatever
+//      the other lines (CaptureArea::CheckForCompletion -> AreaCaptured). A rope on a shared line
+//      can close two areas; each scores.
+//   3. The turn decision waits for the end of the frame (CheckConditionAfterInput), so that every
+//      capture of the rope is counted first. A rope that captured sets areaCompleted: the same side
+//      moves again (SetTurn with the current side; for the opponent a new DrawRope starts). A rope
+//      that captured nothing passes the turn (SwitchTurn), unless the player has an extra step
+//      armed, which is spent instead. When the turn returns to the player a new undo group opens,
+//      so one group covers the player's turn and the opponent's reply.
+//   4. The opponent's turn runs as AIController's DrawRope routine started on this controller (so
+//      stopping this controller's routines cancels it) and ends in the same UpdateRopeStats.
+//   5. Level end. After every counted capture IsLevelCompleted() tests the board: when every area is
+//      captured the player wins with strictly more points (OnLevelComplete), and loses otherwise, a
+//      tie included (OnLevelFailed). Both sequences leave Gameplay at once, so the pending turn
+//      decision of the last rope does nothing; they wait on scaled game time (0.5 s and 1.2 s) and
+//      end on the HUD's won or lost panel. Continue, retry and reset reload the scene.
+//   An advert-multiplier area captured by the player scores nothing until the player chooses on the
+//   extra-points panel: GiveExtraPointsAfterVideo() (rewarded advert, the multiplier's value) or
+//   GiveNormalPoints() (1).
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/Core.h"
+#include "game/board/AdjacentLines.h"
+#include "game/board/DrawTurn.h"
+#include "game/board/GameState.h"
+#include "game/board/UndoInfo.h"
+#include "game/common/RopeType.h"
+#include "physics/Collider.h"
+#include "physics/Layers.h"
+#include "physics/Ray.h"
+#include "routine/Behaviour.h"
+
+namespace rb {
+class Camera;
+class Material;
+class RopeSolver;
+class Text;
+}  // namespace rb
+
+class AppreciationReq;
+class CaptureArea;
+class ConnectorTip;
+class CustomRopeGeneratorBase;
+class FakeLeaderboard;
+class LevelDetailScript;
+class Multiplier;
+class NameGenerator;
+class UIManager;
+
+class GameController : public rb::Script<GameController>, public rb::SingleInstance<GameController> {
+  public:
+    bool useHand = false;
+    GameState _State = GameState::Idle;
+    DrawTurn _Turn = DrawTurn::Player;
+    bool aiTurn = false;
+    int _ExtraRankForAd = 500;
+    rb::Color _PlayerUIColor{};
+    rb::Color _EnemyUIColor{};
+    rb::Camera* _Cam = nullptr;
+    UIManager* _UIManager = nullptr;
+    LevelDetailScript* _CurrentLevelInfo = nullptr;
+    NameGenerator* _NameGenerator = nullptr;
+    FakeLeaderboard* _FakeLeaderboard = nullptr;
+    rb::GameObject* _FinisParticles = nullptr;
+    rb::Text* _TurnIndicatorText = nullptr;
+    RopeType _RopeType = RopeType::Rope;
+    // The rope simulation every player rope is placed under.
+    rb::RopeSolver* _Solver = nullptr;
+    rb::GameObject* _EndTipTempHolder = nullptr;
+    rb::Ref<rb::GameObject> _RopeObject;
+    rb::Ref<CustomRopeGeneratorBase> _RopeGen;
+    std::shared_ptr<rb::Material> _RopeMat;
+    float _RopeWidth = 2;
+    float _RopeStretchScale = 2;
+    rb::Vec3 _CustomChainLinkScale{};
+    std::vector<rb::GameObject*> _CustomChainLinkPieces;
+    float _AIDifficultyOnRepitition = 0;
+    ConnectorTip* _StartTip = nullptr;
+    rb::Transform* _EndTip = nullptr;
+    float _DistanceBWPoints = 3;
+    bool ropeCreated = false;
+    float _SnapDistance = 0.5f;
+    float _HighlightScale = 1.5f;
+    bool tutorialOn = false;
+    bool _ExtraTurnActive = false;
+    int _ExtraTurnsToTake = 0;
+    bool customUndoMoves = false;
+    int _UndoMovesLeft = 0;
+    int _UndoGroupsCount = 0;
+    std::vector<UndoInfo> _UndoGroups;
+    rb::LayerMask _PositionLayer;
+    rb::LayerMask _ConnectTipLayer;
+    rb::Ray _Ray;
+    rb::RaycastHit _Hit;
+    std::string _3DPool;
+    std::string _UIPool;
+    // The capture-pulse particle template.
+    rb::GameObject* _PoleParticle = nullptr;
+    float _SprayFillTime = 0;
+    rb::GameObject* _WinSpray = nullptr;
+    rb::GameObject* _WinPen = nullptr;
+    rb::GameObject* _LoseSpray = nullptr;
+    rb::GameObject* _LosePen = nullptr;
+    int userAcquiredArea = 0;
+    int enemyAcquiredArea = 0;
+    bool areaCompleted = false;
+    bool _FinishLineReached = false;
+    std::vector<CaptureArea*> _Areas;
+    // Ropes already recorded; a destroyed rope's entry reads empty and never matches a new rope.
+    std::vector<rb::Ref<CustomRopeGeneratorBase>> ropesGenerated;
+    rb::Transform* _HighlightedPole = nullptr;
+    rb::Vec3 poleDefScale{};
+    std::vector<rb::Transform*> neighourPoles;
+    std::vector<AdjacentLines*> _AllPairsInLevel;
+    AdjacentLines* tutorialLine = nullptr;
+    rb::Transform* _TutorialHand = nullptr;
+    int _AreaWinStreak = 0;
+    std::vector<AppreciationReq*> _AreaStreakFeedback;
+    rb::Transform* completedArea = nullptr;
+    bool areaCapturedByUser = false;
+    Multiplier* multiInArea = nullptr;
+
+    void Awake() override;
+
+    // Level start and match start.
+    void SetLevel();
+    void StartGame();
+
+    // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area.
+    void UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser);
+    void SetTurn(DrawTurn turn);
+    void SwitchTurn();
+
+    // Reported by CaptureArea::CheckForCompletion with the area object's transform.
+    void AreaCaptured(rb::Transform* area, bool userWon, int areaVal);
+    void AreaCapturedWithAD(rb::Transform* area, bool userWon, Multiplier* multi);
+    // The two choices of the extra-points panel for a pending advert-multiplier area.
+    void GiveExtraPointsAfterVideo();
+    void GiveNormalPoints();
+
+    // Board queries.
+    void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<AdjacentLines*>& pairs) const;
+    AdjacentLines* GetLineForPoints(const rb::Transform* tr1, const rb::Transform* tr2) const;
+    bool LineAlreadyExists(const rb::Transform* start, const rb::Transform* end) const;
+    AdjacentLines* GetRandomFreePair() const;
+
+    // Level end, leaving, repeating and pausing a level.
+    bool IsLevelCompleted();
+    void GoToNextLevel();
+    void Restart();
+    void OnLevelReset();
+    void OnLevelRetry();
+    void OnGamePaused();
+    void OnGameResumed();
+
+    // Extra steps: arms one (the HUD has taken it from the stock).
+    void ActivateExtraStep();
+
+    // Tutorials: points the tutorial hand at `line`, or at the last open line of an area when
+    // `line` is empty (first level only). Throws std::runtime_error when the chosen area has no free
+    // line left.
+    void TutorialCheck(AdjacentLines* line);
+
+    // A press on a pole's collider: the pole may become the start of the player's rope.
+    void OnPoleClicked(ConnectorTip& tip);
+
+    // The current undo group (the last one).
+    UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
+
+  private:
+    rb::Routine CheckConditionAfterInput();
+    rb::Routine OnLevelComplete();
+    rb::Routine OnLevelFailed();
+    rb::Routine ShowWinSpray(rb::Transform* area);
+    rb::Routine ShowLoseSpray(rb::Transform* area);
+    rb::Routine ShowSpray(rb::Transform* area, rb::GameObject* sprayTemplate, rb::GameObject* penTemplate);
+    void AnimateScoreIncrease(rb::Transform* area, bool userWon, int score);
+    void WriteScoreTexts();
+    void OpenUndoGroup();
+    void HideTurnIndicator();
+    void ExtraStepUsed();
+    void ConsecutiveAreaClosed();
+    void ResetStreak();
+};

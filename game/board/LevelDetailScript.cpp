@@ -1,0 +1,109 @@
+#include "game/board/LevelDetailScript.h"
+
+#include <algorithm>
+
+#include "game/board/BoardGeometry.h"
+#include "game/board/CaptureArea.h"
+#include "game/board/ConnectorTip.h"
+
+namespace {
+
+// Components of type T on `root` and its active descendants, depth first, parents before children,
+// siblings in order. Walks the active flags itself: while the layout wakes, its children have not
+// been marked active in the hierarchy yet.
+template <class T>
+void CollectActive(rb::Transform& t, std::vector<T*>& out) {
+    for (T* c : t.gameObject().GetComponents<T>()) out.push_back(c);
+    for (rb::Transform* child : t.Children())
+        if (child->gameObject().activeSelf()) CollectActive(*child, out);
+}
+
+using BoardGeometry::AtSqrDistance;
+
+}  // namespace
+
+void LevelDetailScript::Awake() {
+    _Connectors.clear();
+    _Areas.clear();
+    CollectActive(transform(), _Connectors);
+    CollectActive(transform(), _Areas);
+
+    _SqAreaToPoleDist = BoardGeometry::SquareCornerSqrDistance(_DistanceBWPoints);
+    _TriangleAreaToPoleDist = BoardGeometry::TriangleCornerSqrDistance(_DistanceBWPoints);
+
+    if (_AutoAssingPairsToArea)
+        AutoAssignPairs();
+    else
+        FixAssignedPoles();
+}
+
+void LevelDetailScript::AutoAssignPairs() {
+    if (_Connectors.empty()) {
+        rb::Log::Error("board", "level layout " + gameObject().name + " has no poles; no area gets lines");
+        return;
+    }
+    float d2 = _DistanceBWPoints * _DistanceBWPoints;
+    float cornerDist = _IsTriangularArea ? _TriangleAreaToPoleDist : _SqAreaToPoleDist;
+    // World positions once: poles do not move while the board is built.
+    std::vector<rb::Vec3> polePos;
+    polePos.reserve(_Connectors.size());
+    for (ConnectorTip* pole : _Connectors) polePos.push_back(pole->transform().position());
+    float poleHeight = polePos[0].y;
+    for (CaptureArea* area : _Areas) {
+        rb::Vec3 c = area->transform().position();
+        rb::Vec3 ref{c.x, poleHeight, c.z};
+        std::vector<rb::Transform*> corners;
+        std::vector<rb::Vec3> cornerPos;
+        for (size_t i = 0; i < _Connectors.size(); ++i) {
+            rb::Transform* p = &_Connectors[i]->transform();
+            if (AtSqrDistance(polePos[i], ref, cornerDist) &&
+                std::find(corners.begin(), corners.end(), p) == corners.end()) {
+                corners.push_back(p);
+                cornerPos.push_back(polePos[i]);
+            }
+        }
+        if (corners.empty()) continue;
+        area->_AdjacentPoles = corners;
+        for (size_t i = 0; i < corners.size(); ++i)
+            for (size_t j = 0; j < corners.size(); ++j)
+                if (AtSqrDistance(cornerPos[i], cornerPos[j], d2))
+                    area->AddAdjacentLine(corners[i], corners[j]);
+    }
+}
+
+void LevelDetailScript::FixAssignedPoles() {
+    float d2 = _DistanceBWPoints * _DistanceBWPoints;
+    for (CaptureArea* area : _Areas) {
+        for (rb::Transform* a : area->_AdjacentPoles)
+            for (rb::Transform* b : area->_AdjacentPoles)
+                if (a && b && AtSqrDistance(a->position(), b->position(), d2)) area->AddAdjacentLine(a, b);
+    }
+    // Lines join poles, not the holders a layout may list as corners.
+    for (CaptureArea* area : _Areas) {
+        for (AdjacentLines& line : area->_AdjacentLines) {
+            for (rb::Transform*& entry : line._Pair) {
+                if (entry->gameObject().GetComponent<ConnectorTip>()) continue;
+                if (ConnectorTip* tip = entry->gameObject().GetComponentInChildren<ConnectorTip>(true))
+                    entry = &tip->transform();
+                else
+                    rb::Log::Error("board", "area " + area->gameObject().name + ": corner " +
+                                                entry->gameObject().name + " holds no pole");
+            }
+        }
+    }
+}
+
+void LevelDetailScript::RemapReferences(const rb::CloneMap& map) {
+    map.Remap(_WinSpray);
+    map.Remap(_WinPen);
+    map.Remap(_LoseSpray);
+    map.Remap(_LosePen);
+    for (auto* list : {&_PlayerStepOne, &_PlayerStepTwo, &_EnemyStepOne})
+        for (rb::Transform*& t : *list) map.Remap(t);
+    map.Remap(_CamValues);
+    map.Remap(_UserFlag);
+    map.Remap(_EnemyFlag);
+    map.Remap(_FinishParticles);
+    for (ConnectorTip*& c : _Connectors) map.Remap(c);
+    for (CaptureArea*& a : _Areas) map.Remap(a);
+}

@@ -1,0 +1,257 @@
+#include "game/levels/LevelLoader.h"
+
+#include <fstream>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+
+#include "game/board/CaptureArea.h"
+#include "game/board/ConnectorTip.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/board/Multiplier.h"
+#include "game/common/Layers.h"
+#include "physics/Collider.h"
+#include "ui/Text.h"
+
+namespace {
+
+bool ReadText(const std::filesystem::path& file, std::string& out) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) return false;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return false;
+    out = ss.str();
+    return true;
+}
+
+// The object a level file names in an object field, or the loader's default when it names none.
+bool ResolveObject(const std::string& name, rb::GameObject* fallback, const LevelLoadOptions& options,
+                   const std::string& fileName, const char* field, rb::GameObject*& out, std::string& error) {
+    if (name.empty()) {
+        out = fallback;
+        return true;
+    }
+    auto it = options.namedObjects.find(name);
+    if (it == options.namedObjects.end() || !it->second) {
+        error = fileName + ": " + field + ": no scene object named \"" + name + "\"";
+        return false;
+    }
+    out = it->second;
+    return true;
+}
+
+rb::Transform& Place(rb::Scene& scene, const char* name, rb::Transform& parent, const LevelPlacement& p) {
+    rb::GameObject& go = scene.CreateGameObject(name, &parent);
+    go.transform().SetLocalPosition(p.position);
+    go.transform().SetLocalEulerAngles(p.rotation);
+    return go.transform();
+}
+
+void AddMultiplierDisplay(rb::Scene& scene, rb::GameObject& area, const LevelLoadOptions& options) {
+    rb::GameObject& holder = scene.CreateGameObject("Multiplier", &area.transform());
+    rb::GameObject& parent = scene.CreateGameObject("MultiParent", &holder.transform());
+    // Just above the ground, so the display is not hidden in it.
+    parent.transform().SetLocalPosition({0, 0.05f, 0});
+    rb::GameObject& txt = scene.CreateGameObject("MultiTxt", &parent.transform());
+    // Lying flat on the board, readable from a camera that looks down at it.
+    txt.transform().SetLocalEulerAngles({90, 0, 0});
+    rb::TextMesh3D& text = txt.AddComponent<rb::TextMesh3D>();
+    text.SetFontSize(1.2f);
+    text.SetBold(true);
+    rb::GameObject& ad = scene.CreateGameObject("AdImg", &parent.transform());
+    ad.transform().SetLocalEulerAngles({90, 0, 0});
+    Multiplier& m = holder.AddComponent<Multiplier>([&](Multiplier& mm) {
+        mm._MultiParent = &parent;
+        mm._MultiTxt = &text;
+        mm._AdImg = &ad;
+    });
+    if (options.decorateMultiplier) options.decorateMultiplier(m);
+}
+
+}  // namespace
+
+std::filesystem::path LevelLoader::ListFileIn(const std::filesystem::path& dataDir) {
+    return dataDir / "levels" / "levels.json";
+}
+
+LevelLoadResult LevelLoader::LoadLevelFile(rb::Scene& scene, const std::filesystem::path& file,
+                                           const LevelLoadOptions& options) {
+    std::string text;
+    if (!ReadText(file, text)) {
+        LevelLoadResult r;
+        r.error = file.string() + ": cannot be read";
+        return r;
+    }
+    return LoadLevelText(scene, file.string(), text, options);
+}
+
+LevelLoadResult LevelLoader::LoadLevelText(rb::Scene& scene, const std::string& fileName,
+                                           const std::string& jsonText, const LevelLoadOptions& options) {
+    LevelParseResult parsed = ParseLevelData(fileName, jsonText);
+    if (!parsed.Ok()) {
+        LevelLoadResult r;
+        r.error = parsed.error;
+        return r;
+    }
+    return Build(scene, fileName, parsed.data, options);
+}
+
+LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName, const LevelData& d,
+                                   const LevelLoadOptions& options) {
+    LevelLoadResult result;
+    rb::GameObject *winSpray, *winPen, *loseSpray, *losePen, *finish;
+    if (!ResolveObject(d._WinSpray, options._WinSpray, options, fileName, "_WinSpray", winSpray,
+                       result.error) ||
+        !ResolveObject(d._WinPen, options._WinPen, options, fileName, "_WinPen", winPen, result.error) ||
+        !ResolveObject(d._LoseSpray, options._LoseSpray, options, fileName, "_LoseSpray", loseSpray,
+                       result.error) ||
+        !ResolveObject(d._LosePen, options._LosePen, options, fileName, "_LosePen", losePen, result.error) ||
+        !ResolveObject(d._FinishParticles, options._FinishParticles, options, fileName, "_FinishParticles",
+                       finish, result.error))
+        return result;
+
+    rb::GameObject& root = scene.CreateTemplate(std::filesystem::path(fileName).stem().string());
+    // Copies start inactive; the level manager activates the one it plays.
+    root.SetActive(false);
+    LevelDetailScript& info = root.AddComponent<LevelDetailScript>([&](LevelDetailScript& l) {
+        l._Name = d._Name;
+        l._AIDifficulty = d._AIDifficulty;
+        l._SprayFillTime = d._SprayFillTime;
+        l._WinSpray = winSpray;
+        l._WinPen = winPen;
+        l._LoseSpray = loseSpray;
+        l._LosePen = losePen;
+        l._UserFlagName = d._UserFlagName;
+        l._EnemyFlagName = d._EnemyFlagName;
+        l._UserFlagSprite = d._UserFlagSprite;
+        l._EnemyFlagSprite = d._EnemyFlagSprite;
+        l._FinishParticles = finish;
+        l._RopeType = d._RopeType;
+        l._RopeStretchScale = d._RopeStretchScale;
+        l._AutoAssingPairsToArea = d._AutoAssingPairsToArea;
+        l._IsTriangularArea = d._IsTriangularArea;
+        l._DistanceBWPoints = d._DistanceBWPoints;
+        l._SnapDistance = d._SnapDistance;
+    });
+    rb::Transform& rootTf = root.transform();
+
+    rb::GameObject& polesGo = scene.CreateGameObject("Poles", &rootTf);
+    std::vector<rb::Transform*> holders, tips;
+    for (size_t i = 0; i < d.poles.size(); ++i) {
+        rb::GameObject& holder =
+            scene.CreateGameObject("Pole_" + std::to_string(i + 1), &polesGo.transform());
+        holder.transform().SetLocalPosition(d.poles[i]);
+        rb::GameObject& tip = scene.CreateGameObject("Tip", &holder.transform());
+        tip.layer = Layers::Pole;
+        tip.AddComponent<ConnectorTip>();
+        tip.AddComponent<rb::CapsuleCollider>([&](rb::CapsuleCollider& c) {
+            c.radius = options.poleColliderRadius;
+            c.height = options.poleColliderHeight;
+            c.center = {0, options.poleColliderHeight * 0.5f, 0};
+            c.direction = 1;
+        });
+        if (options.decoratePole) options.decoratePole(tip);
+        holders.push_back(&holder.transform());
+        tips.push_back(&tip.transform());
+    }
+
+    rb::GameObject& areasGo = scene.CreateGameObject("Areas", &rootTf);
+    for (size_t i = 0; i < d.areas.size(); ++i) {
+        const LevelAreaData& a = d.areas[i];
+        rb::GameObject& area = scene.CreateGameObject("Area_" + std::to_string(i + 1), &areasGo.transform());
+        area.transform().SetLocalPosition(a.position);
+        area.AddComponent<CaptureArea>([&](CaptureArea& c) {
+            c._HasMultiplier = a._HasMultiplier;
+            c._AdBasedMulti = a._AdBasedMulti;
+            c._MultiVal = a._MultiVal;
+            for (const LevelCornerRef& ref : a._AdjacentPoles)
+                c._AdjacentPoles.push_back(ref.holder ? holders[ref.pole] : tips[ref.pole]);
+        });
+        if (a._HasMultiplier) AddMultiplierDisplay(scene, area, options);
+        if (options.decorateArea) options.decorateArea(area, a);
+    }
+
+    if (d._CamValues) info._CamValues = &Place(scene, "CamValues", rootTf, *d._CamValues);
+    if (d._UserFlag) {
+        info._UserFlag = &Place(scene, "UserFlag", rootTf, *d._UserFlag);
+        if (options.decorateFlag) options.decorateFlag(info._UserFlag->gameObject(), true);
+    }
+    if (d._EnemyFlag) {
+        info._EnemyFlag = &Place(scene, "EnemyFlag", rootTf, *d._EnemyFlag);
+        if (options.decorateFlag) options.decorateFlag(info._EnemyFlag->gameObject(), false);
+    }
+    if (d.Tutorial) {
+        rb::Transform& hand = Place(scene, "Tutorial", rootTf, *d.Tutorial);
+        if (options.decorateTutorialHand) options.decorateTutorialHand(hand.gameObject());
+    }
+    auto steps = [&](const std::vector<size_t>& poles) {
+        std::vector<rb::Transform*> out;
+        for (size_t p : poles) out.push_back(tips[p]);
+        return out;
+    };
+    info._PlayerStepOne = steps(d._PlayerStepOne);
+    info._PlayerStepTwo = steps(d._PlayerStepTwo);
+    info._EnemyStepOne = steps(d._EnemyStepOne);
+
+    result.layout = &root;
+    return result;
+}
+
+LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesystem::path& listFile,
+                                           const LevelLoadOptions& options) {
+    using nlohmann::json;
+    LevelListResult result;
+    std::string listName = listFile.string();
+    auto fail = [&](const std::string& message) {
+        for (rb::Transform* t : result.levels) scene.DestroyImmediate(&t->gameObject());
+        result.levels.clear();
+        result.files.clear();
+        result.error = message;
+        return result;
+    };
+
+    std::string text;
+    if (!ReadText(listFile, text)) return fail(listName + ": cannot be read");
+    json doc;
+    try {
+        doc = json::parse(text);
+    } catch (const json::parse_error& e) {
+        return fail(listName + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
+    }
+    if (!doc.is_object()) return fail(listName + ": (top level): expected an object");
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "levels" && it.key() != "_AIDifficultyOnRepitition")
+            return fail(listName + ": " + it.key() + ": unknown field (check its spelling)");
+    auto rep = doc.find("_AIDifficultyOnRepitition");
+    if (rep == doc.end()) return fail(listName + ": _AIDifficultyOnRepitition: missing");
+    if (!rep->is_number()) return fail(listName + ": _AIDifficultyOnRepitition: expected a number");
+    result._AIDifficultyOnRepitition = rep->get<float>();
+    auto levels = doc.find("levels");
+    if (levels == doc.end()) return fail(listName + ": levels: missing");
+    if (!levels->is_array()) return fail(listName + ": levels: expected an array of level file names");
+    if (levels->empty()) return fail(listName + ": levels: the list needs at least one level");
+
+    std::filesystem::path folder = listFile.parent_path();
+    for (size_t i = 0; i < levels->size(); ++i) {
+        const json& entry = (*levels)[i];
+        std::string field = "levels[" + std::to_string(i) + "]";
+        if (!entry.is_string() || entry.get<std::string>().empty())
+            return fail(listName + ": " + field + ": expected a level file name");
+        std::filesystem::path file = folder / entry.get<std::string>();
+        std::string levelText;
+        if (!ReadText(file, levelText))
+            return fail(file.string() + ": cannot be read (listed as " + field + ")");
+        LevelParseResult parsed = ParseLevelData(file.string(), levelText);
+        if (!parsed.Ok()) return fail(parsed.error);
+        if (i == 0 && !parsed.data.IsTutorial())
+            return fail(listName + ": " + field + ": " + entry.get<std::string>() +
+                        " is not a tutorial layout (the first level needs _PlayerStepOne, _PlayerStepTwo, "
+                        "_EnemyStepOne and Tutorial)");
+        LevelLoadResult built = Build(scene, file.string(), parsed.data, options);
+        if (!built.Ok()) return fail(built.error);
+        result.levels.push_back(&built.layout->transform());
+        result.files.push_back(file);
+    }
+    return result;
+}

@@ -1,0 +1,84 @@
+#pragma once
+// LevelLoader: turns level files into inactive layout templates, and the list file into the layouts
+// in play order. LevelManager instantiates a template and activates the copy; the copy builds its
+// board while it wakes.
+//
+// A layout template looks like this (every pole stands in a holder, so that the pole is named after
+// its holder's place when it wakes):
+//   <file stem>            LevelDetailScript, inactive
+//     Poles/Pole_<n>/Tip   ConnectorTip, CapsuleCollider, layer Pole
+//     Areas/Area_<n>       CaptureArea (+ child "Multiplier" with MultiParent/MultiTxt and AdImg)
+//     CamValues, UserFlag, EnemyFlag, Tutorial    when the file places them
+// The scene that loads the levels gives the objects their looks through the decoration hooks.
+//
+// Every failure (unreadable file, bad JSON, a missing, unknown or mistyped field, a layout whose
+// areas would not close) returns a message naming the file and the field; nothing is left behind
+// in the scene.
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "core/Core.h"
+#include "game/levels/LevelData.h"
+
+class Multiplier;
+
+struct LevelLoadOptions {
+    // Scene templates that a level file may name in its object fields ("_WinSpray": "WinSpray").
+    std::map<std::string, rb::GameObject*> namedObjects;
+    // Objects every layout takes unless its file names another.
+    rb::GameObject* _WinSpray = nullptr;
+    rb::GameObject* _WinPen = nullptr;
+    rb::GameObject* _LoseSpray = nullptr;
+    rb::GameObject* _LosePen = nullptr;
+    rb::GameObject* _FinishParticles = nullptr;
+    // The pole's collider, which the input's ray casts hit.
+    float poleColliderRadius = 0.45f;
+    float poleColliderHeight = 1.6f;
+    // Decoration hooks, called on the template objects as they are made.
+    std::function<void(rb::GameObject& pole)> decoratePole;
+    std::function<void(rb::GameObject& area, const LevelAreaData& data)> decorateArea;
+    std::function<void(Multiplier& multiplier)> decorateMultiplier;
+    std::function<void(rb::GameObject& hand)> decorateTutorialHand;
+    std::function<void(rb::GameObject& flag, bool userFlag)> decorateFlag;
+};
+
+struct LevelLoadResult {
+    // The inactive template (its LevelDetailScript on the root); nullptr on failure.
+    rb::GameObject* layout = nullptr;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+struct LevelListResult {
+    // The layout templates in play order.
+    std::vector<rb::Transform*> levels;
+    // The level files, in the same order.
+    std::vector<std::filesystem::path> files;
+    // The opponent's difficulty once the player has played past the last layout.
+    float _AIDifficultyOnRepitition = 0;
+    std::string error;
+    bool Ok() const { return error.empty(); }
+};
+
+class LevelLoader {
+  public:
+    // Reads and checks one level file and builds its template in `scene`.
+    static LevelLoadResult LoadLevelFile(rb::Scene& scene, const std::filesystem::path& file,
+                                         const LevelLoadOptions& options = {});
+    // The same from text; `fileName` names the source in messages and the template.
+    static LevelLoadResult LoadLevelText(rb::Scene& scene, const std::string& fileName,
+                                         const std::string& jsonText, const LevelLoadOptions& options = {});
+    // Builds the template of checked data.
+    static LevelLoadResult Build(rb::Scene& scene, const std::string& fileName, const LevelData& data,
+                                 const LevelLoadOptions& options = {});
+    // Reads the list file (levels.json) and every level it names, relative to the list's folder.
+    // The first level must be the tutorial layout. On any failure no template is left in the scene.
+    static LevelListResult LoadLevelList(rb::Scene& scene, const std::filesystem::path& listFile,
+                                         const LevelLoadOptions& options = {});
+
+    // data/levels/levels.json under the given data folder.
+    static std::filesystem::path ListFileIn(const std::filesystem::path& dataDir);
+};

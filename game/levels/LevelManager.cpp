@@ -1,0 +1,118 @@
+#include "game/levels/LevelManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "game/board/GameController.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/levels/DataStrings.h"
+#include "services/PlatformInfo.h"
+#include "store/Settings.h"
+
+namespace {
+
+// The saved level number, or 1 when the saved value cannot be a level number.
+int ReadSavedLevel() {
+    int level = rb::Settings::Current().GetInt(DataStrings::_Level, 1);
+    if (level < 1) {
+        rb::Log::Error("levels", std::string("saved setting \"") + DataStrings::_Level + "\" holds " +
+                                     std::to_string(level) +
+                                     ", which is not a level number; playing level 1");
+        level = 1;
+    }
+    return level;
+}
+
+}  // namespace
+
+int LevelManager::WrapLevel(int externalLevel, int maxLevel) {
+    if (maxLevel <= 0) return 0;
+    int r = (externalLevel - 1) % maxLevel;
+    return r < 0 ? r + maxLevel : r;
+}
+
+bool LevelManager::RunningOnPhone() {
+    rb::RuntimePlatform p = rb::PlatformInfo::Current();
+    return p == rb::RuntimePlatform::IPhone || p == rb::RuntimePlatform::Android;
+}
+
+void LevelManager::Awake() {
+    RegisterInstance(this);
+    _MaxLevel = static_cast<int>(_Levels.size());
+}
+
+void LevelManager::Start() {
+    Setup();
+}
+
+void LevelManager::Setup() {
+    if (RunningOnPhone()) {
+        _OverrideLevel = false;
+        _ExternalLevel = ReadSavedLevel();
+    } else if (_OverrideLevel) {
+        if (levelToOverride < 1) {
+            rb::Log::Error("levels", "levelToOverride is " + std::to_string(levelToOverride) +
+                                         ", which is not a level number; playing level 1");
+            levelToOverride = 1;
+        }
+        _ExternalLevel = levelToOverride;
+        rb::Settings::Current().SetInt(DataStrings::_Level, levelToOverride);
+    } else {
+        _ExternalLevel = ReadSavedLevel();
+    }
+    _InternalLevel = WrapLevel(_ExternalLevel, _MaxLevel);
+    StartGame();
+}
+
+void LevelManager::StartGame() {
+    if (_Levels.empty()) {
+        rb::Log::Error("levels", "no level layouts to play");
+        return;
+    }
+    if (!SetLevel()) return;
+    if (GameController* gc = GameController::Instance())
+        gc->SetLevel();
+    else
+        rb::Log::Error("levels", "no match controller to start the level on");
+}
+
+bool LevelManager::SetLevel() {
+    if (_InternalLevel < 0 || static_cast<size_t>(_InternalLevel) >= _Levels.size() ||
+        !_Levels[static_cast<size_t>(_InternalLevel)]) {
+        rb::Log::Error("levels", "no level layout at index " + std::to_string(_InternalLevel) + " of " +
+                                     std::to_string(_Levels.size()));
+        return false;
+    }
+    rb::Transform* layout = _Levels[static_cast<size_t>(_InternalLevel)];
+    rb::GameObject& copy = gameObject().scene().Instantiate(layout->gameObject(), &transform());
+    _ActiveLevel = &copy.transform();
+    _CurrentLevelInfo = copy.GetComponent<LevelDetailScript>();
+    // Waking the layout builds its board before this returns.
+    copy.SetActive(true);
+    return true;
+}
+
+void LevelManager::GoToNextLevel() {
+    int a = _ExternalLevel + 1;
+    _InternalLevel = WrapLevel(a, _MaxLevel);
+    _ExternalLevel = a;
+    rb::Settings::Current().SetInt(DataStrings::_Level, a);
+}
+
+void LevelManager::Update() {
+    if (!_Rename) return;
+    _Rename = false;
+    RenameLevels();
+}
+
+void LevelManager::RenameLevels() {
+    // Bounded by both the children and the layouts, so a list shorter than the children is safe.
+    size_t count = std::min(static_cast<size_t>(transform().childCount()), _Levels.size());
+    for (size_t i = 0; i < count; ++i) {
+        rb::Transform* level = _Levels[i];
+        if (!level) continue;
+        const LevelDetailScript* info = level->gameObject().GetComponent<LevelDetailScript>();
+        level->gameObject().name =
+            "Level_" + std::to_string(i + 1) + "_" + (info ? info->_Name : std::string());
+    }
+}

@@ -1,0 +1,272 @@
+#include "game/scene/GameConfig.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "game/ai/AIController.h"
+#include "game/board/GameController.h"
+#include "game/board/StatsManager.h"
+#include "game/board/UserAppreciation.h"
+#include "game/levels/LevelManager.h"
+#include "game/scene/JsonFields.h"
+#include "game/ui/AppRatingScript.h"
+#include "game/ui/FakeLeaderboard.h"
+#include "game/ui/UIManager.h"
+#include "render/Material.h"
+
+namespace {
+
+// The sections of the file, in the order they are checked.
+constexpr const char* kSections[] = {
+    "GameController",   "AIController", "UIManager", "FakeLeaderboard", "AppRatingScript", "StatsManager",
+    "UserAppreciation", "LevelManager", "Camera",    "Ground",          "Light",           "Board",
+    "Templates"};
+
+JsonFields Section(const nlohmann::json& doc, const char* name) {
+    auto it = doc.find(name);
+    static const nlohmann::json empty = nlohmann::json::object();
+    return JsonFields(it == doc.end() ? empty : *it, name);
+}
+
+}  // namespace
+
+GameConfigResult GameConfig::Load(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        GameConfigResult r;
+        r.error = file.string() + ": cannot be read";
+        return r;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    return Parse(file.string(), text.str());
+}
+
+GameConfigResult GameConfig::Parse(const std::string& fileName, const std::string& jsonText) {
+    GameConfigResult r;
+    r.config.file = fileName;
+    try {
+        r.config.doc = nlohmann::json::parse(jsonText);
+    } catch (const nlohmann::json::parse_error& e) {
+        r.error = fileName + ": not valid JSON (" + e.what() + ")";
+        return r;
+    }
+    try {
+        JsonFields top(r.config.doc, "");
+        for (const char* section : kSections) top.Object(section);
+        top.Finish();
+        r.config.Check();
+    } catch (const JsonFieldError& e) {
+        r.error = fileName + ": " + e.field + ": " + e.message;
+    }
+    return r;
+}
+
+void GameConfig::Check() const {
+    GameController gc;
+    Apply(gc);
+    AIController ai;
+    Apply(ai);
+    UIManager hud;
+    Apply(hud);
+    FakeLeaderboard board;
+    Apply(board);
+    AppRatingScript rate;
+    Apply(rate);
+    StatsManager stats;
+    Apply(stats);
+    UserAppreciation appreciation;
+    Apply(appreciation);
+    LevelManager levels;
+    Apply(levels);
+    (void)Looks();
+}
+
+void GameConfig::Apply(GameController& c) const {
+    JsonFields f = Section(doc, "GameController");
+    f.Read("useHand", c.useHand);
+    f.Read("aiTurn", c.aiTurn);
+    f.Read("_ExtraRankForAd", c._ExtraRankForAd);
+    f.Read("_PlayerUIColor", c._PlayerUIColor);
+    f.Read("_EnemyUIColor", c._EnemyUIColor);
+    if (f.Has("_RopeMat")) {
+        JsonFields m = f.Object("_RopeMat");
+        auto mat = rb::Material::Create("PlayerRope", rb::Color::White());
+        m.Read("color", mat->color);
+        m.Read("roughness", mat->roughness);
+        m.Finish();
+        c._RopeMat = mat;
+    }
+    f.ReadAtLeast("_RopeWidth", c._RopeWidth, 0);
+    f.ReadAtLeast("_RopeStretchScale", c._RopeStretchScale, 0);
+    f.Read("_CustomChainLinkScale", c._CustomChainLinkScale);
+    f.Read("_AIDifficultyOnRepitition", c._AIDifficultyOnRepitition);
+    f.ReadAtLeast("_DistanceBWPoints", c._DistanceBWPoints, 0);
+    f.ReadAtLeast("_SnapDistance", c._SnapDistance, 0);
+    f.ReadAtLeast("_HighlightScale", c._HighlightScale, 0);
+    f.Read("customUndoMoves", c.customUndoMoves);
+    f.Read("_UndoMovesLeft", c._UndoMovesLeft);
+    // The scene's pools; a file that names none keeps these.
+    if (c._3DPool.empty()) c._3DPool = "3DPool";
+    if (c._UIPool.empty()) c._UIPool = "UIPool";
+    f.Read("_3DPool", c._3DPool);
+    f.Read("_UIPool", c._UIPool);
+    if (c._3DPool.empty()) f.Fail("_3DPool", "must name a pool");
+    if (c._UIPool.empty()) f.Fail("_UIPool", "must name a pool");
+    f.ReadAtLeast("_SprayFillTime", c._SprayFillTime, 0);
+    f.Finish();
+}
+
+void GameConfig::Apply(AIController& c) const {
+    JsonFields f = Section(doc, "AIController");
+    f.Read("_DrawDelay", c._DrawDelay);
+    f.ReadAtLeast("_RopeDrawTime", c._RopeDrawTime, 0);
+    f.Finish();
+    if (c._DrawDelay.min < 0 || c._DrawDelay.max < c._DrawDelay.min)
+        f.Fail("_DrawDelay", "needs 0 <= min <= max");
+}
+
+void GameConfig::Apply(UIManager& c) const {
+    JsonFields f = Section(doc, "UIManager");
+    f.Read("_ProgressIndicatorExtent", c._ProgressIndicatorExtent);
+    f.ReadAtLeast("_CoinAnimateTime", c._CoinAnimateTime, 0);
+    f.ReadAtLeast("_EffectTime", c._EffectTime, 0);
+    f.Finish();
+}
+
+void GameConfig::Apply(FakeLeaderboard& c) const {
+    JsonFields f = Section(doc, "FakeLeaderboard");
+    f.ReadAtLeast("_StartingRank", c._StartingRank, 1);
+    const bool hasRange = f.Has("_RankupDecrease");
+    f.Read("_RankupDecrease", c._RankupDecrease);
+    f.ReadAtLeast("_ListSizeInScreen", c._ListSizeInScreen, 1);
+    f.Finish();
+    if (hasRange && c._RankupDecrease.max <= c._RankupDecrease.min)
+        f.Fail("_RankupDecrease", "needs max above min");
+}
+
+void GameConfig::Apply(AppRatingScript& c) const {
+    JsonFields f = Section(doc, "AppRatingScript");
+    f.Read("_FirstShowLevelRequirement", c._FirstShowLevelRequirement);
+    f.Read("_SubsequentShowLevelRequirement", c._SubsequentShowLevelRequirement);
+    f.Finish();
+}
+
+void GameConfig::Apply(StatsManager& c) const {
+    JsonFields f = Section(doc, "StatsManager");
+    f.Read("_WinStreakForFirstExtraStep", c._WinStreakForFirstExtraStep);
+    f.Read("_WinStreakForExtraSteps", c._WinStreakForExtraSteps);
+    f.Finish();
+}
+
+void GameConfig::Apply(UserAppreciation& c) const {
+    JsonFields f = Section(doc, "UserAppreciation");
+    f.Read("_XRange", c._XRange);
+    f.Read("_ZRange", c._ZRange);
+    if (f.Has("_AreaCompleteFeedbacks")) {
+        c._AreaCompleteFeedbacks.clear();
+        for (JsonFields& e : f.Objects("_AreaCompleteFeedbacks")) {
+            AppreciationReq req;
+            e.ReadAtLeast("_AreasClosed", req._AreasClosed, 1);
+            e.Finish();
+            c._AreaCompleteFeedbacks.push_back(req);
+        }
+    }
+    f.Finish();
+}
+
+void GameConfig::Apply(LevelManager& c) const {
+    JsonFields f = Section(doc, "LevelManager");
+    f.Read("_OverrideLevel", c._OverrideLevel);
+    f.ReadAtLeast("levelToOverride", c.levelToOverride, 1);
+    f.Finish();
+}
+
+namespace {
+
+void ReadMark(JsonFields f, GameLooks::MarkLook& m) {
+    f.Read("color", m.color);
+    f.Read("height", m.height);
+    JsonFields c = f.Object("SprayMark");
+    c.ReadAtLeast("size", m.size, 0);
+    c.Finish();
+    f.Finish();
+}
+
+void ReadPen(JsonFields f, GameLooks::PenLook& p) {
+    f.Read("color", p.color);
+    f.Read("height", p.height);
+    JsonFields c = f.Object("PenMotion");
+    c.ReadAtLeast("radius", p.radius, 0);
+    c.Read("speed", p.speed);
+    c.Finish();
+    f.Finish();
+}
+
+float ReadReturnTime(JsonFields& f, float value) {
+    JsonFields c = f.Object("ReturnToPool");
+    c.ReadAtLeast("_Time", value, 0);
+    c.Finish();
+    return value;
+}
+
+}  // namespace
+
+GameLooks GameConfig::Looks() const {
+    GameLooks l;
+    {
+        JsonFields f = Section(doc, "Camera");
+        f.Read("position", l.camera.position);
+        f.Read("rotation", l.camera.rotation);
+        f.ReadAtLeast("fieldOfView", l.camera.fieldOfView, 1);
+        f.Read("backgroundColor", l.camera.backgroundColor);
+        f.Finish();
+    }
+    {
+        JsonFields f = Section(doc, "Ground");
+        f.Read("size", l.ground.size);
+        f.Read("color", l.ground.color);
+        f.Finish();
+    }
+    {
+        JsonFields f = Section(doc, "Light");
+        f.Read("rotation", l.light.rotation);
+        f.ReadAtLeast("intensity", l.light.intensity, 0);
+        f.Finish();
+    }
+    {
+        JsonFields f = Section(doc, "Board");
+        JsonFields pole = f.Object("Pole");
+        pole.Read("color", l.pole.color);
+        pole.ReadAtLeast("radius", l.pole.radius, 0);
+        pole.ReadAtLeast("height", l.pole.height, 0);
+        pole.Finish();
+        JsonFields multi = f.Object("Multiplier");
+        multi.Read("color", l.area.multiplierColor);
+        multi.ReadAtLeast("fontSize", l.area.multiplierFontSize, 0);
+        multi.Finish();
+        f.Finish();
+    }
+    {
+        JsonFields f = Section(doc, "Templates");
+        ReadMark(f.Object("WinSpray"), l.winSpray);
+        ReadMark(f.Object("LoseSpray"), l.loseSpray);
+        ReadPen(f.Object("WinPen"), l.winPen);
+        ReadPen(f.Object("LosePen"), l.losePen);
+        JsonFields burst = f.Object("PoleParticle");
+        burst.Read("color", l.poleParticle.color);
+        JsonFields be = burst.Object("BurstEffect");
+        be.ReadAtLeast("lifetime", l.poleParticle.lifetime, 0);
+        be.ReadAtLeast("startScale", l.poleParticle.startScale, 0);
+        be.ReadAtLeast("endScale", l.poleParticle.endScale, 0);
+        be.Finish();
+        l.poleParticle.returnTime = ReadReturnTime(burst, l.poleParticle.returnTime);
+        burst.Finish();
+        JsonFields pop = f.Object("ScoreAnim");
+        pop.ReadAtLeast("fontSize", l.scoreAnim.fontSize, 1);
+        l.scoreAnim.returnTime = ReadReturnTime(pop, l.scoreAnim.returnTime);
+        pop.Finish();
+        f.Finish();
+    }
+    return l;
+}

@@ -1,0 +1,268 @@
+#include "game/scene/GameScene.h"
+
+#include <memory>
+
+#include "game/ai/AIController.h"
+#include "game/audio/SoundManager.h"
+#include "game/board/GameController.h"
+#include "game/board/Multiplier.h"
+#include "game/board/StatsManager.h"
+#include "game/board/UserAppreciation.h"
+#include "game/common/Layers.h"
+#include "game/common/ReturnToPool.h"
+#include "game/levels/DataStrings.h"
+#include "game/levels/LevelLoader.h"
+#include "game/levels/LevelManager.h"
+#include "game/scene/GameConfig.h"
+#include "game/scene/HudBuilder.h"
+#include "game/scene/SceneEffects.h"
+#include "game/ui/AppRatingScript.h"
+#include "game/ui/KestADManager.h"
+#include "game/ui/NameGenerator.h"
+#include "game/ui/UIManager.h"
+#include "physics/Camera.h"
+#include "physics/Collider.h"
+#include "pool/PoolManager.h"
+#include "render/Light.h"
+#include "render/MeshRenderer.h"
+#include "rope/RopeSolver.h"
+#include "store/Settings.h"
+#include "ui/Image.h"
+#include "ui/Text.h"
+
+namespace {
+
+std::string& LastError() {
+    static std::string error;
+    return error;
+}
+
+std::shared_ptr<rb::Material> Flat(const std::string& name, rb::Color color, bool transparent = false) {
+    auto m = rb::Material::Create(name, color);
+    m->transparent = transparent || color.a < 1;
+    return m;
+}
+
+rb::MeshRenderer& Shape(rb::GameObject& go, rb::PrimitiveType type, std::shared_ptr<rb::Material> material) {
+    return go.AddComponent<rb::MeshRenderer>([&](rb::MeshRenderer& r) {
+        r.SetPrimitive(type);
+        r.sharedMaterial = std::move(material);
+    });
+}
+
+// A capture mark: a flat tile whose size follows the fill of the image inside it.
+rb::GameObject& MakeSpray(rb::Scene& scene, const std::string& name, const GameLooks::MarkLook& look) {
+    rb::GameObject& spray = scene.CreateTemplate(name);
+    spray.transform().SetPosition({0, look.height, 0});
+    spray.AddComponent<SprayMark>([&](SprayMark& m) { m.size = look.size; });
+    auto& tile = Shape(spray, rb::PrimitiveType::Cube, Flat(name, look.color));
+    tile.castShadows = false;
+    spray.transform().SetLocalScale({look.size, 0.01f, look.size});
+    rb::GameObject& fill = scene.CreateGameObject("Fill", &spray.transform());
+    fill.AddComponent<rb::Image>([](rb::Image& img) {
+        img.SetType(rb::Image::Type::Filled);
+        img.SetFillMethod(rb::Image::FillMethod::Radial360);
+        img.SetRaycastTarget(false);
+    });
+    return spray;
+}
+
+// A pen: a small marker whose tip circles over the area while the mark fills.
+rb::GameObject& MakePen(rb::Scene& scene, const std::string& name, const GameLooks::PenLook& look) {
+    rb::GameObject& pen = scene.CreateTemplate(name);
+    pen.transform().SetPosition({0, look.height, 0});
+    pen.AddComponent<PenMotion>([&](PenMotion& m) {
+        m.radius = look.radius;
+        m.speed = look.speed;
+    });
+    rb::GameObject& tip = scene.CreateGameObject("Tip", &pen.transform());
+    tip.transform().SetLocalScale({0.18f, 0.35f, 0.18f});
+    Shape(tip, rb::PrimitiveType::Cylinder, Flat(name, look.color));
+    return pen;
+}
+
+rb::GameObject& MakeBurst(rb::Scene& scene, const std::string& name, const GameLooks::BurstLook& look,
+                          const std::string& pool) {
+    rb::GameObject& burst = scene.CreateTemplate(name);
+    burst.AddComponent<BurstEffect>([&](BurstEffect& b) {
+        b.lifetime = look.lifetime;
+        b.startScale = look.startScale;
+        b.endScale = look.endScale;
+    });
+    burst.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
+        r._Pool = pool;
+        r._Time = look.returnTime;
+    });
+    Shape(burst, rb::PrimitiveType::Sphere, Flat(name, look.color, true)).castShadows = false;
+    return burst;
+}
+
+struct BoardLooks {
+    std::shared_ptr<rb::Material> pole, multiplierBadge, hand, userFlag, enemyFlag;
+    GameLooks looks;
+};
+
+LevelLoadOptions LevelOptions(const BoardLooks& board, rb::GameObject* winSpray, rb::GameObject* winPen,
+                              rb::GameObject* loseSpray, rb::GameObject* losePen) {
+    LevelLoadOptions o;
+    o._WinSpray = winSpray;
+    o._WinPen = winPen;
+    o._LoseSpray = loseSpray;
+    o._LosePen = losePen;
+    o.namedObjects = {
+        {"WinSpray", winSpray}, {"WinPen", winPen}, {"LoseSpray", loseSpray}, {"LosePen", losePen}};
+    const GameLooks::PoleLook pole = board.looks.pole;
+    auto poleMat = board.pole;
+    o.decoratePole = [pole, poleMat](rb::GameObject& tip) {
+        rb::GameObject& mesh = tip.scene().CreateGameObject("Mesh", &tip.transform());
+        // The cylinder primitive is 2 high: stand it on the ground.
+        mesh.transform().SetLocalPosition({0, pole.height * 0.5f, 0});
+        mesh.transform().SetLocalScale({pole.radius * 2, pole.height * 0.5f, pole.radius * 2});
+        Shape(mesh, rb::PrimitiveType::Cylinder, poleMat);
+    };
+    const GameLooks::AreaLook area = board.looks.area;
+    auto badge = board.multiplierBadge;
+    o.decorateMultiplier = [area, badge](Multiplier& m) {
+        if (m._MultiTxt) {
+            m._MultiTxt->SetFontSize(area.multiplierFontSize);
+            m._MultiTxt->SetColor(area.multiplierColor);
+        }
+        if (m._AdImg) {
+            m._AdImg->transform().SetLocalScale({0.9f, 0.9f, 0.02f});
+            Shape(*m._AdImg, rb::PrimitiveType::Cube, badge).castShadows = false;
+        }
+    };
+    auto hand = board.hand;
+    o.decorateTutorialHand = [hand](rb::GameObject& go) {
+        go.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        Shape(go, rb::PrimitiveType::Sphere, hand);
+    };
+    auto userFlag = board.userFlag, enemyFlag = board.enemyFlag;
+    o.decorateFlag = [userFlag, enemyFlag](rb::GameObject& go, bool user) {
+        go.transform().SetLocalScale({1.2f, 0.8f, 0.05f});
+        Shape(go, rb::PrimitiveType::Cube, user ? userFlag : enemyFlag);
+    };
+    return o;
+}
+
+}  // namespace
+
+const std::string& GameScene::LastBuildError() {
+    return LastError();
+}
+
+std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path& dataDir) {
+    GameConfigResult loaded = GameConfig::Load(ConfigFileIn(dataDir));
+    if (!loaded.Ok()) return loaded.error;
+    auto config = std::make_shared<GameConfig>(std::move(loaded.config));
+    engine.RegisterScene(kName, [config, dataDir](rb::Scene& scene) { Build(scene, *config, dataDir); });
+    return "";
+}
+
+void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir) {
+    LastError().clear();
+    const GameLooks looks = config.Looks();
+
+    // Managers.
+    rb::GameObject& controllerGo = scene.CreateGameObject("GameController");
+    GameController& gc = controllerGo.AddComponent<GameController>();
+    config.Apply(gc);
+    controllerGo.AddComponent<NameGenerator>();
+    AIController& ai = scene.CreateGameObject("AIController").AddComponent<AIController>();
+    config.Apply(ai);
+    config.Apply(scene.CreateGameObject("StatsManager").AddComponent<StatsManager>());
+    UserAppreciation& appreciation =
+        scene.CreateGameObject("UserAppreciation").AddComponent<UserAppreciation>();
+    config.Apply(appreciation);
+    scene.CreateGameObject("KestADManager").AddComponent<KestADManager>();
+    scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
+    config.Apply(scene.CreateGameObject("AppRatingScript").AddComponent<AppRatingScript>());
+
+    // Pools: world effects under their own group, screen effects under the HUD canvas.
+    rb::GameObject& worldPool = scene.CreateGameObject(gc._3DPool);
+    rb::Pools::Register(gc._3DPool, &worldPool.transform());
+
+    // Camera, light, ground, rope simulation and the free end of the player's rope.
+    rb::GameObject& camGo = scene.CreateGameObject("Main Camera");
+    camGo.tag = "MainCamera";
+    camGo.transform().SetPosition(looks.camera.position);
+    camGo.transform().SetEulerAngles(looks.camera.rotation);
+    gc._Cam = &camGo.AddComponent<rb::Camera>([&](rb::Camera& c) {
+        c.fieldOfView = looks.camera.fieldOfView;
+        c.backgroundColor = looks.camera.backgroundColor;
+    });
+    rb::GameObject& lightGo = scene.CreateGameObject("Light");
+    lightGo.transform().SetEulerAngles(looks.light.rotation);
+    lightGo.AddComponent<rb::Light>([&](rb::Light& l) { l.intensity = looks.light.intensity; });
+
+    rb::GameObject& ground = scene.CreateGameObject("Ground");
+    ground.layer = Layers::Ground;
+    ground.AddComponent<rb::BoxCollider>([&](rb::BoxCollider& b) {
+        b.size = looks.ground.size;
+        // The top face is the board's level, y = 0.
+        b.center = {0, -looks.ground.size.y * 0.5f, 0};
+    });
+    rb::GameObject& groundMesh = scene.CreateGameObject("GroundMesh", &ground.transform());
+    groundMesh.transform().SetLocalPosition({0, -looks.ground.size.y * 0.5f, 0});
+    groundMesh.transform().SetLocalScale(looks.ground.size);
+    Shape(groundMesh, rb::PrimitiveType::Cube, Flat("Ground", looks.ground.color)).castShadows = false;
+
+    rb::GameObject& solverGo = scene.CreateGameObject("Solver");
+    gc._Solver = &solverGo.AddComponent<rb::RopeSolver>();
+    gc._EndTipTempHolder = &scene.CreateGameObject("EndTipTempHolder");
+
+    // HUD. The rope tutorial overlay shows on the first level until that tutorial is done.
+    rb::Settings& settings = rb::Settings::Current();
+    const bool ropeTutorial =
+        settings.GetInt(DataStrings::_Level, 1) <= 1 && settings.GetInt(DataStrings::_CreateRopeTut, 0) == 0;
+    HudObjects hud = HudBuilder::Build(scene, config, looks, gc._UIPool, ropeTutorial);
+    rb::Pools::Register(gc._UIPool, hud.canvas);
+    gc._UIManager = hud.hud;
+    gc._TurnIndicatorText = hud.turnIndicatorText;
+    hud.turnIndicatorText->SetColor(gc._PlayerUIColor);
+
+    // Effect templates.
+    gc._PoleParticle = &MakeBurst(scene, "PoleParticle", looks.poleParticle, gc._3DPool);
+    rb::GameObject& winSpray = MakeSpray(scene, "WinSpray", looks.winSpray);
+    rb::GameObject& loseSpray = MakeSpray(scene, "LoseSpray", looks.loseSpray);
+    rb::GameObject& winPen = MakePen(scene, "WinPen", looks.winPen);
+    rb::GameObject& losePen = MakePen(scene, "LosePen", looks.losePen);
+    gc._WinSpray = &winSpray;
+    gc._LoseSpray = &loseSpray;
+    gc._WinPen = &winPen;
+    gc._LosePen = &losePen;
+    GameLooks::BurstLook streakLook = looks.poleParticle;
+    streakLook.startScale *= 2;
+    streakLook.endScale *= 3;
+    rb::GameObject& streak = MakeBurst(scene, "StreakEffect", streakLook, gc._3DPool);
+    for (AppreciationReq& req : appreciation._AreaCompleteFeedbacks) req._ParticleTemplate = &streak;
+    rb::GameObject& finish = MakeBurst(scene, "FinishParticles", streakLook, gc._3DPool);
+    finish.GetComponent<ReturnToPool>()->SetEnabled(false);
+    rb::GameObject& finishCopy = scene.Instantiate(finish);
+    finishCopy.SetActive(false);
+    gc._FinisParticles = &finishCopy;
+
+    // Level layouts.
+    BoardLooks board;
+    board.looks = looks;
+    board.pole = Flat("Pole", looks.pole.color);
+    board.multiplierBadge = Flat("MultiplierBadge", {1, 0.33f, 0.3f, 1});
+    board.hand = Flat("TutorialHand", {1, 1, 1, 1});
+    board.userFlag = Flat("UserFlag", gc._PlayerUIColor);
+    board.enemyFlag = Flat("EnemyFlag", gc._EnemyUIColor);
+    LevelListResult levels =
+        LevelLoader::LoadLevelList(scene, LevelLoader::ListFileIn(dataDir),
+                                   LevelOptions(board, &winSpray, &winPen, &loseSpray, &losePen));
+    if (!levels.Ok()) {
+        LastError() = levels.error;
+        rb::Log::Error("scene", levels.error);
+        hud.startScreenMessage->SetText(levels.error);
+        return;
+    }
+    if (levels._AIDifficultyOnRepitition != 0)
+        gc._AIDifficultyOnRepitition = levels._AIDifficultyOnRepitition;
+    scene.CreateGameObject("LevelManager").AddComponent<LevelManager>([&](LevelManager& lm) {
+        config.Apply(lm);
+        lm._Levels = levels.levels;
+    });
+}

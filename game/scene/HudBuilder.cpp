@@ -1,0 +1,317 @@
+#include "game/scene/HudBuilder.h"
+
+#include <functional>
+#include <string>
+
+#include "game/common/Layers.h"
+#include "game/common/ReturnToPool.h"
+#include "game/scene/GameConfig.h"
+#include "game/ui/FakeLeaderboard.h"
+#include "game/ui/UIManager.h"
+#include "ui/Ui.h"
+
+namespace {
+
+using rb::Color;
+using rb::Vec2;
+
+const Color kPanelColor{0.12f, 0.16f, 0.25f, 0.92f};
+const Color kDimColor{0, 0, 0, 0.55f};
+const Color kButtonColor{0.98f, 0.74f, 0.2f, 1};
+const Color kButtonTextColor{0.15f, 0.12f, 0.1f, 1};
+const Color kWhite = Color::White();
+const Color kPlayerColor{0.24f, 0.55f, 1, 1};
+const Color kEnemyColor{1, 0.33f, 0.3f, 1};
+
+// Anchor points of the screen.
+constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomLeft{0, 0},
+    kBottom{0.5f, 0}, kBottomRight{1, 0};
+
+class Ui {
+  public:
+    explicit Ui(rb::Scene& s) : scene(s) {}
+
+    // An element pinned to `anchor` of its parent, its centre `pos` canvas units from there.
+    rb::GameObject& Node(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+        rb::GameObject& go = scene.CreateGameObject(name, parent);
+        go.layer = Layers::UI;
+        go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
+            rt.SetAnchors(anchor, anchor);
+            rt.SetPivot(kCenter);
+            rt.SetSizeDelta(size);
+            rt.SetAnchoredPosition(pos);
+        });
+        return go;
+    }
+
+    // An element that covers its parent.
+    rb::GameObject& Fill(const std::string& name, rb::Transform* parent) {
+        rb::GameObject& go = scene.CreateGameObject(name, parent);
+        go.layer = Layers::UI;
+        go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
+            rt.SetAnchors({0, 0}, {1, 1});
+            rt.SetPivot(kCenter);
+            rt.SetSizeDelta({0, 0});
+            rt.SetAnchoredPosition({0, 0});
+        });
+        return go;
+    }
+
+    static rb::Image& Picture(rb::GameObject& go, Color color, const std::string& sprite = "rounded") {
+        return go.AddComponent<rb::Image>([&](rb::Image& img) {
+            img.SetColor(color);
+            img.SetSprite(sprite);
+        });
+    }
+
+    static rb::Text& Label(rb::GameObject& go, const std::string& text, float size, Color color = kWhite) {
+        return go.AddComponent<rb::Text>([&](rb::Text& t) {
+            t.SetText(text);
+            t.SetFontSize(size);
+            t.SetColor(color);
+            t.SetBold(true);
+        });
+    }
+
+    rb::Text& TextNode(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                       const std::string& text, float fontSize, Color color = kWhite) {
+        return Label(Node(name, parent, anchor, pos, size), text, fontSize, color);
+    }
+
+    rb::Button& ButtonNode(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
+                           const std::string& label, std::function<void()> onClick,
+                           Color color = kButtonColor) {
+        rb::GameObject& go = Node(name, parent, anchor, pos, size);
+        Picture(go, color);
+        rb::Button& b = go.AddComponent<rb::Button>();
+        if (onClick) b.onClick.AddListener(std::move(onClick));
+        if (!label.empty()) Label(Fill("Label", &go.transform()), label, size.y * 0.36f, kButtonTextColor);
+        return b;
+    }
+
+    // A full-screen panel with a dimmed or solid backdrop, hidden unless `active`.
+    rb::GameObject& Panel(const std::string& name, rb::Transform* parent, Color backdrop,
+                          bool active = false) {
+        rb::GameObject& go = Fill(name, parent);
+        Picture(go, backdrop, "rect");
+        go.SetActive(active);
+        return go;
+    }
+
+    rb::Scene& scene;
+};
+
+}  // namespace
+
+HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const GameLooks& looks,
+                             const std::string& uiPool, bool showRopeTutorial) {
+    Ui ui(scene);
+    HudObjects out;
+
+    rb::GameObject& canvasGo = scene.CreateGameObject("HUD");
+    canvasGo.layer = Layers::UI;
+    canvasGo.AddComponent<rb::Canvas>([](rb::Canvas& c) {
+        c.SetReferenceResolution({1080, 1920});
+        c.SetScreenMatchMode(rb::Canvas::ScreenMatchMode::Expand);
+    });
+    rb::Transform* root = &canvasGo.transform();
+    out.canvas = root;
+
+    UIManager& hud = canvasGo.AddComponent<UIManager>();
+    config.Apply(hud);
+    FakeLeaderboard& board = canvasGo.AddComponent<FakeLeaderboard>();
+    config.Apply(board);
+    out.hud = &hud;
+    out.leaderboard = &board;
+
+    // The in-match score group: flags and scores at the top corners, the turn indicator between.
+    rb::GameObject& scores = ui.Node("ScoreParent", root, kTop, {0, -150}, {1080, 300});
+    hud._ScoreParent = &scores;
+    rb::Transform* s = &scores.transform();
+    hud._UserFlag = &Ui::Picture(ui.Node("UserFlag", s, kTopLeft, {140, -70}, {150, 96}), kPlayerColor);
+    hud._UserScoreText =
+        &ui.TextNode("UserScoreText", s, kTopLeft, {140, -190}, {200, 110}, "0", 88, kPlayerColor);
+    hud._EnemyFlag = &Ui::Picture(ui.Node("EnemyFlag", s, kTopRight, {-140, -70}, {150, 96}), kEnemyColor);
+    hud._EnemyScoreText =
+        &ui.TextNode("EnemyScoreText", s, kTopRight, {-140, -190}, {200, 110}, "0", 88, kEnemyColor);
+    rb::GameObject& turn = ui.Node("TurnIndicator", s, kTop, {0, -110}, {460, 170});
+    out.turnIndicatorText =
+        &ui.TextNode("TurnIndicatorText", &turn.transform(), kTop, {0, -50}, {460, 90}, "", 72);
+    ui.TextNode("TurnLabel", &turn.transform(), kTop, {0, -125}, {460, 60}, "TURN", 44);
+
+    // Level number and progress bar.
+    ui.TextNode("LevelLabel", root, kTop, {0, -330}, {300, 50}, "LEVEL", 40);
+    hud._LevelNumberText = &ui.TextNode("LevelNumberText", root, kTop, {0, -385}, {300, 70}, "1", 64);
+    rb::GameObject& bar = ui.Node("LevelProgress", root, kTop, {0, -460}, {800, 32});
+    Ui::Picture(bar, {0, 0, 0, 0.35f});
+    rb::Image& fill = Ui::Picture(ui.Fill("LevelProgressImg", &bar.transform()), kButtonColor, "bar");
+    fill.SetType(rb::Image::Type::Filled);
+    fill.SetFillMethod(rb::Image::FillMethod::Horizontal);
+    fill.SetFillAmount(0);
+    fill.SetRaycastTarget(false);
+    hud._LevelProgressImg = &fill;
+    rb::GameObject& marker = ui.Node("LevelProgressIndicator", &bar.transform(), kCenter,
+                                     {hud._ProgressIndicatorExtent.min, 0}, {48, 48});
+    Ui::Picture(marker, kWhite, "circle").SetRaycastTarget(false);
+    hud._LevelProgressIndicator = marker.GetComponent<rb::RectTransform>();
+    hud._CurrentLevelInProgress =
+        &ui.TextNode("CurrentLevelInProgress", &bar.transform(), {1, 0.5f}, {60, 0}, {100, 50}, "1", 36);
+
+    // Coins (top left, under the flag) and the pause button (top right).
+    rb::GameObject& coinIcon = ui.Node("CoinsImg", root, kTopLeft, {70, -330}, {64, 64});
+    Ui::Picture(coinIcon, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
+    hud._CoinsImg = coinIcon.GetComponent<rb::RectTransform>();
+    hud._CoinsTxt = &ui.TextNode("CoinsTxt", root, kTopLeft, {190, -330}, {160, 64}, "0", 48);
+
+    UIManager* h = &hud;
+    rb::GameObject& pausePanel = ui.Panel("PausePanel", root, kDimColor);
+    rb::GameObject* pp = &pausePanel;
+    ui.ButtonNode("PauseBtn", root, kTopRight, {-80, -330}, {100, 100}, "II", [h, pp] {
+        pp->SetActive(true);
+        h->OnGamePaused();
+    });
+    ui.TextNode("PausedText", &pausePanel.transform(), kCenter, {0, 300}, {800, 140}, "PAUSED", 110);
+    ui.ButtonNode("ResumeBtn", &pausePanel.transform(), kCenter, {0, 40}, {520, 150}, "RESUME", [h, pp] {
+        pp->SetActive(false);
+        h->OnGameResumed();
+    });
+    ui.ButtonNode("ResetBtn", &pausePanel.transform(), kCenter, {0, -160}, {520, 150}, "RESTART",
+                  [h] { h->OnLevelReset(); });
+
+    // Bottom row: undo, extra steps, skip.
+    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {160, 170}, {200, 200}, "UNDO", nullptr);
+    hud._UndoAdBtn = &undo;
+    rb::Transform* u = &undo.transform();
+    hud._UndoCountTxt =
+        &ui.TextNode("UndoCountTxt", u, kBottom, {0, 40}, {200, 50}, "", 40, kButtonTextColor);
+    hud._UndoAdImg = &ui.Node("UndoAdImg", u, kTopRight, {-10, -10}, {70, 70});
+    Ui::Picture(*hud._UndoAdImg, kEnemyColor, "icon:ad").SetRaycastTarget(false);
+    hud._UndoBtnOff = &ui.Fill("UndoBtnOff", u);
+    Ui::Picture(*hud._UndoBtnOff, {0.3f, 0.3f, 0.3f, 0.6f});
+
+    rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-160, 170}, {200, 200}, "SKIP",
+                                     [h] { h->SkipBtnClicked(); });
+    hud._SkipBtn = &skip.gameObject();
+    Ui::Picture(ui.Node("SkipAdImg", &skip.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
+                "icon:ad")
+        .SetRaycastTarget(false);
+
+    rb::GameObject& steps = ui.Node("ExtraStepsPanel", root, kBottom, {0, 170}, {240, 200});
+    steps.SetActive(false);
+    hud._ExtraStepsPanel = &steps;
+    hud._ExtraStepsBtn =
+        &ui.ButtonNode("ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {240, 200}, "", nullptr);
+    ui.TextNode("ExtraStepsLabel", &hud._ExtraStepsBtn->transform(), kCenter, {0, 30}, {240, 60},
+                "EXTRA STEP", 36, kButtonTextColor);
+    hud._ExtraStepsCount = &ui.TextNode("ExtraStepsCount", &hud._ExtraStepsBtn->transform(), kCenter,
+                                        {0, -40}, {240, 60}, "+0", 48, kButtonTextColor);
+    hud._ExtraPointsText =
+        &ui.TextNode("ExtraPointsText", &steps.transform(), kTopRight, {0, 0}, {110, 70}, "+0", 44);
+
+    hud._ExtraStepTextParent = &ui.Node("ExtraStepTextParent", root, kBottom, {0, 340}, {900, 80});
+    Ui::Picture(*hud._ExtraStepTextParent, kDimColor);
+    hud._ExtraStepText = &ui.TextNode("ExtraStepText", &hud._ExtraStepTextParent->transform(), kCenter,
+                                      {0, 0}, {880, 70}, "", 44);
+    hud._ExtraStepTextParent->SetActive(false);
+
+    // Tutorial overlays and the on-screen hand.
+    hud._CreateRopeTut = &ui.Node("CreateRopeTut", root, kBottom, {0, 460}, {960, 110});
+    Ui::Picture(*hud._CreateRopeTut, kDimColor).SetRaycastTarget(false);
+    ui.TextNode("CreateRopeTutText", &hud._CreateRopeTut->transform(), kCenter, {0, 0}, {940, 100},
+                "DRAG A ROPE FROM POLE TO POLE", 48);
+    hud._CreateRopeTut->SetActive(showRopeTutorial);
+    hud._ConquerAreaTut = &ui.Node("ConquerAreaTut", root, kBottom, {0, 460}, {960, 110});
+    Ui::Picture(*hud._ConquerAreaTut, kDimColor).SetRaycastTarget(false);
+    ui.TextNode("ConquerAreaTutText", &hud._ConquerAreaTut->transform(), kCenter, {0, 0}, {940, 100},
+                "CLOSE A BOX TO CAPTURE IT", 48);
+    hud._ConquerAreaTut->SetActive(false);
+    hud._UndoTutBG = &ui.Panel("UndoTutBG", root, kDimColor);
+    hud._UndoTutBG->GetComponent<rb::Image>()->SetRaycastTarget(false);
+    hud._UndoTutorial = &ui.Node("UndoTutorial", root, kBottomLeft, {330, 400}, {600, 120});
+    Ui::Picture(*hud._UndoTutorial, kPanelColor).SetRaycastTarget(false);
+    ui.TextNode("UndoTutorialText", &hud._UndoTutorial->transform(), kCenter, {0, 0}, {580, 110},
+                "TAP UNDO TO TAKE IT BACK", 40);
+    hud._UndoTutorial->SetActive(false);
+    rb::GameObject& hand = ui.Node("Hand", root, kCenter, {0, 0}, {120, 120});
+    Ui::Picture(hand, kWhite, "icon:hand").SetRaycastTarget(false);
+    hand.SetActive(false);
+    hud._Hand = &hand.transform();
+
+    // The advert offer for a bonus area, and the extra-steps tutorial panel.
+    rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
+    hud._ExtraPointsADPanel = &offer;
+    rb::GameObject* offerPtr = &offer;
+    ui.TextNode("ExtraPointsADText", &offer.transform(), kCenter, {0, 260}, {900, 200}, "BONUS AREA!", 96);
+    ui.ButtonNode("WatchAdBtn", &offer.transform(), kCenter, {0, 0}, {600, 160}, "WATCH AD",
+                  [h] { h->GiveExtraPointsAfterVideo(); });
+    ui.ButtonNode("NoThanksBtn", &offer.transform(), kCenter, {0, -200}, {600, 140}, "NO THANKS",
+                  [h, offerPtr] {
+                      offerPtr->SetActive(false);
+                      h->GiveNormalPoints();
+                  },
+                  {0.8f, 0.8f, 0.8f, 1});
+    rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
+    hud._ExtraPointsTutPanel = &stepsTut;
+    rb::GameObject* stepsTutPtr = &stepsTut;
+    ui.TextNode("ExtraPointsTutText", &stepsTut.transform(), kCenter, {0, 200}, {900, 240},
+                "YOU EARNED AN EXTRA STEP!", 64);
+    ui.ButtonNode("ExtraPointsTutOk", &stepsTut.transform(), kCenter, {0, -100}, {400, 150}, "OK",
+                  [stepsTutPtr] { stepsTutPtr->SetActive(false); });
+
+    // Level won: headline, score, leaderboard, continue.
+    rb::GameObject& won = ui.Panel("LevelCompletePanel", root, kPanelColor);
+    hud._LevelCompletePanel = &won;
+    hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 600},
+                                          {1000, 200}, "", 130, kButtonColor);
+    hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
+    rb::GameObject& leaderboard = ui.Node("Leaderboard", &won.transform(), kCenter, {0, 80}, {900, 520});
+    Ui::Picture(leaderboard, {1, 1, 1, 0.12f});
+    leaderboard.SetActive(false);
+    board._Leaderboard = &leaderboard;
+    board._Rank = &ui.TextNode("Rank", &leaderboard.transform(), kCenter, {-220, 0}, {400, 120}, "", 80);
+    board._Name = &ui.TextNode("Name", &leaderboard.transform(), kCenter, {220, 0}, {400, 120}, "YOU", 64);
+    ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
+                  [h] { h->OnLevelContinue(); });
+
+    // Level lost: retry.
+    rb::GameObject& lost = ui.Panel("LevelFailPanel", root, kPanelColor);
+    hud._LevelFailPanel = &lost;
+    ui.TextNode("LevelFailText", &lost.transform(), kCenter, {0, 400}, {1000, 200}, "LEVEL FAILED", 120,
+                kEnemyColor);
+    ui.ButtonNode("RetryBtn", &lost.transform(), kCenter, {0, -300}, {600, 170}, "RETRY",
+                  [h] { h->OnLevelRetry(); });
+
+    // The wrong-colour flash: a red veil over the whole screen.
+    rb::GameObject& flash = ui.Fill("WrongColorEffect", root);
+    Ui::Picture(ui.Fill("Flash", &flash.transform()), {1, 0.15f, 0.1f, 0.35f}, "rect")
+        .SetRaycastTarget(false);
+    flash.SetActive(false);
+    hud._WrongColorEffect = &flash.transform();
+
+    // The start screen covers everything until the level's advert step is over.
+    rb::GameObject& start = ui.Panel("StartScreen", root, {0.16f, 0.22f, 0.36f, 1}, true);
+    hud._StartScreen = &start;
+    ui.TextNode("Title", &start.transform(), kCenter, {0, 200}, {1000, 220}, "ROPEBOX", 170, kButtonColor);
+    out.startScreenMessage =
+        &ui.TextNode("StartScreenMessage", &start.transform(), kCenter, {0, -100}, {1000, 300}, "", 44);
+
+    // Templates of the flying labels.
+    rb::GameObject& pop = scene.CreateTemplate("ScoreAnim");
+    pop.layer = Layers::UI;
+    pop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({220, 110}); });
+    pop.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
+        r._Pool = uiPool;
+        r._Time = looks.scoreAnim.returnTime;
+    });
+    rb::GameObject& popText = ui.Fill("Text", &pop.transform());
+    Ui::Label(popText, "+1", looks.scoreAnim.fontSize).SetRaycastTarget(false);
+    hud._ScoreAnim = &pop;
+
+    rb::GameObject& coin = scene.CreateTemplate("CoinAnimObj");
+    coin.layer = Layers::UI;
+    coin.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({64, 64}); });
+    Ui::Picture(coin, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
+    hud._CoinAnimObj = &coin;
+
+    return out;
+}

@@ -1,0 +1,181 @@
+#include "game/scene/JsonFields.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using nlohmann::json;
+
+const json& EmptyObject() {
+    static const json empty = json::object();
+    return empty;
+}
+
+const char* TypeName(const json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a true/false value";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "an array";
+    return "an object";
+}
+
+}  // namespace
+
+JsonFields::JsonFields(const json& obj, std::string path) : object(&obj), objectPath(std::move(path)) {
+    if (!obj.is_object())
+        throw JsonFieldError{objectPath, std::string("expected an object, found ") + TypeName(obj)};
+}
+
+std::string JsonFields::FieldPath(const char* key) const {
+    return objectPath.empty() ? std::string(key) : objectPath + "." + key;
+}
+
+void JsonFields::Fail(const char* key, const std::string& message) const {
+    throw JsonFieldError{FieldPath(key), message};
+}
+
+bool JsonFields::Has(const char* key) const {
+    return object->contains(key);
+}
+
+const json* JsonFields::Get(const char* key) {
+    auto it = object->find(key);
+    if (it == object->end()) return nullptr;
+    used.emplace_back(key);
+    return &*it;
+}
+
+void JsonFields::Read(const char* key, float& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_number()) Fail(key, std::string("expected a number, found ") + TypeName(*v));
+    const float f = v->get<float>();
+    if (!std::isfinite(f)) Fail(key, "number out of range");
+    out = f;
+}
+
+void JsonFields::Read(const char* key, int& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_number_integer()) Fail(key, std::string("expected a whole number, found ") + TypeName(*v));
+    const long long n = v->get<long long>();
+    if (n < -1000000000LL || n > 1000000000LL) Fail(key, "number out of range");
+    out = static_cast<int>(n);
+}
+
+void JsonFields::Read(const char* key, bool& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_boolean()) Fail(key, std::string("expected true or false, found ") + TypeName(*v));
+    out = v->get<bool>();
+}
+
+void JsonFields::Read(const char* key, std::string& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_string()) Fail(key, std::string("expected a text, found ") + TypeName(*v));
+    out = v->get<std::string>();
+}
+
+namespace {
+
+std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, size_t minCount,
+                           size_t maxCount) {
+    if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
+        std::string want = minCount == maxCount
+                               ? std::to_string(minCount)
+                               : std::to_string(minCount) + " or " + std::to_string(maxCount);
+        f.Fail(key, "expected an array of " + want + " numbers, found " + TypeName(v));
+    }
+    std::vector<float> out;
+    for (const json& e : v) {
+        if (!e.is_number()) f.Fail(key, std::string("expected numbers in the array, found ") + TypeName(e));
+        const float x = e.get<float>();
+        if (!std::isfinite(x)) f.Fail(key, "number out of range");
+        out.push_back(x);
+    }
+    return out;
+}
+
+}  // namespace
+
+void JsonFields::Read(const char* key, rb::Vec2& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    auto n = Numbers(*this, key, *v, 2, 2);
+    out = {n[0], n[1]};
+}
+
+void JsonFields::Read(const char* key, rb::Vec3& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    auto n = Numbers(*this, key, *v, 3, 3);
+    out = {n[0], n[1], n[2]};
+}
+
+void JsonFields::Read(const char* key, rb::Color& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    auto n = Numbers(*this, key, *v, 3, 4);
+    for (float c : n)
+        if (c < 0 || c > 1) Fail(key, "colour components must lie between 0 and 1");
+    out = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
+}
+
+void JsonFields::Read(const char* key, MinMaxFloat& out) {
+    JsonFields span = Object(key);
+    span.Read("min", out.min);
+    span.Read("max", out.max);
+    span.Finish();
+}
+
+void JsonFields::Read(const char* key, MinMaxInt& out) {
+    JsonFields span = Object(key);
+    span.Read("min", out.min);
+    span.Read("max", out.max);
+    span.Finish();
+}
+
+void JsonFields::ReadAtLeast(const char* key, float& out, float min) {
+    float v = out;
+    Read(key, v);
+    if (v < min) Fail(key, "must be at least " + std::to_string(min));
+    out = v;
+}
+
+void JsonFields::ReadAtLeast(const char* key, int& out, int min) {
+    int v = out;
+    Read(key, v);
+    if (v < min) Fail(key, "must be at least " + std::to_string(min));
+    out = v;
+}
+
+JsonFields JsonFields::Object(const char* key) {
+    const json* v = Get(key);
+    if (!v) return JsonFields(EmptyObject(), FieldPath(key));
+    if (!v->is_object()) Fail(key, std::string("expected an object, found ") + TypeName(*v));
+    return JsonFields(*v, FieldPath(key));
+}
+
+std::vector<JsonFields> JsonFields::Objects(const char* key) {
+    std::vector<JsonFields> out;
+    const json* v = Get(key);
+    if (!v) return out;
+    if (!v->is_array()) Fail(key, std::string("expected an array, found ") + TypeName(*v));
+    for (size_t i = 0; i < v->size(); ++i) {
+        const json& e = (*v)[i];
+        const std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
+        if (!e.is_object())
+            throw JsonFieldError{path, std::string("expected an object, found ") + TypeName(e)};
+        out.emplace_back(e, path);
+    }
+    return out;
+}
+
+void JsonFields::Finish() const {
+    for (auto it = object->begin(); it != object->end(); ++it)
+        if (std::find(used.begin(), used.end(), it.key()) == used.end())
+            throw JsonFieldError{FieldPath(it.key().c_str()), "unknown field (check its spelling)"};
+}

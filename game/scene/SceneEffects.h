@@ -1,0 +1,54 @@
+#pragma once
+// The looks of the game scene's effect templates: how a capture mark fills, how a pen moves while
+// it paints, how a capture burst swells and fades. They only animate their own objects; the match
+// decides when they appear.
+#include "core/Core.h"
+#include "routine/Behaviour.h"
+
+namespace rb {
+class Image;
+class MeshRenderer;
+}  // namespace rb
+
+// A capture mark on the board: its flat tile grows with the fill amount of the image inside it
+// (the match animates that fill from 0 to 1).
+class SprayMark : public rb::Script<SprayMark> {
+  public:
+    // The tile's full size on the ground.
+    float size = 2.6f;
+
+    void LateUpdate() override;
+    void Start() override { LateUpdate(); }
+};
+
+// A pen painting a capture mark: its tip circles over the area, starting over each time the pen is
+// switched on.
+class PenMotion : public rb::Script<PenMotion> {
+  public:
+    float radius = 0.6f;
+    // Turns per second.
+    float speed = 1.5f;
+
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    void Place();
+    float elapsed = 0;
+};
+
+// A burst at a pole when its area is captured: it swells and fades over `lifetime` seconds, from
+// the start each time it is switched on.
+class BurstEffect : public rb::Script<BurstEffect> {
+  public:
+    float lifetime = 0.5f;
+    float startScale = 0.2f;
+    float endScale = 1.0f;
+
+    void OnEnable() override;
+    void Update() override;
+
+  private:
+    void Apply();
+    float elapsed = 0;
+};

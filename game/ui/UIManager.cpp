@@ -1,0 +1,241 @@
+#include "game/ui/UIManager.h"
+
+#include <string>
+
+#include "game/board/GameController.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/board/StatsManager.h"
+#include "game/levels/DataStrings.h"
+#include "game/levels/LevelManager.h"
+#include "game/ui/HudTweens.h"
+#include "game/ui/KestADManager.h"
+#include "store/Settings.h"
+#include "tween/Tween.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+#include "ui/Text.h"
+
+namespace {
+
+constexpr float kProgressTweenTime = 0.01f;
+
+int ExternalLevel() {
+    LevelManager* lm = LevelManager::Instance();
+    return lm ? lm->_ExternalLevel : 1;
+}
+
+int Saved(const char* key) {
+    return rb::Settings::Current().GetInt(key, 0);
+}
+
+void SetActive(rb::GameObject* go, bool value) {
+    if (go) go->SetActive(value);
+}
+
+// Runs `action` after the interstitial advert step; without an advert wrapper in the scene the
+// action runs at once, so that no button or level start waits for ever.
+void AfterInterstitial(std::function<void()> action) {
+    if (KestADManager* ads = KestADManager::Instance()) {
+        ads->ShowInterstitialAD(std::move(action));
+    } else {
+        rb::Log::Warning("hud", "no advert wrapper in the scene; going on without the advert step");
+        if (action) action();
+    }
+}
+
+}  // namespace
+
+int UIManager::RopeTutorialComplete() const {
+    return Saved(DataStrings::_CreateRopeTut);
+}
+int UIManager::AreaTutorialComplete() const {
+    return Saved(DataStrings::_ConquerAreaTut);
+}
+int UIManager::UndoTutorialComplete() const {
+    return Saved(DataStrings::_UndoTutorial);
+}
+int UIManager::ExtraStepsTutorialComplete() const {
+    return Saved(DataStrings::_ExtraStepsTutorial);
+}
+
+void UIManager::Awake() {
+    RegisterInstance(this);
+    if (_CoinsTxt) _CoinsTxt->SetText(std::to_string(rb::Settings::Current().GetInt(DataStrings::_Money, 0)));
+    flashPictures.clear();
+    if (_WrongColorEffect)
+        for (rb::Transform* child : _WrongColorEffect->Children())
+            if (rb::Image* img = child->gameObject().GetComponent<rb::Image>()) flashPictures.push_back(img);
+    // Without flash pictures the flash has nothing to fade.
+    if (!flashPictures.empty())
+        flashStartAlpha = flashPictures[0]->alpha();
+    else
+        rb::Log::Warning("hud", "the wrong-colour flash has no pictures");
+}
+
+void UIManager::Start() {
+    // An unfinished rope tutorial on the first level restarts the area tutorial as well.
+    if (RopeTutorialComplete() == 0 && ExternalLevel() == 1) {
+        rb::Settings::Current().SetInt(DataStrings::_CreateRopeTut, 0);
+        rb::Settings::Current().SetInt(DataStrings::_ConquerAreaTut, 0);
+    }
+    UpdateExtraPoints();
+}
+
+void UIManager::SetValues() {
+    const int level = ExternalLevel();
+    if (_LevelNumberText) _LevelNumberText->SetText(std::to_string(level));
+    if (_CurrentLevelInProgress) _CurrentLevelInProgress->SetText(std::to_string(level));
+    if (level <= 1) SetActive(_SkipBtn, false);
+    StatsManager* stats = StatsManager::Instance();
+    if (stats && stats->_ExtraSteps != 0) {
+        if (_ExtraPointsText) _ExtraPointsText->SetText("+" + std::to_string(stats->_ExtraSteps));
+        SetActive(_ExtraStepsPanel, true);
+    }
+}
+
+void UIManager::StartLevel() {
+    // The start screen stays up until the advert step is over.
+    AfterInterstitial([this] {
+        DisableStartScreen();
+        if (GameController* gc = GameController::Instance()) gc->StartGame();
+        ShowRopeTut();
+    });
+}
+
+void UIManager::OnLevelCompleted() {
+    if (_LevelCompleteText) _LevelCompleteText->SetText("YOU WIN!");
+    SetActive(_LevelCompletePanel, true);
+    SetActive(_ScoreParent, false);
+}
+
+void UIManager::OnLevelFailed() {
+    SetActive(_LevelFailPanel, true);
+}
+
+void UIManager::OnLevelContinue() {
+    AfterInterstitial([] {
+        if (GameController* gc = GameController::Instance()) gc->GoToNextLevel();
+    });
+}
+
+void UIManager::OnLevelRetry() {
+    AfterInterstitial([] {
+        if (GameController* gc = GameController::Instance()) gc->OnLevelRetry();
+    });
+}
+
+void UIManager::OnLevelReset() {
+    AfterInterstitial([] {
+        if (GameController* gc = GameController::Instance()) gc->OnLevelReset();
+    });
+}
+
+void UIManager::OnGamePaused() {
+    AfterInterstitial([] {
+        if (GameController* gc = GameController::Instance()) gc->OnGamePaused();
+    });
+}
+
+void UIManager::OnGameResumed() {
+    AfterInterstitial([] {
+        if (GameController* gc = GameController::Instance()) gc->OnGameResumed();
+    });
+}
+
+void UIManager::DisableStartScreen() {
+    SetActive(_StartScreen, false);
+}
+
+void UIManager::UpdateScore(int score) {
+    if (_ScoreTxt) _ScoreTxt->SetText(std::to_string(score));
+}
+
+void UIManager::UpdateLevelProgress(float progress) {
+    if (_LevelProgressImg) HudTweens::DOFillAmount(*_LevelProgressImg, progress, kProgressTweenTime);
+    if (_LevelProgressIndicator) {
+        const float c = rb::Clamp01(progress);
+        const float x =
+            _ProgressIndicatorExtent.min + c * (_ProgressIndicatorExtent.max - _ProgressIndicatorExtent.min);
+        HudTweens::DOAnchorPosX(*_LevelProgressIndicator, x, kProgressTweenTime, false);
+    }
+}
+
+void UIManager::UpdateUndoBtn() {
+    GameController* gc = GameController::Instance();
+    if (!gc) return;
+    const int n = static_cast<int>(gc->_UndoGroups.size());
+    const int m = gc->_UndoMovesLeft;
+    SetActive(_UndoBtnOff, n <= 1);
+    if (_UndoAdBtn) _UndoAdBtn->SetInteractable(n >= 2);
+    SetActive(_UndoAdImg, m <= 0);
+    if (n >= 2 && UndoTutorialComplete() == 0 && gc->enemyAcquiredArea >= 1) {
+        SetActive(_UndoTutBG, true);
+        SetActive(_UndoTutorial, true);
+    }
+    if (_UndoCountTxt) _UndoCountTxt->SetText(m >= 1 ? ": " + std::to_string(m) : "");
+}
+
+void UIManager::SkipBtnClicked() {
+    if (KestADManager* ads = KestADManager::Instance())
+        ads->ShowRewardedAD([] {
+            if (GameController* gc = GameController::Instance()) gc->GoToNextLevel();
+        });
+}
+
+void UIManager::UpdateExtraPoints() {
+    StatsManager* stats = StatsManager::Instance();
+    if (_ExtraStepsCount) _ExtraStepsCount->SetText("+" + std::to_string(stats ? stats->_ExtraSteps : 0));
+}
+
+void UIManager::GiveExtraPointsAfterVideo() {
+    if (GameController* gc = GameController::Instance()) gc->GiveExtraPointsAfterVideo();
+}
+
+void UIManager::GiveNormalPoints() {
+    if (GameController* gc = GameController::Instance()) gc->GiveNormalPoints();
+}
+
+void UIManager::ShowRopeTut() {
+    if (ExternalLevel() != 1 || RopeTutorialComplete() != 0) return;
+    GameController* gc = GameController::Instance();
+    if (!gc || !gc->_CurrentLevelInfo) return;
+    const LevelDetailScript& level = *gc->_CurrentLevelInfo;
+    const std::vector<rb::Transform*>* poles = nullptr;
+    if (ropeCreateTutCount == 0)
+        poles = &level._PlayerStepOne;
+    else if (ropeCreateTutCount == 1)
+        poles = &level._PlayerStepTwo;
+    else
+        return;
+    if (poles->size() < 2) {
+        rb::Log::Error("hud", "the tutorial layout " + level.gameObject().name + " lacks a scripted move");
+        return;
+    }
+    AdjacentLines* line = gc->GetLineForPoints((*poles)[0], (*poles)[1]);
+    if (!line) {
+        rb::Log::Error("hud",
+                       "a scripted move of " + level.gameObject().name + " lies on no line of the board");
+        return;
+    }
+    gc->TutorialCheck(line);
+}
+
+void UIManager::ShowAreaTut() {
+    if (AreaTutorialComplete() == 0) SetActive(_ConquerAreaTut, true);
+}
+
+void UIManager::CompleteRopeTut() {
+    ropeCreateTutCount += 1;
+    SetActive(_CreateRopeTut, false);
+    if (ropeCreateTutCount > 1 && RopeTutorialComplete() == 0)
+        rb::Settings::Current().SetInt(DataStrings::_CreateRopeTut, 1);
+}
+
+void UIManager::CompleteAreaTut() {
+    if (AreaTutorialComplete() == 0 && _ConquerAreaTut && _ConquerAreaTut->activeSelf()) {
+        _ConquerAreaTut->SetActive(false);
+        rb::Settings::Current().SetInt(DataStrings::_ConquerAreaTut, 1);
+        rb::Settings::Current().SetInt(DataStrings::_Tutorial, 1);
+    }
+}

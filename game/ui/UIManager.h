@@ -1,0 +1,133 @@
+#pragma once
+// UIManager: the HUD of a level. It owns every screen-space element of the game scene: the start
+// screen, the level number and progress bar, both scores and flags, the won and lost panels, the
+// undo, skip and extra-steps buttons, the coin counter, the tutorial overlays and the effect
+// templates. The match fills it at level start (SetValues, StartLevel), writes the scores and the
+// turn indicator itself, and hands over to OnLevelCompleted / OnLevelFailed at the end. The panel
+// buttons (continue, retry, reset, pause, resume) each go through an interstitial advert step first
+// and then call the match controller. Reached through GameController::_UIManager.
+#include <vector>
+
+#include "core/Core.h"
+#include "game/common/RangeTypes.h"
+#include "routine/Behaviour.h"
+
+namespace rb {
+class Button;
+class Image;
+class RectTransform;
+class Text;
+}  // namespace rb
+
+class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIManager> {
+  public:
+    // Level flow and scores.
+    rb::GameObject* _StartScreen = nullptr;
+    rb::GameObject* _LevelCompletePanel = nullptr;
+    rb::GameObject* _LevelFailPanel = nullptr;
+    rb::GameObject* _ScoreParent = nullptr;
+    rb::Text* _LevelNumberText = nullptr;
+    rb::Text* _ScoreTxt = nullptr;
+    rb::Text* _UserScoreText = nullptr;
+    rb::Text* _EnemyScoreText = nullptr;
+    rb::Image* _UserFlag = nullptr;
+    rb::Image* _EnemyFlag = nullptr;
+    rb::Text* _LevelCompleteText = nullptr;
+    rb::Image* _LevelProgressImg = nullptr;
+    rb::RectTransform* _LevelProgressIndicator = nullptr;
+    MinMaxFloat _ProgressIndicatorExtent;
+    rb::Text* _CurrentLevelInProgress = nullptr;
+
+    // Undo and skip.
+    rb::Button* _UndoAdBtn = nullptr;
+    rb::GameObject* _UndoAdImg = nullptr;
+    rb::Text* _UndoCountTxt = nullptr;
+    rb::GameObject* _UndoBtnOff = nullptr;
+    rb::GameObject* _SkipBtn = nullptr;
+
+    // Extra steps and advert offers.
+    rb::GameObject* _ExtraPointsTutPanel = nullptr;
+    rb::GameObject* _ExtraPointsADPanel = nullptr;
+    rb::Text* _ExtraPointsText = nullptr;
+    rb::GameObject* _ExtraStepsPanel = nullptr;
+    rb::Button* _ExtraStepsBtn = nullptr;
+    rb::GameObject* _ExtraStepTextParent = nullptr;
+    rb::Text* _ExtraStepText = nullptr;
+    rb::Text* _ExtraStepsCount = nullptr;
+
+    // Coins and effects.
+    rb::RectTransform* _CoinsImg = nullptr;
+    rb::Text* _CoinsTxt = nullptr;
+    rb::GameObject* _CoinAnimObj = nullptr;
+    rb::GameObject* _ScoreAnim = nullptr;
+    float _CoinAnimateTime = 0;
+    rb::Transform* _WrongColorEffect = nullptr;
+    float _EffectTime = 0.05f;
+
+    // Tutorials.
+    rb::Transform* _Hand = nullptr;
+    rb::GameObject* _CreateRopeTut = nullptr;
+    rb::GameObject* _ConquerAreaTut = nullptr;
+    rb::GameObject* _UndoTutorial = nullptr;
+    rb::GameObject* _UndoTutBG = nullptr;
+    int ropeCreateTutCount = 0;
+
+    // Scene references that no operation reads or writes.
+    rb::GameObject* _ExtraStepsTutPanel = nullptr;
+    rb::Text* _LevelScoreTxt = nullptr;
+    rb::Text* _MultiplierTxt = nullptr;
+    rb::Text* _TotalLevelScoreText = nullptr;
+    rb::RectTransform* _CoinImgInLevelComplete = nullptr;
+
+    // Saved tutorial flags (0: not done).
+    int RopeTutorialComplete() const;
+    int AreaTutorialComplete() const;
+    int UndoTutorialComplete() const;
+    int ExtraStepsTutorialComplete() const;
+
+    void Awake() override;
+    void Start() override;
+
+    // Level start, called by the match.
+    void SetValues();
+    void StartLevel();
+    // Level end panels.
+    void OnLevelCompleted();
+    void OnLevelFailed();
+
+    // Panel buttons: each runs its action after the interstitial advert step.
+    void OnLevelContinue();
+    void OnLevelRetry();
+    void OnLevelReset();
+    void OnGamePaused();
+    void OnGameResumed();
+    void DisableStartScreen();
+    void UpdateScore(int score);
+    void UpdateLevelProgress(float progress);
+
+    // Undo button state: recomputed at level start, when an undo group opens and after each undo.
+    void UpdateUndoBtn();
+    // Skip button: the next level for a rewarded advert.
+    void SkipBtnClicked();
+    // The extra-steps stock on the HUD.
+    void UpdateExtraPoints();
+    // The two choices of the extra-points panel.
+    void GiveExtraPointsAfterVideo();
+    void GiveNormalPoints();
+
+    // Tutorials of the first level.
+    void ShowRopeTut();
+    void ShowAreaTut();
+    void CompleteRopeTut();
+    void CompleteAreaTut();
+
+    // Flash pictures found under _WrongColorEffect at wake, and their starting opacity.
+    const std::vector<rb::Image*>& FlashPictures() const { return flashPictures; }
+    float FlashStartAlpha() const { return flashStartAlpha; }
+
+  private:
+    std::vector<rb::Image*> flashPictures;
+    float _LastEffectTime = 0;
+    float flashStartAlpha = 0;
+    bool flashRunning = false;
+};

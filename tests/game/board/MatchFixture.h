@@ -1,0 +1,125 @@
+#pragma once
+// Plays matches on the real game scene built from the shipped data folder: GameScene registers the
+// scene from data/game.json and data/levels/, each test picks a level through the saved level
+// number and loads the scene. Ropes are handed to the match the way both sides' rope completion
+// hands them in: a rope builder with `start` and `end` set to the two poles, through
+// GameController::UpdateRopeStats. The opponent's own moves are not made here; the tests play both
+// sides.
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/Core.h"
+#include "game/ai/AIController.h"
+#include "game/board/CaptureArea.h"
+#include "game/board/GameController.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/levels/DataStrings.h"
+#include "game/levels/LevelManager.h"
+#include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/scene/GameScene.h"
+#include "game/ui/UIManager.h"
+#include "services/Services.h"
+#include "store/Settings.h"
+#include "ui/Text.h"
+
+class MatchFixture : public ::testing::Test {
+  protected:
+    static constexpr float kDt = 1.0f / 60.0f;
+
+    void SetUp() override {
+        rb::ResetServicesForTests();
+        rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
+        rb::Random::InitState(20240611);
+        const std::string error = GameScene::Register(engine, DataDir());
+        ASSERT_EQ(error, "");
+        // No interstitial is due unless a test asks for one.
+        rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
+    }
+
+    static std::string DataDir() { return std::string(ROPEBOX_SOURCE_DIR) + "/data"; }
+    static rb::Settings& Saved() { return rb::Settings::Current(); }
+
+    // Loads the game scene on external level `level` (through the saved level number) and runs the
+    // first frame, in which the level starts.
+    void StartLevel(int level) {
+        Saved().SetInt(DataStrings::_Level, level);
+        engine.LoadScene(GameScene::kName);
+        engine.Frame(kDt);
+    }
+
+    GameController& gc() { return *GameController::Instance(); }
+    UIManager& hud() { return *gc()._UIManager; }
+    LevelManager& levels() { return *LevelManager::Instance(); }
+    LevelDetailScript& layout() { return *gc()._CurrentLevelInfo; }
+
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) engine.Frame(kDt);
+    }
+    // Runs frames until `seconds` of game time have passed.
+    void RunSeconds(float seconds) {
+        const float end = rb::Time::time() + seconds;
+        while (rb::Time::time() < end - 1e-4f) engine.Frame(kDt);
+    }
+
+    // Hands in a finished rope between two poles for one side, as rope completion does.
+    CustomRopeGeneratorBase& Rope(rb::Transform* a, rb::Transform* b) {
+        rb::GameObject& go = engine.ActiveScene().CreateGameObject("TestRope");
+        auto& rope = go.AddComponent<CustomRopeGeneratorBase>();
+        rope.start = a;
+        rope.end = b;
+        return rope;
+    }
+    void Record(rb::Transform* a, rb::Transform* b, bool byUser) { gc().UpdateRopeStats(Rope(a, b), byUser); }
+    void Record(const AdjacentLines& line, bool byUser) { Record(line._Pair[0], line._Pair[1], byUser); }
+
+    // The side whose turn it is draws `line`; the turn decision runs at the end of the frame.
+    void Play(const AdjacentLines& line) {
+        Record(line, gc()._Turn == DrawTurn::Player);
+        engine.Frame(kDt);
+    }
+
+    // The board's line joining the poles of two pole holders ("Pole_<n>" of the layout file, 1-based).
+    AdjacentLines& Line(int holderA, int holderB) {
+        AdjacentLines* line = gc().GetLineForPoints(Tip(holderA), Tip(holderB));
+        EXPECT_NE(line, nullptr) << "poles " << holderA << " and " << holderB << " share no line";
+        return *line;
+    }
+    rb::Transform* Tip(int holder) {
+        rb::Transform* poles = layout().transform().Find("Poles");
+        return poles->GetChild(holder - 1)->GetChild(0);
+    }
+    CaptureArea& Area(int index) { return *layout()._Areas[static_cast<size_t>(index)]; }
+
+    // Each line drawn by the side whose turn it is, one frame each.
+    void PlayLines(std::initializer_list<std::pair<int, int>> lines) {
+        for (auto [a, b] : lines) Play(Line(a, b));
+    }
+    // Level 1 won 3 to 1; the last capture (the opponent's) is made by the last line.
+    void PlayLevelOneToAWin() {
+        PlayLines({{1, 2}, {1, 4}, {2, 3}, {3, 6}, {4, 7}, {7, 8}, {5, 6}, {5, 8}, {2, 5}, {4, 5}, {8, 9}});
+        Record(Line(6, 9), false);
+    }
+    // Level 1 tied 2 to 2; the last capture (the player's) is made by the last line.
+    void PlayLevelOneToATie() {
+        PlayLines({{1, 2}, {1, 4}, {2, 5}, {4, 5}, {2, 3}, {3, 6}, {7, 8}, {5, 6}, {4, 7}, {5, 8}, {8, 9}});
+        Record(Line(6, 9), true);
+    }
+
+    std::string UserScoreText() { return hud()._UserScoreText->text(); }
+    std::string EnemyScoreText() { return hud()._EnemyScoreText->text(); }
+    std::string TurnText() { return gc()._TurnIndicatorText->text(); }
+    int CompletedAreas() {
+        int n = 0;
+        for (CaptureArea* a : layout()._Areas) n += a->Completed() ? 1 : 0;
+        return n;
+    }
+    std::vector<std::string> AnalyticsLines() { return rb::Analytics::Lines(); }
+    static bool Active(const rb::GameObject* go) { return go && go->activeSelf(); }
+
+    rb::Engine engine;
+};

@@ -1,0 +1,156 @@
+// data/game.json: the shipped file loads; a bad one fails with the file and the field named, and the
+// game scene is then not registered. A bad level list builds a scene that does not start.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "core/Core.h"
+#include "game/board/GameController.h"
+#include "game/levels/LevelManager.h"
+#include "game/scene/GameConfig.h"
+#include "game/scene/GameScene.h"
+#include "game/ui/UIManager.h"
+#include "services/Services.h"
+#include "store/Settings.h"
+#include "ui/Text.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path DataDir() {
+    return fs::path(ROPEBOX_SOURCE_DIR) / "data";
+}
+
+TEST(GameConfigTest, ShippedFileLoads) {
+    GameConfigResult r = GameConfig::Load(DataDir() / "game.json");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    GameController gc;
+    r.config.Apply(gc);
+    EXPECT_EQ(gc._UIPool, "UIPool");
+    EXPECT_EQ(gc._3DPool, "3DPool");
+    EXPECT_GT(gc._SprayFillTime, 0);
+    ASSERT_NE(gc._RopeMat, nullptr);
+}
+
+struct BadConfig {
+    const char* json;
+    const char* expected;  // the part of the message after the file name
+};
+
+class BadConfigTest : public ::testing::TestWithParam<BadConfig> {};
+
+TEST_P(BadConfigTest, NamesTheFileAndTheField) {
+    const BadConfig c = GetParam();
+    GameConfigResult r = GameConfig::Parse("data/game.json", c.json);
+    ASSERT_FALSE(r.Ok());
+    EXPECT_EQ(r.error.rfind("data/game.json: ", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find(c.expected), std::string::npos) << r.error;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadConfigTest,
+    ::testing::Values(
+        BadConfig{"{\"GameController\": {", "not valid JSON"}, BadConfig{"[1, 2]", "expected an object"},
+        BadConfig{"{\"GameControler\": {}}", "GameControler: unknown field"},
+        BadConfig{"{\"GameController\": {\"_RopeWidht\": 2}}", "GameController._RopeWidht: unknown field"},
+        BadConfig{"{\"GameController\": {\"_RopeWidth\": \"2\"}}",
+                  "GameController._RopeWidth: expected a number, found a text"},
+        BadConfig{"{\"GameController\": {\"_UIPool\": \"\"}}", "GameController._UIPool: must name a pool"},
+        BadConfig{"{\"GameController\": {\"_PlayerUIColor\": [1, 2, 0]}}",
+                  "GameController._PlayerUIColor: colour components"},
+        BadConfig{"{\"GameController\": {\"_ExtraRankForAd\": 1.5}}",
+                  "GameController._ExtraRankForAd: expected a whole number"},
+        BadConfig{"{\"AIController\": {\"_DrawDelay\": {\"min\": 2, \"max\": 1}}}",
+                  "AIController._DrawDelay: needs 0 <= min <= max"},
+        BadConfig{"{\"AIController\": {\"_DrawDelay\": {\"min\": 0, \"mx\": 1}}}",
+                  "AIController._DrawDelay.mx: unknown field"},
+        BadConfig{"{\"FakeLeaderboard\": {\"_RankupDecrease\": {\"min\": 5, \"max\": 5}}}",
+                  "FakeLeaderboard._RankupDecrease: needs max above min"},
+        BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 0}]}}",
+                  "UserAppreciation._AreaCompleteFeedbacks[0]._AreasClosed: must be at least"},
+        BadConfig{"{\"Templates\": {\"WinSpray\": {\"SprayMark\": {\"size\": true}}}}",
+                  "Templates.WinSpray.SprayMark.size: expected a number"},
+        BadConfig{"{\"Camera\": {\"position\": [0, 1]}}", "Camera.position: expected an array of 3"}));
+
+// A scratch data folder with a copy of the shipped files that a test may break.
+class DataFolderTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("ropebox-config-test-" + std::to_string(::getpid()) + "-" +
+                                           ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        fs::copy(DataDir(), dir, fs::copy_options::recursive);
+        rb::ResetServicesForTests();
+        rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
+    }
+    void TearDown() override {
+        rb::Analytics::SetOutputDir({});
+        fs::remove_all(dir);
+    }
+    void Write(const fs::path& file, const std::string& text) { std::ofstream(dir / file) << text; }
+
+    fs::path dir;
+    rb::Engine engine;
+};
+
+TEST_F(DataFolderTest, BadConfigRegistersNoScene) {
+    Write("game.json", "{\"GameController\": {\"_RopeWidth\": -1}}");
+    const std::string error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("game.json: GameController._RopeWidth: must be at least"), std::string::npos)
+        << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
+}
+
+TEST_F(DataFolderTest, MissingConfigIsNamed) {
+    fs::remove(dir / "game.json");
+    const std::string error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("game.json: cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(DataFolderTest, BadLevelFileKeepsTheGameFromStarting) {
+    Write("levels/level03.json", "{\"_Name\": \"Broken\", \"poles\": []}");
+    ASSERT_EQ(GameScene::Register(engine, dir), "");
+    rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
+    engine.LoadScene(GameScene::kName);
+    engine.Frame(1.0f / 60);
+    const std::string& error = GameScene::LastBuildError();
+    EXPECT_NE(error.find("level03.json"), std::string::npos) << error;
+    EXPECT_EQ(LevelManager::Instance(), nullptr);
+    ASSERT_NE(GameController::Instance(), nullptr);
+    EXPECT_EQ(GameController::Instance()->_CurrentLevelInfo, nullptr);
+    EXPECT_TRUE(rb::GameServices::Reports().empty());
+    // The start screen stays up and says why.
+    UIManager* hud = GameController::Instance()->_UIManager;
+    EXPECT_TRUE(hud->_StartScreen->activeSelf());
+    rb::Text* message = nullptr;
+    for (rb::Text* t : hud->_StartScreen->GetComponentsInChildren<rb::Text>())
+        if (t->text().find("level03.json") != std::string::npos) message = t;
+    EXPECT_NE(message, nullptr);
+}
+
+TEST_F(DataFolderTest, ProgressionEventsAreJsonLinesInTheDataFolder) {
+    ASSERT_EQ(GameScene::Register(engine, dir), "");
+    rb::Analytics::SetOutputDir(dir);
+    rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
+    rb::Settings::Current().SetInt("Level", 7);
+    engine.LoadScene(GameScene::kName);
+    engine.Frame(1.0f / 60);
+    GameController::Instance()->OnLevelRetry();
+    engine.Frame(1.0f / 60);
+    engine.Frame(1.0f / 60);
+    std::ifstream in(dir / "analytics.jsonl");
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    ASSERT_EQ(lines.size(), 2u);
+    for (const std::string& line : lines) {
+        EXPECT_NE(line.find("\"event\":\"progression\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"status\":\"Start\""), std::string::npos) << line;
+        EXPECT_NE(line.find("\"level\":\"7\""), std::string::npos) << line;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,231 @@
+// The HUD at level start, its undo button and progress bar, and the start screen behind the
+// level's interstitial advert, on the real game scene.
+#include <gtest/gtest.h>
+
+#include "../board/MatchFixture.h"
+#include "game/board/StatsManager.h"
+#include "ui/Button.h"
+#include "ui/Image.h"
+#include "ui/RectTransform.h"
+
+namespace {
+
+using HudTest = MatchFixture;
+
+TEST_F(HudTest, SkipButtonIsHiddenOnlyOnTheFirstLevel) {
+    StartLevel(1);
+    EXPECT_FALSE(Active(hud()._SkipBtn));
+    StartLevel(2);
+    EXPECT_TRUE(Active(hud()._SkipBtn));
+    EXPECT_EQ(hud()._LevelNumberText->text(), "2");
+}
+
+TEST_F(HudTest, ExtraStepsGroupShowsOnlyWithAStock) {
+    StartLevel(3);
+    EXPECT_EQ(StatsManager::Instance()->_ExtraSteps, 0);
+    EXPECT_FALSE(Active(hud()._ExtraStepsPanel));
+    EXPECT_EQ(hud()._ExtraPointsText->text(), "+0");
+    EXPECT_EQ(hud()._ExtraStepsCount->text(), "+0");
+
+    Saved().SetInt(DataStrings::_ExtraSteps, 3);
+    StartLevel(3);
+    EXPECT_TRUE(Active(hud()._ExtraStepsPanel));
+    EXPECT_EQ(hud()._ExtraPointsText->text(), "+3");
+    EXPECT_EQ(hud()._ExtraStepsCount->text(), "+3");
+}
+
+TEST_F(HudTest, CoinsComeFromTheSavedTotal) {
+    Saved().SetInt(DataStrings::_Money, 57);
+    StartLevel(2);
+    EXPECT_EQ(hud()._CoinsTxt->text(), "57");
+}
+
+TEST_F(HudTest, FirstLevelWithTheRopeTutorialUnfinishedRestartsBothTutorials) {
+    Saved().SetInt(DataStrings::_ConquerAreaTut, 1);
+    StartLevel(1);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_CreateRopeTut, -1), 0);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_ConquerAreaTut, -1), 0);
+    // The tutorial hand points at the first scripted line.
+    EXPECT_TRUE(gc().tutorialOn);
+    ASSERT_NE(gc().tutorialLine, nullptr);
+    EXPECT_EQ(gc().tutorialLine,
+              gc().GetLineForPoints(layout()._PlayerStepOne[0], layout()._PlayerStepOne[1]));
+    EXPECT_TRUE(Active(hud()._CreateRopeTut));
+}
+
+TEST_F(HudTest, FinishedTutorialsLeaveTheFirstLevelAlone) {
+    Saved().SetInt(DataStrings::_CreateRopeTut, 1);
+    Saved().SetInt(DataStrings::_ConquerAreaTut, 1);
+    StartLevel(1);
+    EXPECT_FALSE(gc().tutorialOn);
+    EXPECT_FALSE(Active(hud()._CreateRopeTut));
+    EXPECT_FALSE(Active(hud()._ConquerAreaTut));
+}
+
+TEST_F(HudTest, UndoButtonFollowsTheUndoGroups) {
+    StartLevel(2);
+    // Level start: one group, one free undo.
+    EXPECT_TRUE(Active(hud()._UndoBtnOff));
+    EXPECT_FALSE(hud()._UndoAdBtn->interactable());
+    EXPECT_FALSE(Active(hud()._UndoAdImg));
+    EXPECT_EQ(hud()._UndoCountTxt->text(), ": 1");
+    EXPECT_FALSE(Active(hud()._UndoTutorial));
+
+    // The opponent's reply opens a second group.
+    Play(*gc()._AllPairsInLevel[0]);
+    Play(*gc()._AllPairsInLevel[5]);
+    ASSERT_EQ(gc()._UndoGroups.size(), 2u);
+    EXPECT_FALSE(Active(hud()._UndoBtnOff));
+    EXPECT_TRUE(hud()._UndoAdBtn->interactable());
+    // The opponent has not scored: no undo tutorial yet.
+    EXPECT_FALSE(Active(hud()._UndoTutorial));
+}
+
+TEST_F(HudTest, UndoTutorialAppearsOnceTheOpponentHasScored) {
+    StartLevel(1);
+    PlayLines({{1, 2}, {1, 4}, {2, 5}, {4, 5}, {2, 3}});
+    ASSERT_EQ(gc().enemyAcquiredArea, 1);
+    ASSERT_EQ(gc()._Turn, DrawTurn::Player);
+    EXPECT_TRUE(Active(hud()._UndoTutorial));
+    EXPECT_TRUE(Active(hud()._UndoTutBG));
+}
+
+struct UndoCountCase {
+    int saved;
+    bool badge;
+    const char* text;
+};
+
+class UndoCountTest : public MatchFixture, public ::testing::WithParamInterface<UndoCountCase> {};
+
+TEST_P(UndoCountTest, CountAndAdvertBadge) {
+    const UndoCountCase c = GetParam();
+    Saved().SetInt(DataStrings::_UndoMovesLeft, c.saved);
+    StartLevel(2);
+    EXPECT_EQ(gc()._UndoMovesLeft, c.saved);
+    EXPECT_EQ(Active(hud()._UndoAdImg), c.badge);
+    EXPECT_EQ(hud()._UndoCountTxt->text(), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Counts, UndoCountTest,
+                         ::testing::Values(UndoCountCase{1, false, ": 1"}, UndoCountCase{2, false, ": 2"},
+                                           UndoCountCase{0, true, ""}, UndoCountCase{-3, true, ""}));
+
+struct ProgressCase {
+    float progress;
+    float fill;
+    float marker;  // as a fraction from the extent's min to its max
+};
+
+class ProgressTest : public MatchFixture, public ::testing::WithParamInterface<ProgressCase> {};
+
+TEST_P(ProgressTest, BarAndMarker) {
+    const ProgressCase c = GetParam();
+    StartLevel(2);
+    hud().UpdateLevelProgress(c.progress);
+    Frames(3);
+    EXPECT_NEAR(hud()._LevelProgressImg->fillAmount(), c.fill, 1e-4);
+    const MinMaxFloat extent = hud()._ProgressIndicatorExtent;
+    EXPECT_NEAR(hud()._LevelProgressIndicator->anchoredPosition().x,
+                extent.min + c.marker * (extent.max - extent.min), 1e-3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, ProgressTest,
+                         ::testing::Values(ProgressCase{0.5f, 0.5f, 0.5f}, ProgressCase{1.4f, 1, 1},
+                                           ProgressCase{-0.2f, 0, 0}, ProgressCase{1, 1, 1}));
+
+TEST_F(HudTest, MatchStartsOnlyWhenTheInterstitialIsOver) {
+    rb::AdService& ads = rb::AdService::Get();
+    ads.config.interstitialMode = rb::InterstitialMode::Show;
+    ads.config.interstitialFirstRequestsWithout = 0;
+    ads.config.interstitialSeconds = 2;
+    StartLevel(5);
+    ASSERT_TRUE(ads.IsShowing());
+    EXPECT_TRUE(Active(hud()._StartScreen));
+    EXPECT_TRUE(rb::GameServices::Reports().empty());
+    EXPECT_TRUE(AnalyticsLines().empty());
+    // The board is ready behind the start screen.
+    EXPECT_EQ(gc()._AllPairsInLevel.size(), 40u);
+    Frames(130);
+    EXPECT_FALSE(ads.IsShowing());
+    EXPECT_FALSE(Active(hud()._StartScreen));
+    ASSERT_EQ(rb::GameServices::Reports().size(), 1u);
+    EXPECT_EQ(rb::GameServices::Reports()[0].level, 5);
+    EXPECT_EQ(TurnText(), "YOUR");
+}
+
+TEST_F(HudTest, AreaTutorialFollowsTheSecondTutorialRope) {
+    StartLevel(1);
+    // The player's two tutorial ropes, as their completion reports them, and an area one side short.
+    Play(Line(1, 2));
+    hud().CompleteRopeTut();
+    Play(Line(3, 6));
+    Play(Line(1, 4));
+    hud().CompleteRopeTut();
+    EXPECT_EQ(Saved().GetInt(DataStrings::_CreateRopeTut, 0), 1);
+    EXPECT_FALSE(Active(hud()._CreateRopeTut));
+    Play(Line(7, 8));
+    // From the next player turn on the area overlay shows; no area is one side short yet.
+    ASSERT_EQ(gc()._Turn, DrawTurn::Player);
+    EXPECT_TRUE(Active(hud()._ConquerAreaTut));
+    Play(Line(2, 5));
+    Play(Line(8, 9));
+    // The player's next turn points at the last free side of area 0.
+    ASSERT_EQ(gc()._Turn, DrawTurn::Player);
+    EXPECT_TRUE(Active(hud()._ConquerAreaTut));
+    EXPECT_TRUE(gc().tutorialOn);
+    EXPECT_EQ(gc().tutorialLine, &Line(4, 5));
+    // Capturing it ends the area tutorial.
+    Play(Line(4, 5));
+    hud().CompleteAreaTut();
+    EXPECT_FALSE(Active(hud()._ConquerAreaTut));
+    EXPECT_EQ(Saved().GetInt(DataStrings::_ConquerAreaTut, 0), 1);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_Tutorial, 0), 1);
+}
+
+TEST_F(HudTest, NamedElementsLieOnThePortraitScreen) {
+    StartLevel(2);
+    UIManager& h = hud();
+    const std::vector<std::pair<const char*, rb::Component*>> elements = {
+        {"_LevelNumberText", h._LevelNumberText},
+        {"_UserScoreText", h._UserScoreText},
+        {"_EnemyScoreText", h._EnemyScoreText},
+        {"_UserFlag", h._UserFlag},
+        {"_EnemyFlag", h._EnemyFlag},
+        {"_LevelProgressImg", h._LevelProgressImg},
+        {"_LevelProgressIndicator", h._LevelProgressIndicator},
+        {"_CurrentLevelInProgress", h._CurrentLevelInProgress},
+        {"_UndoAdBtn", h._UndoAdBtn},
+        {"_UndoCountTxt", h._UndoCountTxt},
+        {"_ExtraStepsBtn", h._ExtraStepsBtn},
+        {"_ExtraStepsCount", h._ExtraStepsCount},
+        {"_ExtraPointsText", h._ExtraPointsText},
+        {"_ExtraStepText", h._ExtraStepText},
+        {"_CoinsImg", h._CoinsImg},
+        {"_CoinsTxt", h._CoinsTxt},
+        {"_LevelCompleteText", h._LevelCompleteText},
+        {"_ScoreTxt", h._ScoreTxt},
+        {"turn indicator", gc()._TurnIndicatorText},
+    };
+    for (auto [name, c] : elements) {
+        ASSERT_NE(c, nullptr) << name;
+        rb::RectTransform* rt = c->gameObject().GetComponent<rb::RectTransform>();
+        ASSERT_NE(rt, nullptr) << name;
+        const rb::Rect r = rt->ScreenRect();
+        EXPECT_GE(r.xMin(), 0) << name;
+        EXPECT_GE(r.yMin(), 0) << name;
+        EXPECT_LE(r.xMax(), 1080) << name;
+        EXPECT_LE(r.yMax(), 1920) << name;
+    }
+    for (rb::GameObject* go :
+         {h._StartScreen, h._LevelCompletePanel, h._LevelFailPanel, h._ScoreParent, h._SkipBtn, h._UndoAdImg,
+          h._UndoBtnOff, h._ExtraPointsTutPanel, h._ExtraPointsADPanel, h._ExtraStepsPanel,
+          h._ExtraStepTextParent, h._CreateRopeTut, h._ConquerAreaTut, h._UndoTutorial, h._UndoTutBG,
+          h._CoinAnimObj, h._ScoreAnim})
+        EXPECT_NE(go, nullptr);
+    EXPECT_NE(h._Hand, nullptr);
+    EXPECT_NE(h._WrongColorEffect, nullptr);
+    EXPECT_EQ(h.FlashPictures().size(), 1u);
+}
+
+}  // namespace
