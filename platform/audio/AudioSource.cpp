@@ -1,0 +1,73 @@
+#include "audio/AudioSource.h"
+
+#include <algorithm>
+
+#include "audio/AudioSystem.h"
+#include "core/GameObject.h"
+#include "core/Log.h"
+#include "core/Scene.h"
+
+namespace rb {
+
+namespace {
+AudioSystem& SystemOf(const AudioSource& s) {
+    return s.gameObject().scene().engine().GetSystem<AudioSystem>();
+}
+}  // namespace
+
+float AudioSource::EffectiveGain(float volumeScale) const {
+    if (mute) return 0;
+    return std::clamp(volume * volumeScale, 0.0f, 1.0f);
+}
+
+float AudioSource::ClampedPitch() const {
+    return std::clamp(pitch, 0.05f, 4.0f);
+}
+
+void AudioSource::Play() {
+    if (!isActiveAndEnabled()) {
+        Log::Debug("audio", "Play on a disabled audio source of \"" + gameObject().name + "\" is ignored");
+        return;
+    }
+    AudioSystem& sys = SystemOf(*this);
+    sys.StopMain(*this);
+    if (clip) sys.Start(*this, clip, false, 1);
+}
+
+void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
+    if (!oneShot) return;
+    if (!isActiveAndEnabled()) {
+        Log::Debug("audio",
+                   "PlayOneShot on a disabled audio source of \"" + gameObject().name + "\" is ignored");
+        return;
+    }
+    SystemOf(*this).Start(*this, oneShot, true, volumeScale);
+}
+
+void AudioSource::Stop() {
+    if (auto* sys = gameObject().scene().engine().FindSystem<AudioSystem>()) sys->StopAll(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    auto* sys = gameObject().scene().engine().FindSystem<AudioSystem>();
+    return sys && sys->IsPlaying(*this);
+}
+
+float AudioSource::time() const {
+    auto* sys = gameObject().scene().engine().FindSystem<AudioSystem>();
+    return sys ? sys->MainTime(*this) : 0.0f;
+}
+
+void AudioSource::OnEnable() {
+    if (playOnAwake && clip) Play();
+}
+
+void AudioSource::OnDisable() {
+    Stop();
+}
+
+void AudioSource::OnDestroy() {
+    Stop();
+}
+
+}  // namespace rb

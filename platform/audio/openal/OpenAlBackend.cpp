@@ -1,0 +1,216 @@
+#include "audio/openal/OpenAlBackend.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Log.h"
+
+namespace rb {
+
+namespace {
+constexpr int kMaxSources = 32;
+}
+
+struct OpenAlBackend::Impl {
+    struct Buffer {
+        std::weak_ptr<const AudioClip> clip;
+        ALuint id = 0;
+        int users = 0;
+    };
+    struct Voice {
+        ALuint source = 0;
+        uint64_t clip = 0;
+        uint64_t started = 0;
+    };
+
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+    std::string name;
+    std::vector<ALuint> freeSources;
+    int sourceCount = 0;
+    std::unordered_map<uint64_t, Buffer> buffers;
+    std::unordered_map<uint32_t, Voice> voices;
+    uint32_t nextVoice = 1;
+    uint64_t startCounter = 0;
+    uint64_t frames = 0;
+
+    ALuint BufferFor(const std::shared_ptr<const AudioClip>& clip) {
+        Buffer& b = buffers[clip->id()];
+        if (!b.id) {
+            alGenBuffers(1, &b.id);
+            std::vector<int16_t> pcm = clip->ToPcm16();
+            alBufferData(b.id, AL_FORMAT_MONO16, pcm.data(),
+                         static_cast<ALsizei>(pcm.size() * sizeof(int16_t)), clip->frequency());
+            b.clip = clip;
+            if (alGetError() != AL_NO_ERROR) {
+                Log::Warning("audio", "cannot load the clip \"" + clip->name() + "\" into OpenAL");
+                alDeleteBuffers(1, &b.id);
+                buffers.erase(clip->id());
+                return 0;
+            }
+        }
+        ++b.users;
+        return b.id;
+    }
+
+    ALuint TakeSource() {
+        if (!freeSources.empty()) {
+            ALuint s = freeSources.back();
+            freeSources.pop_back();
+            return s;
+        }
+        if (sourceCount < kMaxSources) {
+            ALuint s = 0;
+            alGenSources(1, &s);
+            if (alGetError() == AL_NO_ERROR && s) {
+                ++sourceCount;
+                return s;
+            }
+        }
+        // Every channel busy: the oldest non-looping voice gives its channel up.
+        uint32_t oldest = 0;
+        uint64_t when = ~uint64_t{0};
+        for (auto& [id, v] : voices) {
+            ALint looping = AL_FALSE;
+            alGetSourcei(v.source, AL_LOOPING, &looping);
+            if (!looping && v.started < when) {
+                when = v.started;
+                oldest = id;
+            }
+        }
+        if (!oldest) return 0;
+        Release(oldest);
+        ALuint s = freeSources.back();
+        freeSources.pop_back();
+        return s;
+    }
+
+    void Release(uint32_t voice) {
+        auto it = voices.find(voice);
+        if (it == voices.end()) return;
+        alSourceStop(it->second.source);
+        alSourcei(it->second.source, AL_BUFFER, 0);
+        freeSources.push_back(it->second.source);
+        auto b = buffers.find(it->second.clip);
+        if (b != buffers.end()) --b->second.users;
+        voices.erase(it);
+    }
+};
+
+OpenAlBackend::OpenAlBackend() : impl(std::make_unique<Impl>()) {}
+
+std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
+    std::unique_ptr<OpenAlBackend> b(new OpenAlBackend());
+    Impl& m = *b->impl;
+    m.device = alcOpenDevice(nullptr);
+    if (!m.device) {
+        Log::Info("audio", "no sound device: the game plays silently");
+        return b;
+    }
+    m.context = alcCreateContext(m.device, nullptr);
+    if (!m.context || !alcMakeContextCurrent(m.context)) {
+        Log::Info("audio", "the sound device cannot be used: the game plays silently");
+        if (m.context) alcDestroyContext(m.context);
+        alcCloseDevice(m.device);
+        m.context = nullptr;
+        m.device = nullptr;
+        return b;
+    }
+    const ALCchar* n = alcGetString(m.device, ALC_DEVICE_SPECIFIER);
+    m.name = n ? n : "";
+    alListenerf(AL_GAIN, 1.0f);
+    Log::Debug("audio", "sound device: " + m.name);
+    return b;
+}
+
+OpenAlBackend::~OpenAlBackend() {
+    Impl& m = *impl;
+    if (!m.device) return;
+    for (auto& [id, v] : m.voices) {
+        alSourceStop(v.source);
+        alSourcei(v.source, AL_BUFFER, 0);
+        m.freeSources.push_back(v.source);
+    }
+    m.voices.clear();
+    for (ALuint s : m.freeSources) alDeleteSources(1, &s);
+    for (auto& [id, b] : m.buffers) alDeleteBuffers(1, &b.id);
+    alcMakeContextCurrent(nullptr);
+    alcDestroyContext(m.context);
+    alcCloseDevice(m.device);
+}
+
+bool OpenAlBackend::hasDevice() const {
+    return impl->device != nullptr;
+}
+
+std::string OpenAlBackend::deviceName() const {
+    return impl->name;
+}
+
+int OpenAlBackend::sourcesInUse() const {
+    return static_cast<int>(impl->voices.size());
+}
+
+int OpenAlBackend::buffersLoaded() const {
+    return static_cast<int>(impl->buffers.size());
+}
+
+uint32_t OpenAlBackend::Play(const std::shared_ptr<const AudioClip>& clip, float gain, float pitch,
+                             bool loop) {
+    Impl& m = *impl;
+    if (!m.device || !clip || clip->samples() == 0) return 0;
+    ALuint src = m.TakeSource();
+    if (!src) return 0;
+    ALuint buf = m.BufferFor(clip);
+    if (!buf) {
+        m.freeSources.push_back(src);
+        return 0;
+    }
+    alSourcei(src, AL_BUFFER, static_cast<ALint>(buf));
+    alSourcef(src, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+    alSourcef(src, AL_PITCH, std::max(0.01f, pitch));
+    alSourcei(src, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+    alSourcei(src, AL_SOURCE_RELATIVE, AL_TRUE);
+    alSource3f(src, AL_POSITION, 0, 0, 0);
+    alSourcePlay(src);
+    const uint32_t id = m.nextVoice++;
+    if (m.nextVoice == 0) m.nextVoice = 1;
+    m.voices[id] = {src, clip->id(), ++m.startCounter};
+    return id;
+}
+
+void OpenAlBackend::Update(uint32_t voice, float gain, float pitch, bool loop) {
+    auto it = impl->voices.find(voice);
+    if (it == impl->voices.end()) return;
+    alSourcef(it->second.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+    alSourcef(it->second.source, AL_PITCH, std::max(0.01f, pitch));
+    alSourcei(it->second.source, AL_LOOPING, loop ? AL_TRUE : AL_FALSE);
+}
+
+void OpenAlBackend::Stop(uint32_t voice) {
+    impl->Release(voice);
+}
+
+void OpenAlBackend::SetMasterGain(float gain) {
+    if (impl->device) alListenerf(AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void OpenAlBackend::EndFrame() {
+    Impl& m = *impl;
+    if (!m.device || ++m.frames % 120 != 0) return;
+    // Buffers whose clip is gone and that nothing plays any more.
+    for (auto it = m.buffers.begin(); it != m.buffers.end();) {
+        if (it->second.clip.expired() && it->second.users <= 0) {
+            alDeleteBuffers(1, &it->second.id);
+            it = m.buffers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace rb

@@ -1,0 +1,252 @@
+#include "render/Font.h"
+
+#include <stb_rect_pack.h>
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "render/Sprites.h"
+
+namespace rb {
+
+std::string Font::DefaultPath() {
+    if (const char* env = std::getenv("ROPEBOX_FONT"); env && *env) return env;
+    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+}
+
+std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error, float bakeSize) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the font file " + path;
+        return nullptr;
+    }
+    std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto font = FromMemory(std::move(data), error, bakeSize);
+    if (!font) error = path + ": " + error;
+    return font;
+}
+
+std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& error, float bakeSize) {
+    stbtt_fontinfo info;
+    if (ttf.size() < 12 || stbtt_GetFontOffsetForIndex(ttf.data(), 0) < 0 ||
+        !stbtt_InitFont(&info, ttf.data(), stbtt_GetFontOffsetForIndex(ttf.data(), 0))) {
+        error = "not a TrueType font";
+        return nullptr;
+    }
+    auto font = std::make_shared<Font>();
+    font->size = bakeSize;
+    const float scale = stbtt_ScaleForMappingEmToPixels(&info, bakeSize);
+    int a = 0, d = 0, g = 0;
+    stbtt_GetFontVMetrics(&info, &a, &d, &g);
+    font->asc = static_cast<float>(a) * scale;
+    font->desc = static_cast<float>(d) * scale;
+    font->gap = static_cast<float>(g) * scale;
+
+    std::vector<int> cps;
+    for (int c = 32; c < 127; ++c) cps.push_back(c);
+    for (int c = 160; c < 256; ++c) cps.push_back(c);
+    cps.push_back(0xFFFD);
+    for (uint32_t c : IconCodepoints()) cps.push_back(static_cast<int>(c));
+    cps.erase(std::remove_if(cps.begin(), cps.end(),
+                             [&](int c) { return c != 32 && stbtt_FindGlyphIndex(&info, c) == 0; }),
+              cps.end());
+
+    std::vector<stbtt_packedchar> packed(cps.size());
+    stbtt_pack_range range{};
+    range.font_size = STBTT_POINT_SIZE(bakeSize);
+    range.array_of_unicode_codepoints = cps.data();
+    range.num_chars = static_cast<int>(cps.size());
+    range.chardata_for_range = packed.data();
+
+    // Grows the atlas until everything fits.
+    for (int h = 512; h <= 4096; h *= 2) {
+        const int w = 1024;
+        font->pixels.assign(static_cast<size_t>(w) * h, 0);
+        stbtt_pack_context pc;
+        if (!stbtt_PackBegin(&pc, font->pixels.data(), w, h, 0, 2, nullptr)) break;
+        const int ok = stbtt_PackFontRanges(&pc, ttf.data(), 0, &range, 1);
+        stbtt_PackEnd(&pc);
+        if (ok) {
+            font->aw = w;
+            font->ah = h;
+            break;
+        }
+    }
+    if (font->aw == 0) {
+        error = "the glyphs do not fit into a glyph atlas";
+        return nullptr;
+    }
+    for (size_t i = 0; i < cps.size(); ++i) {
+        const stbtt_packedchar& p = packed[i];
+        Glyph gl;
+        gl.x0 = p.xoff;
+        gl.x1 = p.xoff2;
+        gl.y0 = -p.yoff2;  // stb's y grows downwards
+        gl.y1 = -p.yoff;
+        gl.u0 = static_cast<float>(p.x0) / static_cast<float>(font->aw);
+        gl.u1 = static_cast<float>(p.x1) / static_cast<float>(font->aw);
+        gl.v0 = static_cast<float>(p.y1) / static_cast<float>(font->ah);  // bottom of the glyph
+        gl.v1 = static_cast<float>(p.y0) / static_cast<float>(font->ah);  // top
+        gl.advance = p.xadvance;
+        font->glyphs[static_cast<uint32_t>(cps[i])] = gl;
+    }
+    auto q = font->glyphs.find('?');
+    if (q != font->glyphs.end()) font->missing = q->second;
+    return font;
+}
+
+const Font::Glyph& Font::Find(uint32_t cp) const {
+    auto it = glyphs.find(cp);
+    if (it != glyphs.end()) return it->second;
+    if (cp == '\t') {
+        auto sp = glyphs.find(' ');
+        if (sp != glyphs.end()) return sp->second;
+    }
+    return missing;
+}
+
+float Font::Measure(std::string_view utf8, float sizePx) const {
+    const float s = sizePx / size;
+    float w = 0;
+    for (uint32_t c : DecodeUtf8(utf8)) w += Find(c).advance * s;
+    return w;
+}
+
+std::vector<uint32_t> DecodeUtf8(std::string_view text) {
+    std::vector<uint32_t> out;
+    out.reserve(text.size());
+    size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        int extra = c < 0x80 ? 0 : (c >> 5) == 6 ? 1 : (c >> 4) == 14 ? 2 : (c >> 3) == 30 ? 3 : -1;
+        if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        uint32_t cp = extra == 0 ? c : extra == 1 ? (c & 0x1F) : extra == 2 ? (c & 0x0F) : (c & 0x07);
+        bool ok = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+            if ((cc >> 6) != 2) {
+                ok = false;
+                break;
+            }
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        if (!ok) {
+            out.push_back(0xFFFD);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+float TextBlockHeight(const Font& font, int lines, float sizePx) {
+    if (lines <= 0) return 0;
+    const float s = sizePx / font.bakeSize();
+    const float line = (font.ascent() - font.descent()) * s;
+    return line * static_cast<float>(lines) + font.lineGap() * s * static_cast<float>(lines - 1);
+}
+
+std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx,
+                                 TextAnchor anchor, bool wrap) {
+    std::vector<TextQuad> out;
+    if (sizePx <= 0 || text.empty()) return out;
+    const float s = sizePx / font.bakeSize();
+    const std::vector<uint32_t> cps = DecodeUtf8(text);
+
+    // Split into lines: hard breaks, then word wrap.
+    struct Line {
+        size_t begin, end;
+        float width;
+    };
+    std::vector<Line> lines;
+    auto advance = [&](uint32_t c) { return font.Find(c).advance * s; };
+    size_t start = 0;
+    while (start <= cps.size()) {
+        size_t stop = start;
+        while (stop < cps.size() && cps[stop] != '\n') ++stop;
+        // [start, stop) is one paragraph.
+        size_t ls = start;
+        float width = 0;
+        size_t lastSpace = std::string::npos;
+        float widthAtSpace = 0;
+        for (size_t i = start; i < stop; ++i) {
+            const float a = advance(cps[i]);
+            if (wrap && box.x > 0 && width + a > box.x && i > ls && cps[i] != ' ') {
+                if (lastSpace != std::string::npos && lastSpace > ls) {
+                    lines.push_back({ls, lastSpace, widthAtSpace});
+                    ls = lastSpace + 1;
+                    width = 0;
+                    for (size_t k = ls; k < i; ++k) width += advance(cps[k]);
+                    lastSpace = std::string::npos;
+                }
+            }
+            if (cps[i] == ' ') {
+                lastSpace = i;
+                widthAtSpace = width;
+            }
+            width += a;
+        }
+        lines.push_back({ls, stop, width});
+        if (stop >= cps.size()) break;
+        start = stop + 1;
+    }
+    // Trailing spaces do not count for alignment.
+    for (Line& l : lines)
+        while (l.end > l.begin && cps[l.end - 1] == ' ') {
+            --l.end;
+            l.width -= advance(' ');
+        }
+
+    const float lineStep = (font.ascent() - font.descent() + font.lineGap()) * s;
+    const float blockH = TextBlockHeight(font, static_cast<int>(lines.size()), sizePx);
+    float top;
+    switch (VerticalOf(anchor)) {
+        case VerticalAlign::Top:
+            top = box.y;
+            break;
+        case VerticalAlign::Middle:
+            top = box.y * 0.5f + blockH * 0.5f;
+            break;
+        default:
+            top = blockH;
+            break;
+    }
+    float baseline = top - font.ascent() * s;
+    for (const Line& l : lines) {
+        float x;
+        switch (HorizontalOf(anchor)) {
+            case HorizontalAlign::Left:
+                x = 0;
+                break;
+            case HorizontalAlign::Center:
+                x = (box.x - l.width) * 0.5f;
+                break;
+            default:
+                x = box.x - l.width;
+                break;
+        }
+        for (size_t i = l.begin; i < l.end; ++i) {
+            const Font::Glyph& g = font.Find(cps[i]);
+            if (g.x1 > g.x0 && g.y1 > g.y0)
+                out.push_back({{x + g.x0 * s, baseline + g.y0 * s},
+                               {x + g.x1 * s, baseline + g.y1 * s},
+                               {g.u0, g.v0},
+                               {g.u1, g.v1}});
+            x += g.advance * s;
+        }
+        baseline -= lineStep;
+    }
+    return out;
+}
+
+}  // namespace rb

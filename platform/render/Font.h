@@ -1,0 +1,81 @@
+#pragma once
+// Font: a TrueType font baked once into a single-channel glyph atlas (printable ASCII, Latin-1 and
+// the icon symbols of Sprites.h), and the text layout that both UI labels and world texts use.
+// Sizes are em sizes in pixels (a 36 px font is 36 px from one line's top to the next line's top
+// minus the line gap, as UI text sizes usually mean). The atlas is baked at bakeSize(); backends
+// scale and filter it (mipmaps for small text, edge sharpening for large text).
+//
+//   std::string error;
+//   auto font = rb::Font::Load(rb::Font::DefaultPath(), error);   // nullptr and a message on failure
+//   auto quads = rb::LayoutText(*font, "Level 12", {300, 80}, 48, rb::TextAnchor::MiddleCenter);
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "core/Math.h"
+#include "ui/Text.h"
+
+namespace rb {
+
+class Font {
+  public:
+    struct Glyph {
+        // The glyph's box at bake size, relative to the pen on the baseline (y up).
+        float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        // Its place in the atlas (v = 0 is the first row).
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+        float advance = 0;
+    };
+
+    // The UI font: DejaVu Sans Bold (ROPEBOX_FONT overrides the path).
+    static std::string DefaultPath();
+    static std::shared_ptr<Font> Load(const std::string& path, std::string& error, float bakeSize = 64);
+    static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> ttf, std::string& error,
+                                            float bakeSize = 64);
+
+    float bakeSize() const { return size; }
+    // Metrics at bake size: ascent above the baseline, descent below it (negative).
+    float ascent() const { return asc; }
+    float descent() const { return desc; }
+    float lineGap() const { return gap; }
+    // The glyph of `codepoint`, or of '?' when the font has none baked.
+    const Glyph& Find(uint32_t codepoint) const;
+    bool Has(uint32_t codepoint) const { return glyphs.count(codepoint) != 0; }
+
+    int atlasWidth() const { return aw; }
+    int atlasHeight() const { return ah; }
+    const std::vector<uint8_t>& atlas() const { return pixels; }
+
+    // The width of one line of `utf8` at `sizePx`.
+    float Measure(std::string_view utf8, float sizePx) const;
+
+  private:
+    float size = 64, asc = 0, desc = 0, gap = 0;
+    int aw = 0, ah = 0;
+    std::vector<uint8_t> pixels;
+    std::unordered_map<uint32_t, Glyph> glyphs;
+    Glyph missing;
+};
+
+// One glyph placed by LayoutText: the corners in box pixels (origin bottom-left, y up) and atlas
+// coordinates.
+struct TextQuad {
+    Vec2 p0, p1;    // bottom-left, top-right
+    Vec2 uv0, uv1;  // at p0 and p1
+};
+
+// Decodes UTF-8; broken sequences give U+FFFD.
+std::vector<uint32_t> DecodeUtf8(std::string_view text);
+
+// Lays `text` out in a box of `boxSize` pixels: lines split at '\n' and, when `wrap` is set and the
+// box has a width, between words where a line would overflow; each line aligned horizontally and
+// the block vertically by `anchor`. Text may overflow the box; nothing is cut.
+std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx,
+                                 TextAnchor anchor, bool wrap = true);
+// The height a block of `lines` lines takes at `sizePx`.
+float TextBlockHeight(const Font& font, int lines, float sizePx);
+
+}  // namespace rb

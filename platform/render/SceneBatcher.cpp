@@ -1,0 +1,366 @@
+#include "render/SceneBatcher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "core/GameObject.h"
+#include "core/Scene.h"
+#include "core/Transform.h"
+#include "physics/Camera.h"
+#include "render/MeshRenderer.h"
+
+namespace rb {
+
+namespace {
+
+float Det3(const Mat4& m) {
+    return m.m[0][0] * (m.m[1][1] * m.m[2][2] - m.m[2][1] * m.m[1][2]) -
+           m.m[1][0] * (m.m[0][1] * m.m[2][2] - m.m[2][1] * m.m[0][2]) +
+           m.m[2][0] * (m.m[0][1] * m.m[1][2] - m.m[1][1] * m.m[0][2]);
+}
+
+struct Entry {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Material> material;
+    InstanceData instance;
+    const void* source = nullptr;
+    bool receive = true, cast = true;
+    bool single = true;  // one renderer (not one pose of many): may be merged
+};
+
+struct GroupKey {
+    uint64_t mesh;
+    const Material* material;
+    bool receive;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+    size_t operator()(const GroupKey& k) const {
+        return std::hash<uint64_t>()(k.mesh) * 31 ^ std::hash<const void*>()(k.material) ^
+               (k.receive ? 1 : 0);
+    }
+};
+
+struct Group {
+    std::shared_ptr<const Mesh> mesh;
+    std::shared_ptr<const Material> material;
+    bool receive = true;
+    std::vector<size_t> entries;
+};
+
+void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
+    const GameObject& go = t.gameObject();
+    if (!go.activeInHierarchy() || go.isTemplate() || go.destroyPending()) return;
+    const bool inMask = (mask & LayerMask::Bit(go.layer)) != 0;
+    if (inMask) {
+        for (const auto& c : go.Components()) {
+            if (!c->enabled() || c->destroyPending()) continue;
+            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+                if (!r->visible || !r->mesh || r->mesh->indices.empty()) continue;
+                Entry e;
+                e.mesh = r->mesh;
+                e.material = r->sharedMaterial ? r->sharedMaterial : Material::Default();
+                e.instance.model = r->meshInWorldSpace ? Mat4::Identity() : t.localToWorldMatrix();
+                e.instance.color = r->color;
+                e.source = r;
+                e.receive = r->receiveShadows;
+                e.cast = r->castShadows;
+                out.push_back(std::move(e));
+            } else if (auto* mi = dynamic_cast<const MeshInstances*>(c.get())) {
+                if (!mi->visible || !mi->mesh || mi->mesh->indices.empty() || mi->instances().empty())
+                    continue;
+                const Mat4 world = t.localToWorldMatrix();
+                auto mat = mi->sharedMaterial ? mi->sharedMaterial : Material::Default();
+                for (const MeshInstances::Instance& inst : mi->instances()) {
+                    Entry e;
+                    e.mesh = mi->mesh;
+                    e.material = mat;
+                    e.instance.model = world * inst.localMatrix;
+                    e.instance.color = inst.color;
+                    e.source = mi;
+                    e.receive = mi->receiveShadows;
+                    e.cast = mi->castShadows;
+                    e.single = false;
+                    out.push_back(std::move(e));
+                }
+            }
+        }
+    }
+    for (const Transform* ch : t.Children()) Collect(*ch, mask, out);
+}
+
+Vec3 TransformNormal(const Mat4& inv, Vec3 n) {
+    // Inverse transpose of the upper 3 x 3: row r of the result is column r of the inverse.
+    return Vec3{inv.m[0][0] * n.x + inv.m[0][1] * n.y + inv.m[0][2] * n.z,
+                inv.m[1][0] * n.x + inv.m[1][1] * n.y + inv.m[1][2] * n.z,
+                inv.m[2][0] * n.x + inv.m[2][1] * n.y + inv.m[2][2] * n.z}
+        .Normalized();
+}
+
+Color Mul(Color a, Color b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
+
+}  // namespace
+
+void SceneFrame::Clear() {
+    hasLight = false;
+    shadows = false;
+    instances.clear();
+    opaque.clear();
+    transparent.clear();
+    shadowInstances.clear();
+    shadowCasters.clear();
+    texts.clear();
+    renderers = 0;
+    mergedMembers = 0;
+    triangles = 0;
+}
+
+bool SceneBatcher::Member::operator==(const Member& o) const {
+    return source == o.source && meshId == o.meshId && meshVersion == o.meshVersion && color == o.color &&
+           std::memcmp(&model, &o.model, sizeof(Mat4)) == 0;
+}
+
+bool SceneBatcher::IsHot(const Member& m) {
+    auto [it, fresh] = heat.try_emplace(m.source);
+    Heat& h = it->second;
+    if (!fresh && !(h.last == m)) h.changedFrame = frameNo;
+    h.last = m;
+    h.seenFrame = frameNo;
+    return h.changedFrame != 0 && frameNo - h.changedFrame < static_cast<uint64_t>(opts.hotFrames);
+}
+
+void SceneBatcher::Rebuild(MergeGroup& g, const std::vector<std::pair<const Mesh*, InstanceData>>& parts) {
+    ++rebuilds;
+    Mesh& m = *g.mesh;
+    m.positions.clear();
+    m.normals.clear();
+    m.uvs.clear();
+    m.colors.clear();
+    m.indices.clear();
+    for (const auto& [src, inst] : parts) {
+        const uint32_t base = static_cast<uint32_t>(m.positions.size());
+        const Mat4 inv = inst.model.Inverse();
+        const size_t n = src->positions.size();
+        for (size_t i = 0; i < n; ++i) {
+            m.positions.push_back(inst.model.MultiplyPoint(src->positions[i]));
+            m.normals.push_back(TransformNormal(inv, i < src->normals.size() ? src->normals[i] : Vec3::Up()));
+            m.uvs.push_back(i < src->uvs.size() ? src->uvs[i] : Vec2{});
+            m.colors.push_back(i < src->colors.size() ? Mul(src->colors[i], inst.color) : inst.color);
+        }
+        for (uint32_t idx : src->indices) m.indices.push_back(base + idx);
+    }
+    m.MarkChanged();
+}
+
+void SceneBatcher::FitShadow(const Bounds& casters, const Camera& /*camera*/) {
+    Vec3 d = out.lightDirection;
+    Vec3 up = std::fabs(d.y) > 0.99f ? Vec3{0, 0, 1} : Vec3{0, 1, 0};
+    Vec3 c = casters.center;
+    float radius = casters.extents.Length() + 1.0f;
+    out.lightView = Mat4::LookAt(c - d * (radius * 2), c, up);
+    Vec3 lo{1e30f, 1e30f, 1e30f}, hi{-1e30f, -1e30f, -1e30f};
+    for (int i = 0; i < 8; ++i) {
+        Vec3 e = casters.extents;
+        Vec3 p = c + Vec3{(i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z};
+        Vec3 q = out.lightView.MultiplyPoint(p);
+        lo = {std::min(lo.x, q.x), std::min(lo.y, q.y), std::min(lo.z, q.z)};
+        hi = {std::max(hi.x, q.x), std::max(hi.y, q.y), std::max(hi.z, q.z)};
+    }
+    // A little room so that soft edges are not cut at the map border.
+    float mx = (hi.x - lo.x) * 0.03f + 0.25f, my = (hi.y - lo.y) * 0.03f + 0.25f;
+    out.lightProjection = Mat4::Ortho(lo.x - mx, hi.x + mx, lo.y - my, hi.y + my, -hi.z - 0.5f, -lo.z + 0.5f);
+    out.lightViewProjection = out.lightProjection * out.lightView;
+}
+
+const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
+    out.Clear();
+    ++frameNo;
+
+    out.view = camera.worldToCameraMatrix();
+    out.projection = camera.projectionMatrix();
+    out.viewProjection = out.projection * out.view;
+    out.viewMirrored = Det3(out.view) < 0;
+    out.cameraPosition = camera.transform().position();
+    out.cameraForward = camera.transform().forward();
+    out.clearColor = camera.backgroundColor;
+    out.settings = RenderSettings::Current();
+
+    const Light* light = Light::Find(scene);
+    if (light) {
+        out.hasLight = true;
+        out.lightDirection = light->transform().forward().Normalized();
+        out.lightColor = light->color;
+        out.lightIntensity = light->intensity;
+        out.shadowStrength = Clamp01(light->shadowStrength);
+        out.shadowSoftness = std::max(0.0f, light->shadowSoftness);
+    }
+    const bool wantShadows = light && light->shadows && out.shadowStrength > 0;
+
+    std::vector<Entry> entries;
+    for (GameObject* root : scene.Roots()) Collect(root->transform(), camera.cullingMask, entries);
+    out.renderers = static_cast<int>(entries.size());
+
+    // Opaque groups in first-seen order; transparent entries aside.
+    std::vector<Group> opaqueGroups;
+    std::unordered_map<GroupKey, size_t, GroupKeyHash> index;
+    std::vector<size_t> transparentEntries;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        const Entry& e = entries[i];
+        if (e.material->transparent) {
+            transparentEntries.push_back(i);
+            continue;
+        }
+        GroupKey key{e.mesh->id(), e.material.get(), e.receive};
+        auto [it, fresh] = index.try_emplace(key, opaqueGroups.size());
+        if (fresh) opaqueGroups.push_back({e.mesh, e.material, e.receive, {}});
+        opaqueGroups[it->second].entries.push_back(i);
+    }
+
+    // Merging: single small meshes per material that have been still for a while.
+    struct Pending {
+        std::vector<size_t> entries;
+        std::shared_ptr<const Material> material;
+    };
+    std::vector<std::pair<MergeKey, Pending>> merges;
+    std::vector<bool> mergedEntry(entries.size(), false);
+    if (opts.mergeSmallMeshes) {
+        for (Group& g : opaqueGroups) {
+            if (g.entries.size() != 1) continue;
+            const Entry& e = entries[g.entries[0]];
+            if (!e.single || e.mesh->vertexCount() > opts.mergeVertexLimit) continue;
+            Member m{e.source, e.mesh->id(), e.mesh->version(), e.instance.model, e.instance.color};
+            if (IsHot(m)) continue;
+            MergeKey key{e.material.get(), e.receive, e.cast && wantShadows};
+            auto it = std::find_if(merges.begin(), merges.end(), [&](auto& p) { return p.first == key; });
+            if (it == merges.end()) {
+                merges.push_back({key, {{}, e.material}});
+                it = merges.end() - 1;
+            }
+            it->second.entries.push_back(g.entries[0]);
+        }
+        // A material with one candidate draws it as it is.
+        merges.erase(
+            std::remove_if(merges.begin(), merges.end(), [](auto& p) { return p.second.entries.size() < 2; }),
+            merges.end());
+        for (auto& [key, pending] : merges)
+            for (size_t i : pending.entries) mergedEntry[i] = true;
+    }
+
+    // Opaque batches.
+    for (const Group& g : opaqueGroups) {
+        if (g.entries.size() == 1 && mergedEntry[g.entries[0]]) continue;
+        DrawBatch b{g.mesh, g.material, out.instances.size(), g.entries.size(), g.receive, false};
+        for (size_t i : g.entries) out.instances.push_back(entries[i].instance);
+        out.triangles += g.mesh->triangleCount() * g.entries.size();
+        out.opaque.push_back(std::move(b));
+    }
+    for (auto& [key, pending] : merges) {
+        MergeGroup& mg = groups[key];
+        mg.lastUsed = frameNo;
+        std::vector<Member> members;
+        std::vector<std::pair<const Mesh*, InstanceData>> parts;
+        for (size_t i : pending.entries) {
+            const Entry& e = entries[i];
+            members.push_back(
+                {e.source, e.mesh->id(), e.mesh->version(), e.instance.model, e.instance.color});
+            parts.push_back({e.mesh.get(), e.instance});
+        }
+        if (members != mg.members) {
+            Rebuild(mg, parts);
+            mg.members = std::move(members);
+        }
+        DrawBatch b{mg.mesh, pending.material, out.instances.size(), 1, key.receive, true};
+        out.instances.push_back({Mat4::Identity(), Color::White()});
+        out.triangles += mg.mesh->triangleCount();
+        out.mergedMembers += static_cast<int>(pending.entries.size());
+        out.opaque.push_back(std::move(b));
+    }
+    // Forget merge groups and heat records that have not been used for a while.
+    for (auto it = groups.begin(); it != groups.end();)
+        it = frameNo - it->second.lastUsed > 120 ? groups.erase(it) : std::next(it);
+    if (frameNo % 60 == 0)
+        for (auto it = heat.begin(); it != heat.end();)
+            it = frameNo - it->second.seenFrame > 120 ? heat.erase(it) : std::next(it);
+
+    // Transparent: back to front within each render queue; neighbours with the same look share a batch.
+    std::vector<std::pair<float, size_t>> order;
+    for (size_t i : transparentEntries) {
+        const Entry& e = entries[i];
+        Vec3 c = TransformBounds(e.mesh->bounds(), e.instance.model).center;
+        order.push_back({Dot(c - out.cameraPosition, out.cameraForward), i});
+    }
+    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+        int qa = entries[a.second].material->renderQueue, qb = entries[b.second].material->renderQueue;
+        if (qa != qb) return qa < qb;
+        return a.first > b.first;
+    });
+    for (const auto& [depth, i] : order) {
+        const Entry& e = entries[i];
+        if (!out.transparent.empty()) {
+            DrawBatch& last = out.transparent.back();
+            if (last.mesh == e.mesh && last.material == e.material && last.receiveShadows == e.receive) {
+                out.instances.push_back(e.instance);
+                ++last.instanceCount;
+                out.triangles += e.mesh->triangleCount();
+                continue;
+            }
+        }
+        out.transparent.push_back({e.mesh, e.material, out.instances.size(), 1, e.receive, false});
+        out.instances.push_back(e.instance);
+        out.triangles += e.mesh->triangleCount();
+    }
+
+    // Shadow casters by mesh; merged groups cast as one mesh.
+    if (wantShadows) {
+        Bounds casters;
+        bool any = false;
+        auto addBounds = [&](const Bounds& wb) {
+            float dist = (wb.center - out.cameraPosition).Length() - wb.extents.Length();
+            if (dist > opts.shadowDistance) return false;
+            if (!any) {
+                casters = wb;
+                any = true;
+            } else {
+                casters.Encapsulate(wb);
+            }
+            return true;
+        };
+        std::vector<std::pair<std::shared_ptr<const Mesh>, std::vector<InstanceData>>> byMesh;
+        std::unordered_map<uint64_t, size_t> meshIndex;
+        for (size_t i = 0; i < entries.size(); ++i) {
+            const Entry& e = entries[i];
+            if (!e.cast || mergedEntry[i]) continue;
+            if (!addBounds(TransformBounds(e.mesh->bounds(), e.instance.model))) continue;
+            auto [it, fresh] = meshIndex.try_emplace(e.mesh->id(), byMesh.size());
+            if (fresh) byMesh.push_back({e.mesh, {}});
+            byMesh[it->second].second.push_back(e.instance);
+        }
+        for (auto& [mesh, list] : byMesh) {
+            out.shadowCasters.push_back(
+                {mesh, nullptr, out.shadowInstances.size(), list.size(), true, false});
+            out.shadowInstances.insert(out.shadowInstances.end(), list.begin(), list.end());
+        }
+        for (auto& [key, pending] : merges) {
+            if (!key.cast) continue;
+            MergeGroup& mg = groups[key];
+            if (!addBounds(mg.mesh->bounds())) continue;
+            out.shadowCasters.push_back({mg.mesh, nullptr, out.shadowInstances.size(), 1, true, true});
+            out.shadowInstances.push_back({Mat4::Identity(), Color::White()});
+        }
+        if (any) {
+            out.shadows = true;
+            FitShadow(casters, camera);
+        } else {
+            out.shadowCasters.clear();
+            out.shadowInstances.clear();
+        }
+    }
+
+    out.texts = CollectWorldTexts(scene);
+    return out;
+}
+
+}  // namespace rb

@@ -1,0 +1,601 @@
+#include "render/gles/GlesRenderer.h"
+
+#include <GLES3/gl3.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <future>
+#include <unordered_map>
+
+#include "core/Log.h"
+#include "physics/Camera.h"
+#include "render/Font.h"
+#include "render/UiGeometry.h"
+#include "render/gles/GlesShaders.h"
+
+namespace rb {
+
+namespace {
+
+struct GpuVertex {
+    float p[3], n[3], uv[2], c[4];
+};
+struct GpuInstance {
+    float m[16];
+    float c[4];
+};
+
+constexpr GLuint kInstanceAttr = 4;  // 4..7 model columns, 8 tint
+
+std::string ShaderLog(GLuint obj, bool program) {
+    GLint len = 0;
+    if (program)
+        glGetProgramiv(obj, GL_INFO_LOG_LENGTH, &len);
+    else
+        glGetShaderiv(obj, GL_INFO_LOG_LENGTH, &len);
+    std::string log(static_cast<size_t>(std::max(len, 1)), '\0');
+    if (program)
+        glGetProgramInfoLog(obj, len, nullptr, log.data());
+    else
+        glGetShaderInfoLog(obj, len, nullptr, log.data());
+    return log;
+}
+
+GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
+    GLuint s = glCreateShader(type);
+    glShaderSource(s, 1, &src, nullptr);
+    glCompileShader(s);
+    GLint ok = 0;
+    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        error = std::string("shader ") + name + " does not compile: " + ShaderLog(s, false);
+        glDeleteShader(s);
+        return 0;
+    }
+    return s;
+}
+
+GLuint Link(const char* vs, const char* fs, const char* name, std::string& error) {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+    if (!v) return 0;
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
+    if (!f) {
+        glDeleteShader(v);
+        return 0;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, v);
+    glAttachShader(p, f);
+    glLinkProgram(p);
+    glDeleteShader(v);
+    glDeleteShader(f);
+    GLint ok = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        error = std::string("shader ") + name + " does not link: " + ShaderLog(p, true);
+        glDeleteProgram(p);
+        return 0;
+    }
+    return p;
+}
+
+Vec3 Linear(Color c, float scale = 1) {
+    auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
+    return {f(c.r) * scale, f(c.g) * scale, f(c.b) * scale};
+}
+
+}  // namespace
+
+struct GlesRenderer::Impl {
+    struct GpuMesh {
+        std::weak_ptr<const Mesh> owner;
+        uint64_t version = 0;
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+        size_t vboBytes = 0, iboBytes = 0;
+    };
+    struct LitUniforms {
+        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, receive, toLight,
+            lightColor, sky, ground, cameraPos, shadowMap, shadows, shadowStrength, shadowTexel, softness,
+            fog, fogColor, groundAo;
+    };
+
+    Options options;
+    bool ready = false;
+    GLuint lit = 0, shadow = 0, ui = 0;
+    LitUniforms lu{};
+    GLint shadowViewProj = -1, uiProj = -1, uiAtlas = -1, uiAtlasSize = -1;
+    GLuint instanceBuffer = 0;
+    size_t instanceBytes = 0;
+    GLuint shadowTex = 0, shadowFbo = 0;
+    GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
+    size_t uiVboBytes = 0, uiIboBytes = 0;
+    GLuint atlasTex = 0;
+    std::shared_ptr<Font> font;
+    std::unordered_map<uint64_t, GpuMesh> meshes;
+    SceneBatcher batcher;
+    UiGeometry uiGeometry;
+    std::vector<GpuInstance> scratch;
+    int width = 0, height = 0;
+    uint64_t frameNo = 0;
+
+    ~Impl() {
+        if (!ready) return;
+        for (auto& [id, m] : meshes) Release(m);
+        glDeleteProgram(lit);
+        glDeleteProgram(shadow);
+        glDeleteProgram(ui);
+        glDeleteBuffers(1, &instanceBuffer);
+        glDeleteTextures(1, &shadowTex);
+        glDeleteFramebuffers(1, &shadowFbo);
+        glDeleteVertexArrays(1, &uiVao);
+        glDeleteBuffers(1, &uiVbo);
+        glDeleteBuffers(1, &uiIbo);
+        glDeleteTextures(1, &atlasTex);
+    }
+
+    static void Release(GpuMesh& m) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        m.vao = m.vbo = m.ibo = 0;
+    }
+
+    // Uploads a mesh when it is new or changed since the last upload.
+    GpuMesh& Upload(const std::shared_ptr<const Mesh>& mesh) {
+        GpuMesh& g = meshes[mesh->id()];
+        if (g.vao && g.version == mesh->version()) return g;
+        if (!g.vao) {
+            glGenVertexArrays(1, &g.vao);
+            glGenBuffers(1, &g.vbo);
+            glGenBuffers(1, &g.ibo);
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+            const GLsizei stride = sizeof(GpuVertex);
+            glEnableVertexAttribArray(0);
+            glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, p)));
+            glEnableVertexAttribArray(1);
+            glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, n)));
+            glEnableVertexAttribArray(2);
+            glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, uv)));
+            glEnableVertexAttribArray(3);
+            glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(offsetof(GpuVertex, c)));
+            for (GLuint i = 0; i < 5; ++i) {
+                glEnableVertexAttribArray(kInstanceAttr + i);
+                glVertexAttribDivisor(kInstanceAttr + i, 1);
+            }
+            g.owner = mesh;
+        } else {
+            glBindVertexArray(g.vao);
+            glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
+        }
+        const Mesh& m = *mesh;
+        std::vector<GpuVertex> verts(m.positions.size());
+        for (size_t i = 0; i < verts.size(); ++i) {
+            GpuVertex& v = verts[i];
+            const Vec3 p = m.positions[i];
+            const Vec3 n = i < m.normals.size() ? m.normals[i] : Vec3::Up();
+            const Vec2 uv = i < m.uvs.size() ? m.uvs[i] : Vec2{};
+            const Color c = i < m.colors.size() ? m.colors[i] : Color::White();
+            v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
+        }
+        // Indices outside the vertices would read past the buffer: drop the bad triangles.
+        std::vector<uint32_t> idx;
+        idx.reserve(m.indices.size());
+        for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
+            if (m.indices[i] < verts.size() && m.indices[i + 1] < verts.size() &&
+                m.indices[i + 2] < verts.size())
+                idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
+        const size_t vb = verts.size() * sizeof(GpuVertex), ib = idx.size() * sizeof(uint32_t);
+        const GLenum usage = g.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+        if (vb > g.vboBytes || g.version == 0) {
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), verts.data(), usage);
+            g.vboBytes = vb;
+        } else {
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
+        }
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
+        if (ib > g.iboBytes || g.version == 0) {
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), idx.data(), usage);
+            g.iboBytes = ib;
+        } else {
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
+        }
+        g.indexCount = static_cast<GLsizei>(idx.size());
+        g.version = mesh->version();
+        return g;
+    }
+
+    void UploadInstances(const std::vector<InstanceData>& list) {
+        scratch.resize(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            std::memcpy(scratch[i].m, list[i].model.Data(), sizeof(float) * 16);
+            const Color c = list[i].color;
+            scratch[i].c[0] = c.r;
+            scratch[i].c[1] = c.g;
+            scratch[i].c[2] = c.b;
+            scratch[i].c[3] = c.a;
+        }
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t bytes = scratch.size() * sizeof(GpuInstance);
+        // A fresh store every frame: the driver need not wait for the previous frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, instanceBytes)), nullptr,
+                     GL_STREAM_DRAW);
+        instanceBytes = std::max(bytes, instanceBytes);
+        if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
+    }
+
+    void PointInstances(size_t first) {
+        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        const size_t base = first * sizeof(GpuInstance);
+        const GLsizei stride = sizeof(GpuInstance);
+        for (GLuint i = 0; i < 4; ++i)
+            glVertexAttribPointer(kInstanceAttr + i, 4, GL_FLOAT, GL_FALSE, stride,
+                                  reinterpret_cast<void*>(base + i * 4 * sizeof(float)));
+        glVertexAttribPointer(kInstanceAttr + 4, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<void*>(base + offsetof(GpuInstance, c)));
+    }
+
+    void DrawBatch(const rb::DrawBatch& b, RenderStats& stats) {
+        GpuMesh& g = Upload(b.mesh);
+        if (g.indexCount == 0) return;
+        glBindVertexArray(g.vao);
+        PointInstances(b.firstInstance);
+        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.instanceCount));
+        ++stats.drawCalls;
+    }
+
+    void SetMaterial(const Material& m, bool receive) {
+        glUniform4f(lu.color, m.color.r, m.color.g, m.color.b, m.color.a);
+        glUniform3f(lu.emission, m.emission.r, m.emission.g, m.emission.b);
+        glUniform1f(lu.roughness, Clamp01(m.roughness));
+        glUniform1i(lu.unlit, m.unlit ? 1 : 0);
+        glUniform1i(lu.receive, receive ? 1 : 0);
+        if (m.doubleSided)
+            glDisable(GL_CULL_FACE);
+        else
+            glEnable(GL_CULL_FACE);
+    }
+
+    void CollectGarbage() {
+        for (auto it = meshes.begin(); it != meshes.end();) {
+            if (it->second.owner.expired()) {
+                Release(it->second);
+                it = meshes.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+    void UploadUi(const UiGeometry& geo) {
+        glBindVertexArray(uiVao);
+        glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
+        const size_t vb = geo.vertices.size() * sizeof(UiVertex), ib = geo.indices.size() * sizeof(uint32_t);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(vb, uiVboBytes)), nullptr,
+                     GL_STREAM_DRAW);
+        uiVboBytes = std::max(vb, uiVboBytes);
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), geo.vertices.data());
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(ib, uiIboBytes)), nullptr,
+                     GL_STREAM_DRAW);
+        uiIboBytes = std::max(ib, uiIboBytes);
+        glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), geo.indices.data());
+    }
+
+    void DrawUiGeometry(const UiGeometry& geo, const Mat4& proj) {
+        if (geo.indices.empty()) return;
+        UploadUi(geo);
+        glUseProgram(ui);
+        glUniformMatrix4fv(uiProj, 1, GL_FALSE, proj.Data());
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, atlasTex);
+        glUniform1i(uiAtlas, 0);
+        glUniform2f(uiAtlasSize, font ? static_cast<float>(font->atlasWidth()) : 1.0f,
+                    font ? static_cast<float>(font->atlasHeight()) : 1.0f);
+        glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(geo.indices.size()), GL_UNSIGNED_INT, nullptr);
+    }
+};
+
+GlesRenderer::GlesRenderer() : impl(std::make_unique<Impl>()) {}
+GlesRenderer::~GlesRenderer() = default;
+
+SceneBatcher& GlesRenderer::batcher() {
+    return impl->batcher;
+}
+
+std::string GlesRenderer::Describe() const {
+    auto str = [](GLenum e) {
+        const GLubyte* s = glGetString(e);
+        return s ? std::string(reinterpret_cast<const char*>(s)) : std::string("?");
+    };
+    return str(GL_VERSION) + " / " + str(GL_RENDERER);
+}
+
+std::string GlesRenderer::Init(const Options& o) {
+    Impl& m = *impl;
+    m.options = o;
+    // The font bakes on another thread while the shaders compile.
+    const std::string fontPath = o.fontPath.empty() ? Font::DefaultPath() : o.fontPath;
+    std::string fontError;
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+    const auto policy = std::launch::deferred;
+#else
+    const auto policy = std::launch::async;
+#endif
+    auto fontJob = std::async(policy, [fontPath, &fontError] { return Font::Load(fontPath, fontError); });
+    std::string error;
+    m.lit = Link(gles::kLitVertex, gles::kLitFragment, "lit", error);
+    if (!m.lit) return error;
+    m.shadow = Link(gles::kShadowVertex, gles::kShadowFragment, "shadow", error);
+    if (!m.shadow) return error;
+    m.ui = Link(gles::kUiVertex, gles::kUiFragment, "ui", error);
+    if (!m.ui) return error;
+
+    auto U = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
+    m.lu = {U("uViewProj"),    U("uLightViewProj"), U("uNormalOffset"), U("uColor"),
+            U("uEmission"),    U("uRoughness"),     U("uUnlit"),        U("uReceive"),
+            U("uToLight"),     U("uLightColor"),    U("uSky"),          U("uGround"),
+            U("uCameraPos"),   U("uShadowMap"),     U("uShadows"),      U("uShadowStrength"),
+            U("uShadowTexel"), U("uSoftness"),      U("uFog"),          U("uFogColor"),
+            U("uGroundAo")};
+    m.shadowViewProj = glGetUniformLocation(m.shadow, "uLightViewProj");
+    m.uiProj = glGetUniformLocation(m.ui, "uProj");
+    m.uiAtlas = glGetUniformLocation(m.ui, "uAtlas");
+    m.uiAtlasSize = glGetUniformLocation(m.ui, "uAtlasSize");
+
+    glGenBuffers(1, &m.instanceBuffer);
+
+    // Shadow map: a 16-bit depth texture (the light's depth range is fitted to the casters, so 16 bits
+    // are plenty) compared in hardware (bilinear PCF), with more taps in the shader.
+    const int sm = std::max(256, o.shadowMapSize);
+    glGenTextures(1, &m.shadowTex);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, sm, sm, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
+                 nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+    glGenFramebuffers(1, &m.shadowFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
+    GLenum none = GL_NONE;
+    glDrawBuffers(1, &none);
+    glReadBuffer(GL_NONE);
+    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (status != GL_FRAMEBUFFER_COMPLETE) return "the shadow map framebuffer is incomplete";
+    m.options.shadowMapSize = sm;
+
+    // UI stream.
+    glGenVertexArrays(1, &m.uiVao);
+    glGenBuffers(1, &m.uiVbo);
+    glGenBuffers(1, &m.uiIbo);
+    glBindVertexArray(m.uiVao);
+    glBindBuffer(GL_ARRAY_BUFFER, m.uiVbo);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.uiIbo);
+    const GLsizei stride = sizeof(UiVertex);
+    auto attr = [&](GLuint loc, int n, size_t off) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribPointer(loc, n, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(off));
+    };
+    attr(0, 3, offsetof(UiVertex, x));
+    attr(1, 2, offsetof(UiVertex, u));
+    attr(2, 4, offsetof(UiVertex, r));
+    attr(3, 4, offsetof(UiVertex, kind));
+    attr(4, 4, offsetof(UiVertex, fillMethod));
+    attr(5, 4, offsetof(UiVertex, clipX0));
+    glBindVertexArray(0);
+
+    // Font atlas.
+    m.font = fontJob.get();
+    glGenTextures(1, &m.atlasTex);
+    glBindTexture(GL_TEXTURE_2D, m.atlasTex);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (m.font) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m.font->atlasWidth(), m.font->atlasHeight(), 0, GL_RED,
+                     GL_UNSIGNED_BYTE, m.font->atlas().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        Log::Error("render", "no UI font, texts are not drawn: " + fontError);
+        const uint8_t zero = 0;
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    m.ready = true;
+    return "";
+}
+
+void GlesRenderer::BeginFrame(int width, int height) {
+    Impl& m = *impl;
+    m.width = std::max(1, width);
+    m.height = std::max(1, height);
+    ++m.frameNo;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, m.width, m.height);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::DrawBackground(Color c) {
+    glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
+    Impl& m = *impl;
+    if (!m.ready) return;
+    const SceneFrame& f = m.batcher.Build(scene, camera);
+    RenderStats& s = current;
+    s.renderers += f.renderers;
+    s.mergedMembers += f.mergedMembers;
+    s.triangles += f.triangles;
+
+    // Shadow pass.
+    const bool shadows = f.shadows && !f.shadowCasters.empty();
+    float texelWorld = 0;
+    if (shadows) {
+        const int before = s.drawCalls;
+        m.UploadInstances(f.shadowInstances);
+        glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
+        glViewport(0, 0, m.options.shadowMapSize, m.options.shadowMapSize);
+        glClear(GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glDisable(GL_BLEND);
+        glDisable(GL_CULL_FACE);
+        glEnable(GL_POLYGON_OFFSET_FILL);
+        glPolygonOffset(1.5f, 3.0f);
+        glUseProgram(m.shadow);
+        glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, f.lightViewProjection.Data());
+        for (const rb::DrawBatch& b : f.shadowCasters) m.DrawBatch(b, s);
+        glDisable(GL_POLYGON_OFFSET_FILL);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glViewport(0, 0, m.width, m.height);
+        s.shadowDraws += s.drawCalls - before;
+        texelWorld =
+            2.0f / std::fabs(f.lightProjection.m[0][0]) / static_cast<float>(m.options.shadowMapSize);
+    }
+
+    glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    m.UploadInstances(f.instances);
+    glUseProgram(m.lit);
+    glUniformMatrix4fv(m.lu.viewProj, 1, GL_FALSE, f.viewProjection.Data());
+    glUniformMatrix4fv(m.lu.lightViewProj, 1, GL_FALSE, f.lightViewProjection.Data());
+    glUniform1f(m.lu.normalOffset, texelWorld * 1.5f);
+    const Vec3 toLight = -f.lightDirection;
+    glUniform3f(m.lu.toLight, toLight.x, toLight.y, toLight.z);
+    const Vec3 lc = f.hasLight ? Linear(f.lightColor, f.lightIntensity) : Vec3{0.6f, 0.6f, 0.6f};
+    glUniform3f(m.lu.lightColor, lc.x, lc.y, lc.z);
+    const RenderSettings& rs = f.settings;
+    const Vec3 sky = Linear(rs.ambientSkyColor, rs.ambientIntensity);
+    const Vec3 ground = Linear(rs.ambientGroundColor, rs.ambientIntensity);
+    glUniform3f(m.lu.sky, sky.x, sky.y, sky.z);
+    glUniform3f(m.lu.ground, ground.x, ground.y, ground.z);
+    glUniform3f(m.lu.cameraPos, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
+    glUniform1i(m.lu.shadowMap, 1);
+    glUniform1i(m.lu.shadows, shadows ? 1 : 0);
+    glUniform1f(m.lu.shadowStrength, f.shadowStrength);
+    const float texel = 1.0f / static_cast<float>(m.options.shadowMapSize);
+    glUniform2f(m.lu.shadowTexel, texel, texel);
+    glUniform1f(m.lu.softness, f.shadowSoftness);
+    glUniform3f(m.lu.fog, rs.fogStartDistance, std::max(rs.fogEndDistance, rs.fogStartDistance + 0.01f),
+                rs.fog ? 1.0f : 0.0f);
+    glUniform3f(m.lu.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
+    glUniform2f(m.lu.groundAo, std::max(0.0f, rs.groundOcclusionHeight), Clamp01(rs.groundOcclusionStrength));
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glCullFace(GL_BACK);
+    // Meshes are counter-clockwise seen from outside; a mirroring view turns that around on screen.
+    glFrontFace(f.viewMirrored ? GL_CW : GL_CCW);
+    const int before = s.drawCalls;
+    for (const rb::DrawBatch& b : f.opaque) {
+        m.SetMaterial(*b.material, b.receiveShadows);
+        m.DrawBatch(b, s);
+    }
+
+    // World texts sit on surfaces: drawn after the opaque pass, before the transparent one.
+    if (!f.texts.empty() && m.font) {
+        m.uiGeometry.Clear();
+        AppendWorldTexts(f.texts, m.font.get(), m.uiGeometry);
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_CULL_FACE);
+        m.DrawUiGeometry(m.uiGeometry, f.viewProjection);
+        ++s.drawCalls;
+        ++s.uiDraws;
+        glDepthFunc(GL_LESS);
+        glUseProgram(m.lit);
+    }
+
+    if (!f.transparent.empty()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
+        for (const rb::DrawBatch& b : f.transparent) {
+            m.SetMaterial(*b.material, b.receiveShadows);
+            m.DrawBatch(b, s);
+        }
+        glDepthMask(GL_TRUE);
+    }
+    s.sceneDraws += s.drawCalls - before - (f.texts.empty() || !m.font ? 0 : 1);
+    for (const rb::DrawBatch& b : f.opaque) s.instances += static_cast<int>(b.instanceCount);
+    for (const rb::DrawBatch& b : f.transparent) s.instances += static_cast<int>(b.instanceCount);
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    if (m.frameNo % 120 == 0) m.CollectGarbage();
+}
+
+void GlesRenderer::DrawUi(const UiDrawList& list) {
+    Impl& m = *impl;
+    if (!m.ready) return;
+    current.uiItems += static_cast<int>(list.items.size());
+    m.uiGeometry.Clear();
+    AppendUi(list, m.font.get(), m.uiGeometry);
+    if (m.uiGeometry.indices.empty()) return;
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    const Mat4 proj = Mat4::Ortho(0, static_cast<float>(m.width), 0, static_cast<float>(m.height), -1, 1);
+    m.DrawUiGeometry(m.uiGeometry, proj);
+    ++current.drawCalls;
+    ++current.uiDraws;
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlesRenderer::EndFrame() {
+    FinishStats();
+}
+
+bool GlesRenderer::ReadPixels(PixelImage& out) {
+    Impl& m = *impl;
+    out = PixelImage{};
+    if (!m.ready || m.width <= 0 || m.height <= 0) return false;
+    std::vector<uint8_t> raw(static_cast<size_t>(m.width) * m.height * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    if (glGetError() != GL_NO_ERROR) return false;
+    out.width = m.width;
+    out.height = m.height;
+    out.rgba.resize(raw.size());
+    const size_t row = static_cast<size_t>(m.width) * 4;
+    for (int y = 0; y < m.height; ++y)
+        std::memcpy(&out.rgba[static_cast<size_t>(y) * row],
+                    &raw[static_cast<size_t>(m.height - 1 - y) * row], row);
+    return true;
+}
+
+}  // namespace rb

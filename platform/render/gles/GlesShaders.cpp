@@ -1,0 +1,262 @@
+#include "render/gles/GlesShaders.h"
+
+namespace rb::gles {
+
+// Meshes: per-vertex position, normal, uv, colour; per-instance model matrix (4 columns) and tint.
+const char* const kLitVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aTint;
+
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform float uNormalOffset;
+
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+out vec4 vShadow;
+
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    mat3 normalMatrix = transpose(inverse(mat3(model)));
+    vNormal = normalize(normalMatrix * aNormal);
+    vWorld = world.xyz;
+    vUv = aUv;
+    vColor = aColor * aTint;
+    vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+    gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kLitFragment = R"(#version 300 es
+precision highp float;
+precision highp sampler2DShadow;
+
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+in vec4 vShadow;
+
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform float uRoughness;
+uniform int uUnlit;
+uniform int uReceive;
+
+uniform vec3 uToLight;
+uniform vec3 uLightColor;
+uniform vec3 uSky;
+uniform vec3 uGround;
+uniform vec3 uCameraPos;
+
+uniform sampler2DShadow uShadowMap;
+uniform int uShadows;
+uniform float uShadowStrength;
+uniform vec2 uShadowTexel;
+uniform float uSoftness;
+
+uniform vec3 uFog;  // start, end, on
+uniform vec3 uFogColor;
+uniform vec2 uGroundAo;  // height, strength
+
+out vec4 fragColor;
+
+vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+
+const vec2 kDisk[12] = vec2[](
+    vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
+    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
+    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+
+float shadowAt(vec4 s) {
+    vec3 p = s.xyz / s.w * 0.5 + 0.5;
+    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
+    float ref = min(p.z, 1.0) - 0.0015;
+    float sum = 0.0;
+    for (int i = 0; i < 12; ++i)
+        sum += texture(uShadowMap, vec3(p.xy + kDisk[i] * uShadowTexel * uSoftness, ref));
+    return sum / 12.0;
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    vec3 outColor;
+    if (uUnlit == 1) {
+        outColor = toLinear(base.rgb) + toLinear(uEmission);
+    } else {
+        vec3 albedo = toLinear(base.rgb);
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 l = normalize(uToLight);
+        vec3 v = normalize(uCameraPos - vWorld);
+        float ndl = dot(n, l);
+        // Wrapped diffuse: the light reaches a little past the terminator, for a soft look.
+        float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+        diffuse *= diffuse;
+        float lit = 1.0;
+        if (uShadows == 1 && uReceive == 1) lit = mix(1.0 - uShadowStrength, 1.0, shadowAt(vShadow));
+        // Sky from above, ground bounce from below.
+        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+        // Things darken where they meet the ground (not the ground itself, which faces up).
+        float ao = 1.0;
+        if (uGroundAo.x > 0.0)
+            ao -= uGroundAo.y * (1.0 - smoothstep(0.0, uGroundAo.x, vWorld.y)) * (1.0 - max(n.y, 0.0));
+        float gloss = 1.0 - uRoughness;
+        vec3 h = normalize(l + v);
+        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss * 0.5 * step(0.0, ndl);
+        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+        outColor = albedo * (ambient * ao + uLightColor * diffuse * lit) + uLightColor * highlight * lit +
+                   uSky * rim * ao + toLinear(uEmission);
+    }
+    if (uFog.z > 0.5) {
+        float f = smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
+        outColor = mix(outColor, toLinear(uFogColor), f);
+    }
+    // A soft shoulder instead of clipping: colours up to 0.8 stay as they are, brighter ones roll
+    // off towards white, so lit pastel surfaces keep their hue.
+    vec3 over = max(outColor - 0.8, 0.0);
+    outColor = min(outColor, 0.8) + 0.2 * (1.0 - exp(-over / 0.2));
+    fragColor = vec4(pow(outColor, vec3(1.0 / 2.2)), base.a);
+}
+)";
+
+const char* const kShadowVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uLightViewProj;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    gl_Position = uLightViewProj * model * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kShadowFragment = R"(#version 300 es
+precision mediump float;
+void main() {}
+)";
+
+// UI quads: each vertex carries its shape (see UiGeometry.h).
+const char* const kUiVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;  // kind, param, width, height
+layout(location = 4) in vec4 aFill;   // method, amount, origin, clockwise
+layout(location = 5) in vec4 aClip;   // x0, y0, x1, y1 in framebuffer pixels
+uniform mat4 uProj;
+out vec2 vUv;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec4 vFill;
+flat out vec4 vClip;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vShape = aShape;
+    vFill = aFill;
+    vClip = aClip;
+    gl_Position = uProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+flat in vec4 vShape;
+flat in vec4 vFill;
+flat in vec4 vClip;
+uniform sampler2D uAtlas;
+uniform vec2 uAtlasSize;
+out vec4 fragColor;
+
+const float PI = 3.14159265;
+
+float sdBox(vec2 p, vec2 b) {
+    vec2 q = abs(p) - b;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+float sdRoundBox(vec2 p, vec2 b, float r) {
+    r = min(r, min(b.x, b.y));
+    return sdBox(p, b - vec2(r)) - r;
+}
+float sdEllipse(vec2 p, vec2 b) {
+    // Close enough for shapes that are not very flat.
+    return (length(p / b) - 1.0) * min(b.x, b.y);
+}
+
+void main() {
+    if (gl_FragCoord.x < vClip.x || gl_FragCoord.y < vClip.y || gl_FragCoord.x > vClip.z ||
+        gl_FragCoord.y > vClip.w)
+        discard;
+    int kind = int(vShape.x + 0.5);
+    vec2 size = vShape.zw;
+    vec2 hb = size * 0.5;
+    vec2 p = (vUv - 0.5) * size;
+    float alpha = 1.0;
+    if (kind == 6) {
+        float c = texture(uAtlas, vUv).r;
+        vec2 tpp = fwidth(vUv * uAtlasSize);
+        float t = max(max(tpp.x, tpp.y), 1e-3);
+        // Magnified glyphs: sharpen the one-texel coverage ramp to about one pixel.
+        if (t < 1.0) c = clamp((c - 0.5) / t + 0.5, 0.0, 1.0);
+        alpha = c;
+    } else if (kind == 0) {
+        alpha = clamp(0.5 - sdBox(p, hb), 0.0, 1.0);
+    } else if (kind == 1) {
+        alpha = clamp(0.5 - sdRoundBox(p, hb, vShape.y), 0.0, 1.0);
+    } else if (kind == 2) {
+        alpha = clamp(0.5 - sdEllipse(p, hb), 0.0, 1.0);
+    } else if (kind == 3) {
+        float t = vShape.y;
+        float d = abs(sdEllipse(p, hb) + t * 0.5) - t * 0.5;
+        alpha = clamp(0.5 - d, 0.0, 1.0);
+    } else if (kind == 4) {
+        float b = vShape.y;
+        float d = sdRoundBox(p, max(hb - vec2(b), vec2(0.0)), b * 0.5);
+        alpha = 1.0 - smoothstep(-b, b, d);
+        alpha *= alpha;
+    } else if (kind == 5) {
+        float r = length(p / hb);
+        alpha = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
+    }
+    int method = int(vFill.x + 0.5);
+    if (vFill.x > -0.5) {
+        float amount = vFill.y;
+        int origin = int(vFill.z + 0.5);
+        if (method == 0) {
+            float e = origin == 1 ? (vUv.x - (1.0 - amount)) * size.x : (amount - vUv.x) * size.x;
+            alpha *= clamp(e + 0.5, 0.0, 1.0);
+        } else if (method == 1) {
+            float e = origin == 1 ? (vUv.y - (1.0 - amount)) * size.y : (amount - vUv.y) * size.y;
+            alpha *= clamp(e + 0.5, 0.0, 1.0);
+        } else if (amount < 1.0) {
+            vec2 s = origin == 1 ? vec2(1.0, 0.0) : origin == 2 ? vec2(0.0, 1.0) : origin == 3 ? vec2(-1.0, 0.0)
+                                                                                                : vec2(0.0, -1.0);
+            float cr = s.x * p.y - s.y * p.x;
+            float a = atan(cr, dot(s, p));
+            if (vFill.w > 0.5) a = -a;
+            if (a < 0.0) a += 2.0 * PI;
+            float r = length(p);
+            alpha *= clamp((amount * 2.0 * PI - a) * r + 0.5, 0.0, 1.0) * clamp(a * r + 0.5, 0.0, 1.0);
+        }
+    }
+    if (alpha <= 0.0) discard;
+    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+}  // namespace rb::gles

@@ -1,0 +1,275 @@
+// Sprite names, the UI font, text layout and the UI quad stream.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+
+#include "core/Core.h"
+#include "render/Font.h"
+#include "render/Png.h"
+#include "render/Sprites.h"
+#include "render/UiGeometry.h"
+
+namespace {
+
+using rb::SpriteShape;
+using rb::TextAnchor;
+using rb::Vec2;
+
+TEST(SpriteTest, NamesMapToShapes) {
+    struct Case {
+        const char* name;
+        SpriteShape::Kind kind;
+        float param;
+        bool known;
+    };
+    const Case cases[] = {
+        {"", SpriteShape::Kind::Rect, 0, true},
+        {"rect", SpriteShape::Kind::Rect, 0, true},
+        {"rounded", SpriteShape::Kind::Rounded, 0.2f, true},
+        {"rounded:0.1", SpriteShape::Kind::Rounded, 0.1f, true},
+        {"rounded:9", SpriteShape::Kind::Rounded, 0.5f, true},    // clamped
+        {"rounded:abc", SpriteShape::Kind::Rounded, 0.2f, true},  // unreadable: the default
+        {"bar", SpriteShape::Kind::Rounded, 0.5f, true},
+        {"pill", SpriteShape::Kind::Rounded, 0.5f, true},
+        {"circle", SpriteShape::Kind::Ellipse, 0, true},
+        {"ring", SpriteShape::Kind::Ring, 0.12f, true},
+        {"ring:0.3", SpriteShape::Kind::Ring, 0.3f, true},
+        {"shadow", SpriteShape::Kind::Shadow, 0.25f, true},
+        {"glow", SpriteShape::Kind::Glow, 0, true},
+        {"icon:pause", SpriteShape::Kind::Pause, 0, true},
+        {"icon:star", SpriteShape::Kind::Glyph, 0, true},
+        {"icon:nothing", SpriteShape::Kind::Rect, 0, false},
+        {"hexagon", SpriteShape::Kind::Rect, 0, false},
+    };
+    rb::LogCapture cap;
+    for (const Case& c : cases) {
+        SpriteShape s = rb::ParseSprite(c.name);
+        EXPECT_EQ(s.kind, c.kind) << c.name;
+        EXPECT_FLOAT_EQ(s.param, c.param) << c.name;
+        EXPECT_EQ(s.known, c.known) << c.name;
+    }
+    EXPECT_EQ(rb::ParseSprite("icon:star").codepoint, 0x2605u);
+    EXPECT_TRUE(cap.Contains("hexagon"));
+}
+
+TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {
+    EXPECT_EQ(rb::DecodeUtf8("Az"), (std::vector<uint32_t>{'A', 'z'}));
+    EXPECT_EQ(rb::DecodeUtf8("\xC3\xA9"), (std::vector<uint32_t>{0xE9}));
+    EXPECT_EQ(rb::DecodeUtf8("\xE2\x98\x85!"), (std::vector<uint32_t>{0x2605, '!'}));
+    EXPECT_EQ(rb::DecodeUtf8("\xC3"), (std::vector<uint32_t>{0xFFFD}));  // cut short
+    EXPECT_EQ(rb::DecodeUtf8("\xC3"
+                             "A"),
+              (std::vector<uint32_t>{0xFFFD, 'A'}));
+    EXPECT_EQ(rb::DecodeUtf8("\xFF"), (std::vector<uint32_t>{0xFFFD}));
+}
+
+class FontTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        std::string error;
+        font = rb::Font::Load(rb::Font::DefaultPath(), error);
+        if (!font) loadError = error;
+    }
+    void SetUp() override {
+        if (!font) GTEST_SKIP() << "no UI font here: " << loadError;
+    }
+    static inline std::shared_ptr<rb::Font> font;
+    static inline std::string loadError;
+
+    struct Box {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    };
+    static Box Extent(const std::vector<rb::TextQuad>& q) {
+        Box b;
+        for (const rb::TextQuad& g : q) {
+            b.x0 = std::min(b.x0, g.p0.x);
+            b.y0 = std::min(b.y0, g.p0.y);
+            b.x1 = std::max(b.x1, g.p1.x);
+            b.y1 = std::max(b.y1, g.p1.y);
+        }
+        return b;
+    }
+};
+
+TEST_F(FontTest, BakesPrintableCharactersAndIcons) {
+    for (uint32_t c :
+         {uint32_t{'A'}, uint32_t{'0'}, uint32_t{'%'}, uint32_t{0xE9}, uint32_t{0x2605}, uint32_t{0x2699}})
+        EXPECT_TRUE(font->Has(c)) << std::hex << c;
+    EXPECT_GT(font->Find('W').advance, font->Find('i').advance);
+    // Something unknown falls back to '?'.
+    EXPECT_FLOAT_EQ(font->Find(0x4E00).advance, font->Find('?').advance);
+    EXPECT_GT(font->ascent(), 0);
+    EXPECT_LT(font->descent(), 0);
+    const auto& px = font->atlas();
+    EXPECT_GT(std::count_if(px.begin(), px.end(), [](uint8_t v) { return v > 128; }), 1000);
+}
+
+TEST_F(FontTest, AlignmentPlacesTheTextInsideItsBox) {
+    const Vec2 box{600, 200};
+    struct Case {
+        TextAnchor anchor;
+        float wantX;  // -1 left edge, 0 centred, 1 right edge
+        float wantY;  // 1 top, 0 middle, -1 bottom
+    };
+    const Case cases[] = {{TextAnchor::UpperLeft, -1, 1},  {TextAnchor::MiddleCenter, 0, 0},
+                          {TextAnchor::LowerRight, 1, -1}, {TextAnchor::MiddleLeft, -1, 0},
+                          {TextAnchor::UpperCenter, 0, 1}, {TextAnchor::LowerLeft, -1, -1}};
+    for (const Case& c : cases) {
+        auto q = rb::LayoutText(*font, "Level 12", box, 48, c.anchor);
+        ASSERT_EQ(q.size(), 7u) << "one quad per visible glyph";
+        Box b = Extent(q);
+        const float width = font->Measure("Level 12", 48);
+        const float lineTop = box.y, lineH = rb::TextBlockHeight(*font, 1, 48);
+        // The first glyph's ink starts a little right of the pen.
+        const float gotX = c.wantX < 0 ? b.x0 : c.wantX == 0 ? (b.x0 + b.x1) * 0.5f : b.x0 + width;
+        const float wantX = c.wantX < 0 ? 0 : c.wantX == 0 ? box.x * 0.5f : box.x;
+        EXPECT_NEAR(gotX, wantX, 8) << static_cast<int>(c.anchor);
+        EXPECT_LE(b.y1, (c.wantY > 0 ? lineTop : c.wantY == 0 ? (box.y + lineH) * 0.5f : lineH) + 1);
+        EXPECT_GE(b.y0, (c.wantY > 0 ? lineTop - lineH : c.wantY == 0 ? (box.y - lineH) * 0.5f : 0) - 1);
+    }
+}
+
+TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreakLines) {
+    const float size = 40;
+    const float oneLine = font->Measure("tap two poles", size);
+    auto wrapped = rb::LayoutText(*font, "tap two poles", {oneLine * 0.6f, 400}, size, TextAnchor::UpperLeft);
+    auto single = rb::LayoutText(*font, "tap two poles", {oneLine + 10, 400}, size, TextAnchor::UpperLeft);
+    auto broken = rb::LayoutText(*font, "tap\ntwo", {1000, 400}, size, TextAnchor::UpperLeft);
+    Box w = Extent(wrapped), s = Extent(single), b = Extent(broken);
+    EXPECT_EQ(wrapped.size(), single.size()) << "wrapping adds and drops no glyphs";
+    EXPECT_LE(w.x1, oneLine * 0.6f + 1);
+    EXPECT_GT(w.y1 - w.y0, (s.y1 - s.y0) * 1.5f) << "more than one line";
+    EXPECT_GT(b.y1 - b.y0, (s.y1 - s.y0) * 1.5f);
+    // A word longer than the box stays whole on its line.
+    auto longWord = rb::LayoutText(*font, "unbreakable", {20, 400}, size, TextAnchor::UpperLeft);
+    EXPECT_EQ(longWord.size(), 11u);
+    Box l = Extent(longWord);
+    EXPECT_LT(l.y1 - l.y0, (s.y1 - s.y0) * 1.3f);
+}
+
+rb::UiDrawItem ImageItem(const char* sprite, rb::Rect rect) {
+    rb::UiDrawItem it;
+    it.kind = rb::UiDrawItem::Kind::Image;
+    it.sprite = sprite;
+    it.rect = rect;
+    it.corners = {Vec2{rect.xMin(), rect.yMin()}, Vec2{rect.xMin(), rect.yMax()},
+                  Vec2{rect.xMax(), rect.yMax()}, Vec2{rect.xMax(), rect.yMin()}};
+    it.color = rb::Color(1, 0.5f, 0.25f, 0.8f);
+    return it;
+}
+
+TEST(UiGeometryTest, EachImageIsOneQuadCarryingItsShape) {
+    rb::UiDrawList list;
+    list.items.push_back(ImageItem("rounded:0.25", {10, 20, 200, 100}));
+    list.items.push_back(ImageItem("circle", {0, 0, 50, 50}));
+    auto filled = ImageItem("bar", {0, 0, 300, 40});
+    filled.imageType = rb::Image::Type::Filled;
+    filled.fillMethod = rb::Image::FillMethod::Radial360;
+    filled.fillAmount = 0.3f;
+    filled.fillOrigin = 2;
+    list.items.push_back(filled);
+    auto empty = filled;
+    empty.fillAmount = 0;  // nothing to show
+    list.items.push_back(empty);
+    auto clipped = ImageItem("", {0, 0, 10, 10});
+    clipped.clipped = true;
+    clipped.clipRect = {2, 3, 4, 5};
+    list.items.push_back(clipped);
+
+    rb::UiGeometry geo;
+    rb::AppendUi(list, nullptr, geo);
+    ASSERT_EQ(geo.quads, 4);
+    ASSERT_EQ(geo.vertices.size(), 16u);
+    EXPECT_EQ(geo.indices.size(), 24u);
+    const rb::UiVertex& v = geo.vertices[0];
+    EXPECT_EQ(v.kind, static_cast<float>(rb::UiShape::Rounded));
+    EXPECT_FLOAT_EQ(v.param, 25);  // 0.25 x the shorter side
+    EXPECT_FLOAT_EQ(v.sizeX, 200);
+    EXPECT_FLOAT_EQ(v.a, 0.8f);
+    EXPECT_FLOAT_EQ(v.fillMethod, -1);
+    EXPECT_FLOAT_EQ(geo.vertices[2].x, 210);  // top-right corner
+    EXPECT_FLOAT_EQ(geo.vertices[2].y, 120);
+    EXPECT_EQ(geo.vertices[4].kind, static_cast<float>(rb::UiShape::Ellipse));
+    const rb::UiVertex& f = geo.vertices[8];
+    EXPECT_FLOAT_EQ(f.fillMethod, static_cast<float>(static_cast<int>(rb::Image::FillMethod::Radial360)));
+    EXPECT_FLOAT_EQ(f.fillAmount, 0.3f);
+    EXPECT_FLOAT_EQ(f.fillOrigin, 2);
+    const rb::UiVertex& c = geo.vertices[12];
+    EXPECT_FLOAT_EQ(c.clipX0, 2);
+    EXPECT_FLOAT_EQ(c.clipY1, 8);
+}
+
+TEST(UiGeometryTest, RotatedItemsKeepTheirShapeSizeAndPressedButtonsSink) {
+    auto item = ImageItem("rounded", {0, 0, 100, 50});
+    // Turned 90 degrees: the bottom edge runs upwards.
+    item.corners = {Vec2{50, 0}, Vec2{0, 0}, Vec2{0, 100}, Vec2{50, 100}};
+    rb::UiDrawList list;
+    list.items.push_back(item);
+    auto pressed = ImageItem("rounded", {0, 0, 100, 100});
+    pressed.isButton = true;
+    pressed.buttonState = rb::ButtonVisualState::Pressed;
+    list.items.push_back(pressed);
+    rb::UiGeometry geo;
+    rb::AppendUi(list, nullptr, geo);
+    ASSERT_EQ(geo.quads, 2);
+    EXPECT_FLOAT_EQ(geo.vertices[0].sizeX, 100);
+    EXPECT_FLOAT_EQ(geo.vertices[3].x, 50);  // bottom-right corner of the turned rectangle
+    EXPECT_FLOAT_EQ(geo.vertices[3].y, 100);
+    EXPECT_LT(geo.vertices[4].sizeX, 100);
+    EXPECT_GT(geo.vertices[4].x, 0);
+}
+
+TEST_F(FontTest, TextItemsBecomeGlyphQuads) {
+    rb::UiDrawItem t;
+    t.kind = rb::UiDrawItem::Kind::Text;
+    t.text = "x 2";
+    t.fontSizePixels = 60;
+    t.rect = {0, 0, 300, 100};
+    t.corners = {Vec2{0, 0}, Vec2{0, 100}, Vec2{300, 100}, Vec2{300, 0}};
+    t.color = rb::Color::White();
+    rb::UiDrawList list;
+    list.items.push_back(t);
+    list.items.push_back(ImageItem("icon:star", {0, 0, 80, 80}));
+    rb::UiGeometry geo;
+    rb::AppendUi(list, font.get(), geo);
+    EXPECT_EQ(geo.quads, 3);  // 'x', '2', the star; the space has no quad
+    for (const rb::UiVertex& v : geo.vertices) EXPECT_EQ(v.kind, static_cast<float>(rb::UiShape::Glyph));
+}
+
+TEST(PngTest, RoundTripsAndNamesTheFileOnFailure) {
+    rb::PixelImage img;
+    img.width = 3;
+    img.height = 2;
+    for (int i = 0; i < 6; ++i) img.rgba.insert(img.rgba.end(), {uint8_t(i * 40), uint8_t(255 - i), 7, 255});
+    const std::string path = ::testing::TempDir() + "/ropebox_png_test.png";
+    std::string error;
+    ASSERT_TRUE(rb::WritePng(path, img, error)) << error;
+    rb::PixelImage back;
+    ASSERT_TRUE(rb::LoadPng(path, back, error)) << error;
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.rgba, img.rgba);
+    std::remove(path.c_str());
+
+    EXPECT_FALSE(rb::WritePng("/nonexistent-dir/x.png", img, error));
+    EXPECT_NE(error.find("/nonexistent-dir/x.png"), std::string::npos);
+    {
+        std::ofstream bad(path);
+        bad << "not a png";
+    }
+    EXPECT_FALSE(rb::LoadPng(path, back, error));
+    EXPECT_NE(error.find(path), std::string::npos);
+    std::remove(path.c_str());
+}
+
+TEST(FontLoadTest, ABadFontFileIsAnErrorNamingTheFile) {
+    std::string error;
+    EXPECT_EQ(rb::Font::Load("/nonexistent/font.ttf", error), nullptr);
+    EXPECT_NE(error.find("/nonexistent/font.ttf"), std::string::npos);
+    EXPECT_EQ(rb::Font::FromMemory({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}, error), nullptr);
+    EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
