@@ -1,37 +1,122 @@
-// Until the game scene exists, `ropebox` runs a headless frame-loop demo and says what it did.
+// ropebox: the game in a desktop window. It plays the saved level (or --level N), keeps its saved
+// settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
+// and exit (--screenshot FILE --frames N), which is how the README's picture is made.
+#include <charconv>
 #include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "audio/Synth.h"
 #include "core/Core.h"
-#include "routine/Behaviour.h"
+#include "game/levels/LevelManager.h"
+#include "game/scene/DataLocation.h"
+#include "game/scene/GameScene.h"
+#include "services/Analytics.h"
+#include "store/DataDir.h"
+#include "store/FileSettingsBackend.h"
+#include "store/Settings.h"
+#include "window/DesktopApp.h"
 
 namespace {
 
-class Pulse : public rb::Script<Pulse> {
-  public:
-    int beats = 0;
-    void Start() override { StartCoroutine(Beat()); }
-    rb::Routine Beat() {
-        for (;;) {
-            co_await rb::WaitForSeconds(0.5f);
-            ++beats;
-            std::printf("  t=%.2fs frame %d: beat %d\n", rb::Time::time(), rb::Time::frameCount(), beats);
-        }
-    }
-};
+void PrintUsage() {
+    std::printf(
+        "usage: ropebox [options]\n"
+        "  --level N           play level N (it becomes the saved level)\n"
+        "  --data-dir DIR      keep saved settings and analytics in DIR\n"
+        "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
+        "%s"
+        "  --help              this text\n",
+        rb::DesktopUsage().c_str());
+}
+
+bool ParseInt(const std::string& s, int& out) {
+    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    return ec == std::errc() && p == s.data() + s.size();
+}
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    rb::Synth::Prepare();
+    rb::DesktopOptions opts;
+    std::vector<std::string> args(argv + 1, argv + argc);
+    if (std::string err = rb::ParseDesktopArgs(args, opts); !err.empty()) {
+        std::fprintf(stderr, "ropebox: %s\n", err.c_str());
+        return 2;
+    }
+    std::optional<int> level;
+    std::optional<std::filesystem::path> dataDir;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* name) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                std::fprintf(stderr, "ropebox: %s needs a value (see --help)\n", name);
+                return nullptr;
+            }
+            return &args[++i];
+        };
+        if (a == "--help" || a == "-h") {
+            PrintUsage();
+            return 0;
+        } else if (a == "--level") {
+            const std::string* v = value("--level");
+            int n = 0;
+            if (!v) return 2;
+            if (!ParseInt(*v, n) || n < 1) {
+                std::fprintf(stderr, "ropebox: --level: expected a level number of 1 or more, got \"%s\"\n",
+                             v->c_str());
+                return 2;
+            }
+            level = n;
+        } else if (a == "--data-dir") {
+            const std::string* v = value("--data-dir");
+            if (!v) return 2;
+            dataDir = *v;
+        } else {
+            std::fprintf(stderr, "ropebox: unknown option \"%s\" (see --help)\n", a.c_str());
+            return 2;
+        }
+    }
+
+    std::string tried;
+    const std::filesystem::path gameData = gamedata::FindGameDataDir(&tried);
+    if (gameData.empty()) {
+        std::fprintf(stderr, "ropebox: cannot find the game data (game.json and levels/); looked in:\n%s",
+                     tried.c_str());
+        return 1;
+    }
+    rb::DataDirResult saveDir = rb::PrepareDataDir(dataDir);
+    if (!saveDir.Ok()) {
+        std::fprintf(stderr, "ropebox: %s\n", saveDir.error.c_str());
+        return 1;
+    }
+    rb::Settings::Install(rb::FileSettingsBackend::InFolder(saveDir.dir));
+    rb::Analytics::SetOutputDir(saveDir.dir);
+
     rb::Engine engine;
-    engine.RegisterScene("Demo", [](rb::Scene& scene) {
-        auto& go = scene.CreateGameObject("Pulse");
-        go.AddComponent<Pulse>();
-    });
-    engine.LoadScene("Demo");
-    std::printf("ropebox: the game scene is not built yet; running the headless frame loop for 2 s\n");
-    for (int i = 0; i < 120; ++i) engine.Frame(1.0f / 60.0f);
-    auto* pulse = engine.ActiveScene().FindObjectOfType<Pulse>();
-    std::printf("ran %d frames, %.2f s of game time, %d beats\n", rb::Time::frameCount(), rb::Time::time(),
-                pulse ? pulse->beats : 0);
-    return pulse && pulse->beats == 3 ? 0 : 1;
+    if (std::string err = GameScene::Register(engine, gameData); !err.empty()) {
+        std::fprintf(stderr, "ropebox: %s\n", err.c_str());
+        return 1;
+    }
+    rb::DesktopApp app(opts);
+    if (std::string err = app.Start(engine); !err.empty()) {
+        std::fprintf(stderr, "ropebox: %s\n", err.c_str());
+        if (app.displayMissing()) std::fputs(rb::NoDisplayHelp("ropebox").c_str(), stderr);
+        return 1;
+    }
+    engine.LoadScene(GameScene::kName);
+    if (!GameScene::LastBuildError().empty()) {
+        std::fprintf(stderr, "ropebox: %s\n", GameScene::LastBuildError().c_str());
+        return 1;
+    }
+    // The level switch applies to this first scene only: it saves the level, and every later scene
+    // (next level, retry) goes on from the saved number.
+    if (level)
+        if (LevelManager* lm = LevelManager::Instance()) {
+            lm->_OverrideLevel = true;
+            lm->levelToOverride = *level;
+        }
+    return app.Run();
 }
