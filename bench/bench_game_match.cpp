@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "game/ai/AIController.h"
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
@@ -34,6 +35,8 @@ struct Match {
     // A fresh scene on the level, started; returns one rope builder per line, in board order.
     std::vector<CustomRopeGeneratorBase*> Start() {
         engine.LoadScene(GameScene::kName);
+        // Only the recorded lines count: the opponent's own moves never come.
+        if (AIController* ai = AIController::Instance()) ai->_DrawDelay = {1e6f, 1e6f};
         engine.Frame(kDt);
         std::vector<CustomRopeGeneratorBase*> ropes;
         for (AdjacentLines* line : GameController::Instance()->_AllPairsInLevel) {

@@ -9,6 +9,7 @@
 
 #include "audio/Synth.h"
 #include "core/Core.h"
+#include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
         if (app.displayMissing()) std::fputs(rb::NoDisplayHelp("ropebox").c_str(), stderr);
         return 1;
     }
+    // The level switch saves the level it plays, as the level sequencer's editor switch does; saving
+    // it before the first scene is built lets the HUD of that scene know the level too.
+    if (level) rb::Settings::Current().SetInt(DataStrings::_Level, *level);
     engine.LoadScene(GameScene::kName);
     if (!GameScene::LastBuildError().empty()) {
         std::fprintf(stderr, "ropebox: %s\n", GameScene::LastBuildError().c_str());

@@ -507,45 +507,7 @@ void GameController::OnGameResumed() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Extra steps and streaks
-
-void GameController::ActivateExtraStep() {
-    if (_State != GameState::Gameplay || _ExtraTurnActive) return;
-    _ExtraTurnActive = true;
-    _ExtraTurnsToTake += 1;
-    if (!_UIManager) return;
-    if (_UIManager->_ExtraStepsBtn) _UIManager->_ExtraStepsBtn->SetInteractable(false);
-    SetText(_UIManager->_ExtraStepText, "You can use " + std::to_string(_ExtraTurnsToTake) + " extra steps");
-    SetActive(_UIManager->_ExtraStepTextParent, true);
-}
-
-void GameController::ExtraStepUsed() {
-    _ExtraTurnActive = false;
-    _ExtraTurnsToTake -= 1;
-    if (!_UIManager) return;
-    if (_UIManager->_ExtraStepsBtn) _UIManager->_ExtraStepsBtn->SetInteractable(true);
-    SetText(_UIManager->_ExtraStepText, "");
-    SetActive(_UIManager->_ExtraStepTextParent, false);
-}
-
-void GameController::ConsecutiveAreaClosed() {
-    // An opponent capture breaks the player's streak.
-    if (_Turn == DrawTurn::Enemy) {
-        ResetStreak();
-        return;
-    }
-    _AreaWinStreak += 1;
-}
-
-void GameController::ResetStreak() {
-    _AreaWinStreak = 0;
-    _AreaStreakFeedback.clear();
-    if (UserAppreciation* ua = UserAppreciation::Instance())
-        for (AppreciationReq& req : ua->_AreaCompleteFeedbacks) _AreaStreakFeedback.push_back(&req);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Tutorials and input
+// Tutorials
 
 void GameController::TutorialCheck(AdjacentLines* line) {
     if (ExternalLevel() != 1 || !_UIManager || !_CurrentLevelInfo) return;
@@ -592,8 +554,4 @@ void GameController::TutorialCheck(AdjacentLines* line) {
     seq.SetLoops(-1);
     seq.Play();
     tutorialOn = true;
-}
-
-void GameController::OnPoleClicked(ConnectorTip& tip) {
-    if (_State == GameState::Gameplay && !_StartTip) _StartTip = &tip;
 }

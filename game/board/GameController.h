@@ -174,8 +174,39 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // line left.
     void TutorialCheck(AdjacentLines* line);
 
+    // Player rope drawing. The touch handlers are subscribed to TouchManager while the controller
+    // is enabled. A touch-down (not over the HUD, in Gameplay, on the player's turn) finds the start
+    // pole by a ray cast from _Cam against the pole and ground layers (or, on the ground, the first
+    // pole within _SnapDistance of the hit point) and creates the rope, its free end on
+    // _EndTipTempHolder at most 0.25 from the pole. Drags slide the free end over the ground, at
+    // most _DistanceBWPoints from the start pole, and enlarge the first listed neighbour within
+    // _SnapDistance whose line is free. A release on a neighbour (or, between poles, on the hinted
+    // one) over a free line _DistanceBWPoints long (within 0.1) is accepted: it joins the current
+    // undo group and counts for the player 0.1 s later; any other release destroys the rope.
+    //
     // A press on a pole's collider: the pole may become the start of the player's rope.
     void OnPoleClicked(ConnectorTip& tip);
+    // Creates the player's rope (of _RopeType) from _StartTip to the free end holder.
+    void CreateRope();
+    // neighourPoles = the other pole of every free line of `pole`, in the order of _AllPairsInLevel.
+    void SetAllNeighbours(ConnectorTip& pole);
+
+    // Undo: takes back the current undo group, or the previous one when the current group is still
+    // empty (at the start of the player's turn), and gives the turn to the player. It stops every
+    // routine of the controller first (a pending turn decision, the player's rope completion, the
+    // opponent's move in progress), frees the group's lines in every area, reopens the areas it
+    // captured (their multiplier displays show again), takes its points off both scores, destroys
+    // its ropes and capture marks and opens a fresh group. Each undo lowers _UndoMovesLeft by one and
+    // saves it. Nothing happens when there is no move to take back.
+    void UndoMove();
+    // The opponent's rope `rope` on `connectorPair` has started: both are recorded in the current
+    // undo group (the line once).
+    void AddEnemyConnector(rb::GameObject* rope, AdjacentLines* connectorPair);
+    // Removes the first record of _AllPairsInLevel joining tr1 and tr2, if any.
+    void RemovePairsForUndo(const rb::Transform* tr1, const rb::Transform* tr2);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
     // The current undo group (the last one).
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
@@ -194,4 +225,19 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     void ExtraStepUsed();
     void ConsecutiveAreaClosed();
     void ResetStreak();
+
+    // Touch handlers and the rope-drawing steps.
+    void OnInputDown(rb::Vec3 pos);
+    rb::Routine InputDownIE(rb::Vec3 pos);
+    void OnTouchDrag(rb::Vec3 pos);
+    void OnInputUp(rb::Vec3 pos);
+    rb::Vec3 TrimRope(rb::Vec3 actualPos);
+    void HighlightClosestPole(rb::Vec3 pos);
+    void DestroyCurrentRope();
+    rb::Routine CompleteRope(rb::Ref<CustomRopeGeneratorBase> rope, rb::Transform* end);
+    // Scales a pole to `scale` over the highlight time, replacing any scale animation it has.
+    void ScalePole(rb::Transform& pole, rb::Vec3 scale);
+    // Casts from _Cam through a screen position into _Ray and _Hit (cleared first).
+    bool CastFromScreen(rb::Vec3 pos, int layerMask);
+    void MoveHand(rb::Vec3 pos);
 };

@@ -10,12 +10,15 @@
 #include "game/board/UserAppreciation.h"
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
+#include "game/input/TouchManager.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
+#include "game/scene/RopeLooks.h"
 #include "game/scene/SceneEffects.h"
+#include "game/scene/SoundSetup.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/NameGenerator.h"
@@ -175,7 +178,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         scene.CreateGameObject("UserAppreciation").AddComponent<UserAppreciation>();
     config.Apply(appreciation);
     scene.CreateGameObject("KestADManager").AddComponent<KestADManager>();
-    scene.CreateGameObject("SoundManager").AddComponent<SoundManager>();
+    BuildSoundManager(scene);
     config.Apply(scene.CreateGameObject("AppRatingScript").AddComponent<AppRatingScript>());
 
     // Pools: world effects under their own group, screen effects under the HUD canvas.
@@ -210,6 +213,11 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     rb::GameObject& solverGo = scene.CreateGameObject("Solver");
     gc._Solver = &solverGo.AddComponent<rb::RopeSolver>();
     gc._EndTipTempHolder = &scene.CreateGameObject("EndTipTempHolder");
+    BuildRopeLooks(scene, gc, ai);
+    // The player's touches: ray casts hit the poles and the ground by their layers.
+    gc._PositionLayer = rb::LayerMask::Bit(Layers::Ground);
+    gc._ConnectTipLayer = rb::LayerMask::Bit(Layers::Pole);
+    scene.CreateGameObject("TouchManager").AddComponent<TouchManager>();
 
     // HUD. The rope tutorial overlay shows on the first level until that tutorial is done.
     rb::Settings& settings = rb::Settings::Current();

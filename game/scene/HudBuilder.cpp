@@ -179,7 +179,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                   [h] { h->OnLevelReset(); });
 
     // Bottom row: undo, extra steps, skip.
-    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {160, 170}, {200, 200}, "UNDO", nullptr);
+    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {160, 170}, {200, 200}, "UNDO",
+                                     [h] { h->OnUndoBtnClicked(); });
     hud._UndoAdBtn = &undo;
     rb::Transform* u = &undo.transform();
     hud._UndoCountTxt =
@@ -199,8 +200,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::GameObject& steps = ui.Node("ExtraStepsPanel", root, kBottom, {0, 170}, {240, 200});
     steps.SetActive(false);
     hud._ExtraStepsPanel = &steps;
-    hud._ExtraStepsBtn =
-        &ui.ButtonNode("ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {240, 200}, "", nullptr);
+    hud._ExtraStepsBtn = &ui.ButtonNode("ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {240, 200}, "",
+                                        [h] { h->ActivateExtraStep(); });
     ui.TextNode("ExtraStepsLabel", &hud._ExtraStepsBtn->transform(), kCenter, {0, 30}, {240, 60},
                 "EXTRA STEP", 36, kButtonTextColor);
     hud._ExtraStepsCount = &ui.TextNode("ExtraStepsCount", &hud._ExtraStepsBtn->transform(), kCenter,
@@ -250,6 +251,9 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                       h->GiveNormalPoints();
                   },
                   {0.8f, 0.8f, 0.8f, 1});
+    // The same panel offers two extra steps for an advert once a streak earns them.
+    ui.ButtonNode("DoubleExtraStepsBtn", &offer.transform(), kCenter, {0, -400}, {600, 160},
+                  "2 STEPS: WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;

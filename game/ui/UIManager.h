@@ -106,11 +106,26 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void UpdateLevelProgress(float progress);
 
     // Undo button state: recomputed at level start, when an undo group opens and after each undo.
+    // The button works while an exchange older than the current one exists; the advert badge shows
+    // once no free undo is left; the count reads ": n" for n free undos (empty at 0 or less). The
+    // undo tutorial appears once the opponent has scored, until the button is first pressed.
     void UpdateUndoBtn();
+    // The undo button: a free undo at once, or an undo for a rewarded advert.
+    void OnUndoBtnClicked();
     // Skip button: the next level for a rewarded advert.
     void SkipBtnClicked();
+    // The extra-steps button: takes one step from the stock (memory and saved value) and arms it.
+    void ActivateExtraStep();
     // The extra-steps stock on the HUD.
     void UpdateExtraPoints();
+    // The first streak offer: the tutorial panel and one free step; the tutorial counts as done.
+    void ShowExtraStepTutorial();
+    // Later streak offers: the advert offer panel.
+    void ShowExtraStepVideoAdPanel();
+    // The offer panel's advert button: two steps for a rewarded advert.
+    void DoubleExtraStepsWithVideo();
+    // Adds `stepsGiven` to the stock at once and flies the step badge to the counter.
+    void GiveExtraSteps(int stepsGiven);
     // The two choices of the extra-points panel.
     void GiveExtraPointsAfterVideo();
     void GiveNormalPoints();
@@ -126,6 +141,10 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     float FlashStartAlpha() const { return flashStartAlpha; }
 
   private:
+    // The step badge: saves the new stock, flies a "+n" badge from the screen centre to
+    // _ExtraPointsText in 0.25 s, then shows the new total there.
+    rb::Routine AnimateExtraStep(int toAdd);
+
     std::vector<rb::Image*> flashPictures;
     float _LastEffectTime = 0;
     float flashStartAlpha = 0;

@@ -49,6 +49,8 @@ class MatchFixture : public ::testing::Test {
     void StartLevel(int level) {
         Saved().SetInt(DataStrings::_Level, level);
         engine.LoadScene(GameScene::kName);
+        // These tests play the opponent's side by hand: its own moves never come.
+        if (AIController* ai = AIController::Instance()) ai->_DrawDelay = {1e6f, 1e6f};
         engine.Frame(kDt);
     }
 

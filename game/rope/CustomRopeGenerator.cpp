@@ -1,0 +1,32 @@
+#include "game/rope/CustomRopeGenerator.h"
+
+#include "game/rope/StrandMeshLink.h"
+#include "render/MeshRenderer.h"
+#include "rope/Rope.h"
+
+void CustomRopeGenerator::Generate() {
+    if (!GenerateStrandBlueprint()) return;
+    rb::GameObject& go = gameObject();
+
+    _Rope = &go.AddComponent<rb::RopeActor>();
+    _ExtrudedRenderer = &go.AddComponent<rb::RopeExtrudedRenderer>();
+    rb::MeshRenderer& mesh = AddStrandMesh();
+    _StartAttachment = &go.AddComponent<rb::ParticleAttachment>();
+    _EndAttachment = &go.AddComponent<rb::ParticleAttachment>();
+
+    _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
+    _ExtrudedRenderer->thicknessScale = RopeWidth();
+
+    _Rope->stretchingScale = RopeStretchScale();
+    _Rope->SetRopeBlueprint(_StrandBlueprint);
+
+    BindAttachments();
+    _StrandRopeMeshRend = &mesh;
+    PlaceUnderSolver();
+    if (StrandMeshLink* link = go.GetComponent<StrandMeshLink>()) link->Refresh();
+}
+
+void CustomRopeGenerator::RemapReferences(const rb::CloneMap& map) {
+    CustomRopeGeneratorBase::RemapReferences(map);
+    map.Remap(_ExtrudedRenderer);
+}
