@@ -1,5 +1,7 @@
 #include "game/ai/AIController.h"
 
+#include "game/audio/GameSounds.h"
+
 #include <algorithm>
 #include <initializer_list>
 #include <stdexcept>
@@ -324,6 +326,7 @@ rb::Routine AIController::CompleteRope(rb::Ref<CustomRopeGeneratorBase> rope, rb
             gen->_EndAttachment->target = end;
         }
         gc->UpdateRopeStats(*gen, false);
+        GameSounds::RopePlaced();
         if (_AIHand) _AIHand->SetActive(false);
     } else {
         // The turn was taken back meanwhile: the rope goes, nothing is reported.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "game/ai/AIController.h"
+#include "game/audio/GameSounds.h"
 #include "game/audio/HapticTypes.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/BoardQueries.h"
@@ -264,10 +265,12 @@ void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal
         group.playerScoresAdded += areaVal;
         StartCoroutine(ShowWinSpray(area));
         Vibrate(HapticTypes::LightImpact);
+        GameSounds::AreaCaptured(true);
     } else {
         enemyAcquiredArea += areaVal;
         group.enemyScoresAdded += areaVal;
         StartCoroutine(ShowLoseSpray(area));
+        GameSounds::AreaCaptured(false);
     }
     if (CaptureArea* ca = area->gameObject().GetComponent<CaptureArea>()) group._AreaCompleted.push_back(ca);
     AnimateScoreIncrease(area, userWon, areaVal);
@@ -448,6 +451,7 @@ rb::Routine GameController::OnLevelComplete() {
     rb::GameServices::ReportGameFinished(true, 0);
     rb::Analytics::ProgressionEvent(rb::Analytics::Status::Complete, std::to_string(level));
     Vibrate(HapticTypes::Success);
+    GameSounds::LevelWon();
 
     co_await rb::WaitForSeconds(kWonPanelFirstWait);
     SetText(_TurnIndicatorText, "");
@@ -471,6 +475,7 @@ rb::Routine GameController::OnLevelFailed() {
     rb::GameServices::ReportGameFinished(false, 0);
     rb::Analytics::ProgressionEvent(rb::Analytics::Status::Fail, std::to_string(ExternalLevel()));
     Vibrate(HapticTypes::Failure);
+    GameSounds::LevelLost();
 }
 
 void GameController::HideTurnIndicator() {

@@ -2,6 +2,7 @@
 // GameController.h for the whole flow.
 #include <string>
 
+#include "game/audio/GameSounds.h"
 #include "game/audio/HapticTypes.h"
 #include "game/audio/SoundManager.h"
 #include "game/board/ConnectorTip.h"
@@ -113,6 +114,7 @@ rb::Routine GameController::InputDownIE(rb::Vec3 pos) {
     if (rb::GameObject* old = _RopeObject.get()) rb::Destroy(old);
     CreateRope();
     ropeCreated = true;
+    GameSounds::RopePicked();
 }
 
 void GameController::CreateRope() {
@@ -269,6 +271,7 @@ rb::Routine GameController::CompleteRope(rb::Ref<CustomRopeGeneratorBase> rope, 
     gen->UpdateBlueprint();
     UpdateRopeStats(*gen, true);
     Vibrate(HapticTypes::LightImpact);
+    GameSounds::RopePlaced();
 
     // Tutorial hand-over on the first level.
     LevelManager* lm = LevelManager::Instance();

@@ -1,5 +1,7 @@
 #include "game/scene/HudBuilder.h"
 
+#include "game/audio/GameSounds.h"
+
 #include <functional>
 #include <string>
 
@@ -84,6 +86,7 @@ class Ui {
         rb::GameObject& go = Node(name, parent, anchor, pos, size);
         Picture(go, color);
         rb::Button& b = go.AddComponent<rb::Button>();
+        b.onClick.AddListener(GameSounds::ButtonPressed);
         if (onClick) b.onClick.AddListener(std::move(onClick));
         if (!label.empty()) Label(Fill("Label", &go.transform()), label, size.y * 0.36f, kButtonTextColor);
         return b;

@@ -19,8 +19,8 @@ SoundManager& BuildSoundManager(rb::Scene& scene) {
     sm._LevelCompletion = rb::Synth::Win();
     sm._Applause = rb::Synth::Win();
     sm._AllyCollect = rb::Synth::Capture();
-    sm._EnemyHit = rb::Synth::Lose();
-    sm._ClashHit = rb::Synth::Error();
+    sm._EnemyHit = rb::Synth::RopePlace();
+    sm._ClashHit = rb::Synth::Lose();
     sm._HoopHitEnemy = rb::Synth::RopePlace();
     sm._ItemCollect = rb::Synth::Click();
     sm._WallBreak = rb::Synth::Error();
