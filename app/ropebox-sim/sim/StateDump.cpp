@@ -1,0 +1,323 @@
+#include "sim/StateDump.h"
+
+#include <cmath>
+#include <map>
+#include <string>
+
+#include "game/ai/AIController.h"
+#include "game/board/CaptureArea.h"
+#include "game/board/ConnectorTip.h"
+#include "game/board/GameController.h"
+#include "game/board/LevelDetailScript.h"
+#include "game/board/Multiplier.h"
+#include "game/board/StatsManager.h"
+#include "game/levels/LevelManager.h"
+#include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/ui/FakeLeaderboard.h"
+#include "game/ui/UIManager.h"
+#include "services/AdService.h"
+#include "sim/Buttons.h"
+#include "sim/Harness.h"
+#include "store/Settings.h"
+#include "ui/Text.h"
+#include "ui/Ui.h"
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// Four decimals: enough for positions and times, and short to read.
+double Round(double v) {
+    return std::round(v * 1e4) / 1e4;
+}
+
+Json Vec(rb::Vec3 v) {
+    return Json::array({Round(v.x), Round(v.y), Round(v.z)});
+}
+
+const char* StateName(GameState s) {
+    switch (s) {
+        case GameState::Idle:
+            return "Idle";
+        case GameState::Gameplay:
+            return "Gameplay";
+        case GameState::Completed:
+            return "Completed";
+        case GameState::Failed:
+            return "Failed";
+    }
+    return "Idle";
+}
+
+const char* TurnName(DrawTurn t) {
+    return t == DrawTurn::Enemy ? "Enemy" : "Player";
+}
+
+const char* Side(bool byPlayer, bool byEnemy) {
+    return byPlayer ? "player" : byEnemy ? "enemy" : "none";
+}
+
+// Pole index by transform: the poles themselves, and the holders a listed layout names as corners.
+class PoleIndex {
+  public:
+    explicit PoleIndex(const std::vector<ConnectorTip*>& poles) {
+        for (size_t i = 0; i < poles.size(); ++i)
+            if (poles[i]) index[&poles[i]->transform()] = static_cast<int>(i);
+    }
+    Json Of(const rb::Transform* t) const {
+        if (!t) return nullptr;
+        auto it = index.find(t);
+        if (it != index.end()) return it->second;
+        if (const ConnectorTip* inside = t->gameObject().GetComponentInChildren<ConnectorTip>(true)) {
+            it = index.find(&inside->transform());
+            if (it != index.end()) return it->second;
+        }
+        return nullptr;
+    }
+    Json Pair(const AdjacentLines& line) const { return Json::array({Of(line._Pair[0]), Of(line._Pair[1])}); }
+
+  private:
+    std::map<const rb::Transform*, int> index;
+};
+
+Json Text(const rb::Text* t) {
+    if (!t) return nullptr;
+    return t->text();
+}
+
+Json Shown(const rb::GameObject* go) {
+    if (!go) return nullptr;
+    return go->activeInHierarchy();
+}
+
+Json Shown(const rb::Component* c) {
+    if (!c) return nullptr;
+    return c->gameObject().activeInHierarchy();
+}
+
+int AreaValue(const CaptureArea& a) {
+    if (a._AdBasedMulti && a._Multiplier) return a._Multiplier->value;
+    if (a._HasMultiplier) return a._MultiVal;
+    return 1;
+}
+
+Json Hud(const UIManager* hud, const GameController* gc) {
+    if (!hud) return nullptr;
+    const FakeLeaderboard* lb = gc ? gc->_FakeLeaderboard : nullptr;
+    Json h = Json::object();
+    h["_LevelNumberText"] = Text(hud->_LevelNumberText);
+    h["_ScoreTxt"] = Text(hud->_ScoreTxt);
+    h["_UserScoreText"] = Text(hud->_UserScoreText);
+    h["_EnemyScoreText"] = Text(hud->_EnemyScoreText);
+    h["_TurnIndicatorText"] = Text(gc ? gc->_TurnIndicatorText : nullptr);
+    h["_LevelCompleteText"] = Text(hud->_LevelCompleteText);
+    h["_CurrentLevelInProgress"] = Text(hud->_CurrentLevelInProgress);
+    h["_UndoCountTxt"] = Text(hud->_UndoCountTxt);
+    h["_ExtraPointsText"] = Text(hud->_ExtraPointsText);
+    h["_ExtraStepText"] = Text(hud->_ExtraStepText);
+    h["_ExtraStepsCount"] = Text(hud->_ExtraStepsCount);
+    h["_CoinsTxt"] = Text(hud->_CoinsTxt);
+    h["_LevelScoreTxt"] = Text(hud->_LevelScoreTxt);
+    h["_MultiplierTxt"] = Text(hud->_MultiplierTxt);
+    h["_TotalLevelScoreText"] = Text(hud->_TotalLevelScoreText);
+    h["_Rank"] = Text(lb ? lb->_Rank : nullptr);
+    h["_Name"] = Text(lb ? lb->_Name : nullptr);
+
+    Json v = Json::object();
+    v["_StartScreen"] = Shown(hud->_StartScreen);
+    v["_LevelCompletePanel"] = Shown(hud->_LevelCompletePanel);
+    v["_LevelFailPanel"] = Shown(hud->_LevelFailPanel);
+    v["_ScoreParent"] = Shown(hud->_ScoreParent);
+    v["_UndoAdBtn"] = Shown(hud->_UndoAdBtn);
+    v["_UndoAdImg"] = Shown(hud->_UndoAdImg);
+    v["_UndoBtnOff"] = Shown(hud->_UndoBtnOff);
+    v["_SkipBtn"] = Shown(hud->_SkipBtn);
+    v["_ExtraPointsTutPanel"] = Shown(hud->_ExtraPointsTutPanel);
+    v["_ExtraPointsADPanel"] = Shown(hud->_ExtraPointsADPanel);
+    v["_ExtraStepsPanel"] = Shown(hud->_ExtraStepsPanel);
+    v["_ExtraStepsBtn"] = Shown(hud->_ExtraStepsBtn);
+    v["_ExtraStepTextParent"] = Shown(hud->_ExtraStepTextParent);
+    v["_CreateRopeTut"] = Shown(hud->_CreateRopeTut);
+    v["_ConquerAreaTut"] = Shown(hud->_ConquerAreaTut);
+    v["_UndoTutorial"] = Shown(hud->_UndoTutorial);
+    v["_UndoTutBG"] = Shown(hud->_UndoTutBG);
+    v["_ExtraStepsTutPanel"] = Shown(hud->_ExtraStepsTutPanel);
+    v["_Hand"] = Shown(hud->_Hand ? &hud->_Hand->gameObject() : nullptr);
+    v["_TutorialHand"] = Shown(gc && gc->_TutorialHand ? &gc->_TutorialHand->gameObject() : nullptr);
+    v["_Leaderboard"] = Shown(lb ? lb->_Leaderboard : nullptr);
+    h["visible"] = std::move(v);
+
+    Json in = Json::object();
+    in["_UndoAdBtn"] = hud->_UndoAdBtn ? Json(hud->_UndoAdBtn->IsInteractable()) : Json(nullptr);
+    in["_ExtraStepsBtn"] = hud->_ExtraStepsBtn ? Json(hud->_ExtraStepsBtn->IsInteractable()) : Json(nullptr);
+    h["interactable"] = std::move(in);
+    return h;
+}
+
+Json Adverts() {
+    const rb::AdService& ads = rb::AdService::Get();
+    Json a = Json::object();
+    const rb::AdCard& card = ads.Card();
+    a["showing"] = card.kind == rb::AdKind::Interstitial ? "interstitial"
+                   : card.kind == rb::AdKind::Rewarded   ? "rewarded"
+                                                         : "none";
+    a["secondsLeft"] = Round(card.secondsLeft);
+    a["interstitial"] = ads.config.interstitialMode == rb::InterstitialMode::Show ? "show" : "none";
+    a["rewarded"] = ads.config.rewardedReady ? "ready" : "unready";
+    a["reward"] = ads.config.rewardEarned ? "earned" : "declined";
+    const rb::AdStats& s = ads.Stats();
+    a["interstitialRequests"] = s.interstitialRequests;
+    a["interstitialsShown"] = s.interstitialsShown;
+    a["rewardedRequests"] = s.rewardedRequests;
+    a["rewardedShown"] = s.rewardedShown;
+    a["rewardsEarned"] = s.rewardsEarned;
+    return a;
+}
+
+}  // namespace
+
+Json BuildState(const Harness& harness) {
+    Json s = Json::object();
+    const rb::TimeState& clock = harness.engine().Clock();
+    s["time"] = Round(clock.time);
+
+    GameController* gc = harness.Controller();
+    LevelManager* lm = harness.Levels();
+    UIManager* hud = harness.Hud();
+    LevelDetailScript* layout = harness.Layout();
+    const std::vector<ConnectorTip*> poles = harness.Poles();
+    const PoleIndex index(poles);
+
+    if (lm)
+        s["level"] = {
+            {"external", lm->_ExternalLevel}, {"internal", lm->_InternalLevel}, {"count", lm->_MaxLevel}};
+    else
+        s["level"] = nullptr;
+    s["state"] = gc ? Json(StateName(gc->_State)) : Json(nullptr);
+    s["turn"] = gc ? Json(TurnName(gc->_Turn)) : Json(nullptr);
+    if (gc)
+        s["scores"] = {{"player", gc->userAcquiredArea}, {"enemy", gc->enemyAcquiredArea}};
+    else
+        s["scores"] = nullptr;
+
+    Json p = Json::array();
+    for (const ConnectorTip* tip : poles) {
+        if (!tip) {
+            p.push_back(nullptr);
+            continue;
+        }
+        const rb::Vec3 pos = tip->transform().position();
+        Json e = Json::object();
+        e["name"] = tip->gameObject().name;
+        e["pos"] = Vec(pos);
+        if (std::optional<rb::Vec2> sp = harness.ScreenPoint(pos))
+            e["screen"] = Json::array({Round(sp->x), Round(sp->y)});
+        else
+            e["screen"] = nullptr;
+        p.push_back(std::move(e));
+    }
+    s["poles"] = std::move(p);
+
+    Json lines = Json::array();
+    if (gc)
+        for (const AdjacentLines* line : gc->_AllPairsInLevel) {
+            if (!line) continue;
+            Json e = Json::object();
+            e["poles"] = index.Pair(*line);
+            e["by"] = Side(line->claimedByUser, line->claimedByEnemy);
+            lines.push_back(std::move(e));
+        }
+    s["lines"] = std::move(lines);
+
+    Json areas = Json::array();
+    if (layout)
+        for (const CaptureArea* a : layout->_Areas) {
+            if (!a) continue;
+            Json e = Json::object();
+            Json corners = Json::array();
+            for (const rb::Transform* t : a->_AdjacentPoles) corners.push_back(index.Of(t));
+            e["poles"] = std::move(corners);
+            Json ls = Json::array();
+            for (const AdjacentLines& l : a->_AdjacentLines) ls.push_back(index.Pair(l));
+            e["lines"] = std::move(ls);
+            e["value"] = AreaValue(*a);
+            e["multiplier"] = a->_HasMultiplier;
+            e["adBased"] = a->_AdBasedMulti;
+            e["captured"] = Side(a->userWon, a->enemyWon);
+            e["ropesDrawn"] = a->_RopesDrawn;
+            areas.push_back(std::move(e));
+        }
+    s["areas"] = std::move(areas);
+
+    if (gc)
+        s["undo"] = {{"groups", gc->_UndoGroupsCount}, {"movesLeft", gc->_UndoMovesLeft}};
+    else
+        s["undo"] = nullptr;
+    if (gc) {
+        const StatsManager* stats = StatsManager::Instance();
+        s["extraSteps"] = {{"stock", stats ? Json(stats->_ExtraSteps) : Json(nullptr)},
+                           {"armed", gc->_ExtraTurnActive},
+                           {"toTake", gc->_ExtraTurnsToTake}};
+        s["streak"] = gc->_AreaWinStreak;
+    } else {
+        s["extraSteps"] = nullptr;
+        s["streak"] = nullptr;
+    }
+    if (const AIController* ai = harness.GameLoaded() ? AIController::Instance() : nullptr)
+        s["ai"] = {{"difficulty", Round(ai->_AIDifficulty)}, {"consecutiveTurns", ai->consecutiveTurns}};
+    else
+        s["ai"] = nullptr;
+
+    Json ropeObjects = Json::array();
+    int ropes = 0;
+    if (harness.GameLoaded())
+        for (const CustomRopeGeneratorBase* r :
+             rb::ActiveScene().FindObjectsOfType<CustomRopeGeneratorBase>()) {
+            ++ropes;
+            bool counted = false;
+            if (gc)
+                for (const rb::Ref<CustomRopeGeneratorBase>& known : gc->ropesGenerated)
+                    if (known.get() == r) counted = true;
+            Json e = Json::object();
+            e["name"] = r->gameObject().name;
+            e["start"] = index.Of(r->start);
+            e["end"] = index.Of(r->end);
+            e["counted"] = counted;
+            ropeObjects.push_back(std::move(e));
+        }
+    s["ropes"] = ropes;
+    s["hud"] = Hud(hud, gc);
+    {
+        Json prefs = Json::object();
+        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[key] = value;
+        s["prefs"] = std::move(prefs);
+    }
+
+    // Extras.
+    s["frame"] = clock.frameCount;
+    s["timeScale"] = Round(clock.timeScale);
+    s["matchStarted"] = harness.MatchStarted();
+    if (gc)
+        s["pending"] = {{"rope", harness.PlayerRopePending()}, {"choice", gc->completedArea != nullptr}};
+    else
+        s["pending"] = nullptr;
+    s["ropeObjects"] = std::move(ropeObjects);
+    if (gc)
+        s["tutorial"] = {{"on", gc->tutorialOn},
+                         {"line", gc->tutorialLine ? index.Pair(*gc->tutorialLine) : Json(nullptr)},
+                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)}};
+    else
+        s["tutorial"] = nullptr;
+    Json buttons = Json::object();
+    if (harness.GameLoaded())
+        for (const ButtonOperation& op : ButtonOperations())
+            if (const rb::Button* b = FindButton(op.operation))
+                buttons[op.operation] = {{"visible", b->gameObject().activeInHierarchy()},
+                                         {"interactable", b->IsInteractable()}};
+    s["buttons"] = std::move(buttons);
+    s["adverts"] = Adverts();
+    return s;
+}
+
+}  // namespace sim

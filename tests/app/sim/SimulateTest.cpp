@@ -1,0 +1,107 @@
+// simulate on the real game: results that add up, that repeat with the seed, and that do not depend
+// on the trimmed level list simulate loads for speed.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "core/Log.h"
+#include "sim/Harness.h"
+#include "sim/LevelList.h"
+#include "sim/Simulate.h"
+
+namespace sim {
+namespace {
+
+const std::filesystem::path kData = std::filesystem::path(ROPEBOX_SOURCE_DIR) / "data";
+
+SimulateResult RunSimulate(int level, int matches, PolicyKind policy, uint32_t seed, bool trimmed) {
+    rb::Log::SetMinLevel(rb::LogLevel::Warning);
+    TrimmedGameData data;
+    HarnessOptions o;
+    o.gameData = kData;
+    o.readOnlySettings = true;
+    if (trimmed) {
+        EXPECT_EQ(data.Make(kData, level), "");
+        o.gameData = data.dir();
+    }
+    Harness harness;
+    EXPECT_EQ(harness.Init(o), "");
+    SimulateOptions so;
+    so.level = level;
+    so.matches = matches;
+    so.policy = policy;
+    so.seed = seed;
+    SimulateResult r = Simulate(harness, so);
+    EXPECT_EQ(r.error, "");
+    return r;
+}
+
+// Everything but the wall-clock fields.
+nlohmann::ordered_json Outcome(const SimulateResult& r) {
+    nlohmann::ordered_json j = ToJson(r);
+    j.erase("seconds");
+    j.erase("matchesPerSecond");
+    return j;
+}
+
+TEST(SimulateTest, ResultsAddUpOnAPlainBoard) {
+    // Level 2: six plain squares and 17 lines; every match draws them all.
+    const SimulateResult r = RunSimulate(2, 4, PolicyKind::Greedy, 3, true);
+    EXPECT_EQ(r.matches, 4);
+    EXPECT_EQ(r.wins + r.losses + r.ties + r.stuck, 4);
+    EXPECT_DOUBLE_EQ(r.meanPlayerScore + r.meanEnemyScore, 6);
+    EXPECT_DOUBLE_EQ(r.meanMoves, 17);
+    EXPECT_GT(r.meanPlayerMoves, 0);
+    EXPECT_GT(r.meanEnemyMoves, 0);
+    EXPECT_GT(r.meanGameSeconds, 0);
+    EXPECT_EQ(ToJson(r)["policy"], "greedy");
+}
+
+TEST(SimulateTest, TheSameSeedGivesTheSameResults) {
+    const SimulateResult a = RunSimulate(3, 3, PolicyKind::Random, 11, true);
+    const SimulateResult b = RunSimulate(3, 3, PolicyKind::Random, 11, true);
+    EXPECT_EQ(Outcome(a), Outcome(b));
+}
+
+TEST(SimulateTest, TheTrimmedLevelListPlaysTheSameMatches) {
+    // Level 5 is neither the tutorial nor the first layout; the stand-ins replace the others.
+    const SimulateResult trimmed = RunSimulate(5, 3, PolicyKind::Cautious, 2, true);
+    const SimulateResult full = RunSimulate(5, 3, PolicyKind::Cautious, 2, false);
+    EXPECT_EQ(Outcome(trimmed), Outcome(full));
+}
+
+TEST(SimulateTest, TheTutorialLevelIsPlayedThrough) {
+    // The tutorials bind the player's first ropes; the policy follows them.
+    const SimulateResult r = RunSimulate(1, 2, PolicyKind::Random, 5, true);
+    EXPECT_EQ(r.matches, 2);
+    EXPECT_DOUBLE_EQ(r.meanMoves, 12);
+}
+
+TEST(SimulateTest, TheTrimmedListKeepsTheCountAndThePlayedLayout) {
+    TrimmedGameData data;
+    ASSERT_EQ(data.Make(kData, 31), "");
+    const std::filesystem::path list = data.dir() / "levels" / "levels.json";
+    ASSERT_TRUE(std::filesystem::exists(list));
+    std::ifstream in(list);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    std::ifstream original(kData / "levels" / "levels.json");
+    const nlohmann::json o = nlohmann::json::parse(original);
+    ASSERT_EQ(j["levels"].size(), o["levels"].size());
+    EXPECT_EQ(j["_AIDifficultyOnRepitition"], o["_AIDifficultyOnRepitition"]);
+    // Level 31 wraps onto the first layout, which is kept anyway; every other entry is a stand-in.
+    EXPECT_EQ(j["levels"][0], o["levels"][0]);
+    for (size_t i = 1; i < j["levels"].size(); ++i) EXPECT_NE(j["levels"][i], o["levels"][i]) << i;
+    // The folder goes with its object.
+    std::filesystem::path dir;
+    {
+        TrimmedGameData gone;
+        ASSERT_EQ(gone.Make(kData, 2), "");
+        dir = gone.dir();
+        EXPECT_TRUE(std::filesystem::exists(dir / "game.json"));
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+}  // namespace
+}  // namespace sim

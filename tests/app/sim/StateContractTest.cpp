@@ -1,0 +1,150 @@
+// The state JSON on the real game scene: every key of the contract that scripts and tools rely on,
+// with its type, and the pole indices that tie poles, lines and areas together.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <sstream>
+
+#include "sim/Harness.h"
+#include "sim/Runner.h"
+#include "sim/Script.h"
+#include "sim/StateDump.h"
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+class StateContractTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        HarnessOptions o;
+        o.gameData = std::filesystem::path(ROPEBOX_SOURCE_DIR) / "data";
+        ASSERT_EQ(harness.Init(o), "");
+    }
+    int Run(const std::string& text) {
+        const ParseResult p = ParseScript("test.rbs", text);
+        EXPECT_TRUE(p.Ok());
+        std::ostringstream out, err;
+        const int status = RunScript(p.script, harness, {}, out, err);
+        EXPECT_EQ(err.str(), "");
+        return status;
+    }
+    Harness harness;
+};
+
+TEST_F(StateContractTest, BeforeStartOnlyTheGameFreeKeysHaveValues) {
+    ASSERT_EQ(Run("pref Level 4\n"), 0);
+    const Json s = BuildState(harness);
+    for (const char* key : {"level", "state", "turn", "scores", "undo", "extraSteps", "streak", "ai", "hud"})
+        EXPECT_TRUE(s.at(key).is_null()) << key;
+    EXPECT_TRUE(s.at("poles").empty());
+    EXPECT_EQ(s.at("ropes"), 0);
+    EXPECT_EQ(s.at("prefs").at("Level"), 4);
+}
+
+TEST_F(StateContractTest, EveryKeyOfTheContractOnARunningLevel) {
+    // Level 11 has multiplier areas.
+    ASSERT_EQ(Run("pref Level 11\nstart\n"), 0);
+    const Json s = BuildState(harness);
+    for (const char* key : {"time", "level", "state", "turn", "scores", "poles", "lines", "areas", "undo",
+                            "extraSteps", "streak", "ai", "ropes", "hud", "prefs"})
+        ASSERT_TRUE(s.contains(key)) << key;
+
+    EXPECT_TRUE(s["time"].is_number());
+    EXPECT_EQ(s["level"]["external"], 11);
+    EXPECT_EQ(s["level"]["internal"], 10);
+    EXPECT_TRUE(s["level"]["count"].is_number_integer());
+    EXPECT_EQ(s["state"], "Gameplay");
+    EXPECT_EQ(s["turn"], "Player");
+    EXPECT_EQ(s["scores"], Json({{"player", 0}, {"enemy", 0}}));
+    EXPECT_EQ(s["undo"]["groups"], 1);
+    EXPECT_EQ(s["undo"]["movesLeft"], 1);
+    EXPECT_EQ(s["extraSteps"]["stock"], 0);
+    EXPECT_EQ(s["extraSteps"]["armed"], false);
+    EXPECT_EQ(s["extraSteps"]["toTake"], 0);
+    EXPECT_EQ(s["streak"], 0);
+    EXPECT_TRUE(s["ai"]["difficulty"].is_number());
+    EXPECT_EQ(s["ai"]["consecutiveTurns"], 0);
+    EXPECT_EQ(s["ropes"], 0);
+    EXPECT_EQ(s["prefs"]["Level"], 11);
+
+    const Json& poles = s["poles"];
+    ASSERT_FALSE(poles.empty());
+    const int n = static_cast<int>(poles.size());
+    for (const Json& p : poles) {
+        EXPECT_TRUE(p["name"].is_string());
+        ASSERT_EQ(p["pos"].size(), 3u);
+        ASSERT_EQ(p["screen"].size(), 2u);
+        // The whole board is on the default portrait screen.
+        EXPECT_GE(p["screen"][0].get<double>(), 0);
+        EXPECT_LE(p["screen"][0].get<double>(), 1080);
+        EXPECT_GE(p["screen"][1].get<double>(), 0);
+        EXPECT_LE(p["screen"][1].get<double>(), 1920);
+    }
+
+    auto pairOf = [&](const Json& two) {
+        EXPECT_EQ(two.size(), 2u);
+        const int a = two[0].get<int>(), b = two[1].get<int>();
+        EXPECT_TRUE(a >= 0 && a < n && b >= 0 && b < n && a != b) << two.dump();
+        return std::make_pair(std::min(a, b), std::max(a, b));
+    };
+    std::set<std::pair<int, int>> lines;
+    for (const Json& l : s["lines"]) {
+        EXPECT_EQ(l["by"], "none");
+        EXPECT_TRUE(lines.insert(pairOf(l["poles"])).second) << "a line listed twice: " << l.dump();
+    }
+
+    bool multiplier = false;
+    std::set<std::pair<int, int>> areaLines;
+    for (const Json& a : s["areas"]) {
+        EXPECT_GE(a["poles"].size(), 3u);
+        for (const Json& p : a["poles"]) EXPECT_TRUE(p.is_number_integer()) << a.dump();
+        for (const Json& l : a["lines"]) areaLines.insert(pairOf(l));
+        EXPECT_TRUE(a["multiplier"].is_boolean());
+        EXPECT_TRUE(a["adBased"].is_boolean());
+        EXPECT_EQ(a["captured"], "none");
+        EXPECT_EQ(a["ropesDrawn"], 0);
+        if (a["multiplier"] == true) {
+            multiplier = true;
+            EXPECT_GE(a["value"].get<int>(), 2);
+        } else if (a["adBased"] == false) {
+            EXPECT_EQ(a["value"], 1);
+        }
+    }
+    EXPECT_TRUE(multiplier);
+    // Every line of the match's list is a line of some area, and the other way round.
+    EXPECT_EQ(lines, areaLines);
+
+    const Json& hud = s["hud"];
+    EXPECT_EQ(hud["_UserScoreText"], "0");
+    EXPECT_EQ(hud["_EnemyScoreText"], "0");
+    EXPECT_EQ(hud["_LevelNumberText"], "11");
+    EXPECT_EQ(hud["_TurnIndicatorText"], "YOUR");
+    EXPECT_EQ(hud["visible"]["_StartScreen"], false);
+    EXPECT_EQ(hud["visible"]["_LevelCompletePanel"], false);
+    EXPECT_EQ(hud["visible"]["_UndoBtnOff"], true);
+    for (const auto& [name, shown] : hud["visible"].items())
+        EXPECT_TRUE(shown.is_boolean() || shown.is_null()) << name;
+}
+
+TEST(StateRepeatTest, TheStateIsOneLineAndRepeatsWithTheSeed) {
+    std::string runs[2];
+    for (std::string& run : runs) {
+        Harness harness;
+        HarnessOptions o;
+        o.gameData = std::filesystem::path(ROPEBOX_SOURCE_DIR) / "data";
+        ASSERT_EQ(harness.Init(o), "");
+        const ParseResult p = ParseScript("t.rbs", "seed 5\npref Level 3\nstart\nwait 1\nstate\n");
+        ASSERT_TRUE(p.Ok());
+        std::ostringstream out, err;
+        ASSERT_EQ(RunScript(p.script, harness, {}, out, err), 0) << err.str();
+        run = out.str();
+    }
+    ASSERT_FALSE(runs[0].empty());
+    EXPECT_EQ(runs[0].find('\n'), runs[0].size() - 1);
+    EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace
+}  // namespace sim
