@@ -9,6 +9,10 @@ function(ropebox_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
 endfunction()
 
+# Environment of tests that run a program with a real window: a silent sound device, and no leak
+# report at exit, since the GL driver keeps allocations for the life of the process.
+set(ROPEBOX_WINDOW_TEST_ENV "ALSOFT_DRIVERS=null;ASAN_OPTIONS=detect_leaks=0")
+
 # ropebox_test(NAME DEPS ...): one GoogleTest program per test folder, every .cpp in it.
 function(ropebox_test name)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
