@@ -371,6 +371,8 @@ rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* spray
         penCopy.SetActive(true);
         if (layout) penCopy.transform().SetParent(layout, true);
         pen = rb::Ref<rb::GameObject>(&penCopy);
+        std::erase_if(pensInFlight, [](const rb::Ref<rb::GameObject>& r) { return !r; });
+        pensInFlight.push_back(pen);
     }
 
     co_await rb::WaitForSeconds(fillTime);

@@ -121,6 +121,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     std::vector<CaptureArea*> _Areas;
     // Ropes already recorded; a destroyed rope's entry reads empty and never matches a new rope.
     std::vector<rb::Ref<CustomRopeGeneratorBase>> ropesGenerated;
+    // Pens still drawing their spray: undo stops their routines, so it takes them off the board.
+    std::vector<rb::Ref<rb::GameObject>> pensInFlight;
     rb::Transform* _HighlightedPole = nullptr;
     rb::Vec3 poleDefScale{};
     std::vector<rb::Transform*> neighourPoles;

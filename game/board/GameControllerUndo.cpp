@@ -58,6 +58,10 @@ void GameController::UndoMove() {
     // Pending turn decisions, the player's touch-down and rope completion, running sprays and the
     // opponent's DrawRope all run on this controller.
     StopAllCoroutines();
+    // A pen whose spray routine was just stopped would stay on the board for good.
+    for (auto& pen : pensInFlight)
+        if (rb::GameObject* p = pen.get()) p->SetActive(false);
+    pensInFlight.clear();
     areaCompleted = false;
 
     if (dropEmptyCurrent) {
