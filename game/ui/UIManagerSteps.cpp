@@ -39,6 +39,16 @@ void AfterRewarded(std::function<void()> action) {
         rb::Log::Warning("hud", "no advert wrapper in the scene; the rewarded feature does nothing");
 }
 
+// Hides the advert offer panel, unless it carries a bonus area's points that the player has
+// still to choose: that choice is the only way the area scores and the level can end, so the
+// panel stays up until one of its two point buttons is used.
+void HideOfferPanel(UIManager& hud) {
+    if (!hud._ExtraPointsADPanel) return;
+    const GameController* gc = GameController::Instance();
+    if (gc && gc->completedArea) return;
+    hud._ExtraPointsADPanel->SetActive(false);
+}
+
 }  // namespace
 
 void UIManager::OnUndoBtnClicked() {
@@ -76,8 +86,9 @@ void UIManager::ActivateExtraStep() {
 }
 
 void UIManager::ShowExtraStepTutorial() {
+    // The tutorial panel lies in front of the offer panel; a pending bonus choice stays behind it.
     if (_ExtraPointsTutPanel) _ExtraPointsTutPanel->SetActive(true);
-    if (_ExtraPointsADPanel) _ExtraPointsADPanel->SetActive(false);
+    HideOfferPanel(*this);
     GiveExtraSteps(1);
     rb::Settings::Current().SetInt(DataStrings::_ExtraStepsTutorial, 1);
 }
@@ -90,13 +101,13 @@ void UIManager::DoubleExtraStepsWithVideo() {
     AfterRewarded([] {
         UIManager* hud = UIManager::Instance();
         if (!hud) return;
-        if (hud->_ExtraPointsADPanel) hud->_ExtraPointsADPanel->SetActive(false);
+        HideOfferPanel(*hud);
         hud->GiveExtraSteps(2);
     });
 }
 
 void UIManager::GiveExtraSteps(int stepsGiven) {
-    if (_ExtraPointsADPanel) _ExtraPointsADPanel->SetActive(false);
+    HideOfferPanel(*this);
     // Runs at once up to its wait, so the saved stock holds the new total after this line.
     StartCoroutine(AnimateExtraStep(stepsGiven));
     if (StatsManager* stats = StatsManager::Instance()) stats->_ExtraSteps = SavedSteps();
