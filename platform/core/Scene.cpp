@@ -1,6 +1,7 @@
 #include "core/Scene.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/Engine.h"
 #include "core/Log.h"
@@ -151,13 +152,23 @@ void Scene::DestroyNow(GameObject& go) {
     }
 }
 
+namespace {
+// Set just before FlushDestroyed runs after an immediate destruction, which flags objects without
+// queueing them: that pass must sweep even with empty queues.
+bool gSweepFlagged = false;
+}  // namespace
+
 void Scene::DestroyImmediate(GameObject* go) {
     if (!go || go->destroyed) return;
     DestroyNow(*go);
+    gSweepFlagged = true;
     FlushDestroyed();
 }
 
 void Scene::FlushDestroyed() {
+    // Nothing queued and nothing flagged since the last sweep: nothing to free (most frames).
+    const bool sweep = std::exchange(gSweepFlagged, false);
+    if (!sweep && destroyQueue.empty() && componentDestroyQueue.empty()) return;
     // Destruction callbacks may destroy more: loop until the queues are empty.
     while (!destroyQueue.empty() || !componentDestroyQueue.empty()) {
         auto objs = std::move(destroyQueue);
@@ -200,6 +211,7 @@ void Scene::Clear() {
         if (!r->destroyed) DestroyNow(*r);
     destroyQueue.clear();
     componentDestroyQueue.clear();
+    gSweepFlagged = true;
     FlushDestroyed();
 }
 

@@ -202,6 +202,17 @@ void SendEnter(const Ref<Collider>& side, const Ref<Collider>& other) {
 }  // namespace
 
 void PhysicsSystem::UpdateTriggers() {
+    // Without an active trigger nothing can touch: skip the walk over every collider's parents.
+    bool anyTrigger = false;
+    for (const Collider* c : colliders)
+        if (c->isTrigger && c->isActiveAndEnabled()) {
+            anyTrigger = true;
+            break;
+        }
+    if (!anyTrigger) {
+        touching.clear();
+        return;
+    }
     std::vector<Candidate> all;
     std::vector<size_t> triggers;
     all.reserve(colliders.size());

@@ -1,6 +1,7 @@
 #include "routine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace rb {
 
@@ -81,6 +82,30 @@ size_t RoutineScheduler::TaskCount() const {
     for (auto& t : tasks)
         if (!t->finished) ++n;
     return n;
+}
+
+double RoutineScheduler::SecondsToNextEvent() const {
+    const TimeState& clock = Engine::Current().Clock();
+    double next = std::numeric_limits<double>::infinity();
+    for (const auto& p : tasks) {
+        const RoutineTask& t = *p;
+        if (t.finished || t.stopRequested) continue;
+        switch (t.kind) {
+            case WaitKind::GameTime:
+                if (clock.timeScale > 0)
+                    next = std::min(next, std::max(0.0, (t.deadline - clock.time) / clock.timeScale));
+                break;
+            case WaitKind::RealTime:
+                next = std::min(next, std::max(0.0, t.deadline - clock.unscaledTime));
+                break;
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::EndOfFrame:
+            case WaitKind::Condition:
+                return 0;
+        }
+    }
+    return next;
 }
 
 void RoutineScheduler::OnRoutines() {

@@ -23,6 +23,11 @@ class RoutineScheduler final : public EngineSystem {
     int Count(const void* owner) const;
     bool IsRunning(uint64_t id) const;
     size_t TaskCount() const;
+    // Unscaled seconds until the earliest time wait ends (game-time waits at the current time
+    // scale): 0 when a routine waits for the next frame, the end of the frame or a condition (it may
+    // resume in the very next frame), +infinity when nothing waits on the clock. Lets a headless
+    // runner advance time straight to the next moment a routine can resume.
+    double SecondsToNextEvent() const;
 
     void OnRoutines() override;
     void OnEndOfFrame() override;

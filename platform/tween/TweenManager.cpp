@@ -457,6 +457,54 @@ bool TweenManager::IsTweening(const void* target) const {
     return false;
 }
 
+double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
+    constexpr double kNone = HUGE_VAL;
+    const double delay = std::max(0.0f, t.delay);
+    if (local < delay) return delay;
+    const double pos = local - delay;
+    const int loops = EffectiveLoops(t);
+    if (!t.isSequence) {
+        // Only the completion calls back (updates just move the value).
+        if (loops < 0) return kNone;
+        const double end = std::max(0.0f, t.duration) * loops;
+        return pos + kTimeEpsilon >= end ? kNone : delay + end;
+    }
+    const double d = t.seqDuration;
+    if (d <= 0) return loops > 0 ? kNone : local;  // an endless empty sequence steps every frame
+    if (loops > 0 && pos + kTimeEpsilon >= d * loops) return kNone;
+    const double cycle = std::floor(pos / d);
+    const double p = pos - cycle * d;
+    // The end of this cycle (completion, or the rewind into the next one) is always an event.
+    double next = d;
+    for (const SeqItem& it : t.items) {
+        if (it.at > p) {
+            next = std::min(next, it.at);
+            continue;
+        }
+        if (it.isCallback) continue;
+        next = std::min(next, it.at + NextEventAfter(*slots[it.slot], p - it.at));
+    }
+    return delay + cycle * d + next;
+}
+
+double TweenManager::SecondsToNextEvent() const {
+    const float scale = Time::timeScale();
+    double next = HUGE_VAL;
+    for (uint32_t r : roots) {
+        const TweenCore& t = *slots[r];
+        if (!t.alive || t.nested || t.paused) continue;
+        if (t.fresh) return 0;
+        const double at = NextEventAfter(t, t.elapsed);
+        if (at == HUGE_VAL) continue;
+        const double game = std::max(0.0, at - t.elapsed);
+        if (t.ignoreTimeScale)
+            next = std::min(next, game);
+        else if (scale > 0)
+            next = std::min(next, game / scale);
+    }
+    return next;
+}
+
 int TweenManager::ActiveCount() const {
     int n = 0;
     for (uint32_t r : roots) {

@@ -131,6 +131,11 @@ class TweenManager final : public EngineSystem {
     bool IsTweening(const void* target) const;
     // Running top-level tweens and sequences (nested ones count with their sequence).
     int ActiveCount() const;
+    // Unscaled seconds until the next moment a running tween does something besides moving its
+    // value: a start after its delay, a sequence callback or nested tween start, a completion, the end
+    // of a sequence cycle. 0 when a tween takes its first update in the next frame or steps every
+    // frame; +infinity when nothing is pending. Lets a headless runner advance time straight there.
+    double SecondsToNextEvent() const;
     // Records allocated so far (running or waiting for reuse).
     size_t PoolSize() const { return slots.size(); }
 
@@ -158,6 +163,8 @@ class TweenManager final : public EngineSystem {
     void Startup(TweenCore& t);
     bool ApplyAt(TweenCore& t, double normalizedTime);
     bool Contains(const TweenCore& t, const void* target) const;
+    // The first event of `t` after `local` (its own time, the delay included), or +infinity.
+    double NextEventAfter(const TweenCore& t, double local) const;
     void MarkDead(TweenCore& t);
     void Compact();
 

@@ -13,10 +13,37 @@
 namespace rb {
 
 namespace {
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
 Vec2 ScreenSize() {
     return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
 }
 }  // namespace
+
+Canvas::Canvas() {
+    Registry().push_back(this);
+}
+
+Canvas::Canvas(const Canvas& o)
+    : Cloneable<Canvas>(o),
+      refResolution(o.refResolution),
+      matchMode(o.matchMode),
+      match(o.match),
+      order(o.order) {
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::vector<Canvas*>& all = Registry();
+    all.erase(std::find(all.begin(), all.end(), this));
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
 
 float Canvas::ScaleFactorFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match) {
     if (screen.x <= 0 || screen.y <= 0 || reference.x <= 0 || reference.y <= 0) return 1;

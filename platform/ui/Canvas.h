@@ -14,6 +14,8 @@
 // rotation. A Canvas below another UI element is laid out as a plain element and draws in its root
 // canvas's order; disabling it hides its subtree.
 // Canvases draw by ascending sortingOrder (ties: scene hierarchy order); higher is on top.
+#include <vector>
+
 #include "core/Component.h"
 #include "core/Math.h"
 
@@ -24,6 +26,15 @@ class RectTransform;
 class Canvas final : public Cloneable<Canvas> {
   public:
     enum class ScreenMatchMode { MatchWidthOrHeight, Expand, Shrink };
+
+    Canvas();
+    Canvas(const Canvas& o);
+    ~Canvas() override;
+    Canvas& operator=(const Canvas&) = delete;
+
+    // Every Canvas component that exists (any scene, templates and objects not yet attached too),
+    // in no particular order: the UI collects its canvases from here instead of searching scenes.
+    static const std::vector<Canvas*>& All();
 
     Vec2 referenceResolution() const { return refResolution; }
     void SetReferenceResolution(Vec2 r) { refResolution = r; }

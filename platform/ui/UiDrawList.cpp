@@ -25,10 +25,54 @@ struct UiWalker {
         int sortingOrder = 0;
     };
 
+    // Where a canvas of `scene` stands in the hierarchy: the sibling indexes from its scene root
+    // down to its object, then its index among the object's components; a depth-first walk of the
+    // scene meets canvases in the order of these keys. Nothing when the canvas is not in the scene's
+    // live tree (a template, another scene, a destroyed object) or, unless `includeInactive`, when
+    // a search of the active objects would not reach it.
+    static bool HierarchyKey(const Canvas& c, const Scene& scene, const std::vector<GameObject*>& roots,
+                             bool includeInactive, std::vector<int>& key) {
+        key.clear();
+        if (!c.attached()) return false;
+        const GameObject& go = c.gameObject();
+        if (&go.scene() != &scene) return false;
+        const auto& comps = go.Components();
+        int index = 0;
+        while (index < static_cast<int>(comps.size()) && comps[static_cast<size_t>(index)].get() != &c)
+            ++index;
+        if (index == static_cast<int>(comps.size())) return false;
+        key.push_back(index);
+        const Transform* t = &go.transform();
+        for (;;) {
+            const GameObject& o = t->gameObject();
+            if (!includeInactive &&
+                ((!o.activeInHierarchy() && !o.isTemplate()) || (o.isTemplate() && !o.activeSelf())))
+                return false;
+            if (!t->parent()) break;
+            key.push_back(t->GetSiblingIndex());
+            t = t->parent();
+        }
+        const GameObject& root = t->gameObject();
+        if (root.isTemplate()) return false;
+        const int rootIndex = t->GetSiblingIndex();
+        if (rootIndex >= static_cast<int>(roots.size()) || roots[static_cast<size_t>(rootIndex)] != &root)
+            return false;
+        key.push_back(rootIndex);
+        std::reverse(key.begin(), key.end());
+        return true;
+    }
+
     // Root canvases in draw order.
     static std::vector<Canvas*> RootCanvases(Scene& scene, bool includeInactive) {
+        // The canvases a search of the scene in hierarchy order would find, from the registry.
+        std::vector<std::pair<std::vector<int>, Canvas*>> found;
+        std::vector<int> key;
+        const std::vector<GameObject*> sceneRoots = scene.Roots();
+        for (Canvas* c : Canvas::All())
+            if (HierarchyKey(*c, scene, sceneRoots, includeInactive, key)) found.emplace_back(key, c);
+        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
         std::vector<Canvas*> roots;
-        for (Canvas* c : scene.FindObjectsOfType<Canvas>(includeInactive))
+        for (const auto& [k, c] : found)
             if (c->isRootCanvas() && (includeInactive || c->enabled()) && c->rectTransform())
                 roots.push_back(c);
         std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {

@@ -6,6 +6,7 @@
 #include <limits>
 #include <set>
 
+#include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
@@ -93,6 +94,14 @@ void SettleRope(rb::GameObject& rope) {
             dynamic_cast<StrandMeshLink*>(k) || dynamic_cast<rb::MeshRenderer*>(k))
             k->SetEnabled(false);
     }
+}
+
+// A chain rope keeps one object (with a child) per link for its looks, hundreds of them by the end
+// of a match, and nothing of the game reads them: without link pieces the chain renderers make none,
+// and every frame has that much less to walk.
+void DropChainLinks(GameController& gc) {
+    gc._CustomChainLinkPieces.clear();
+    if (AIController* ai = AIController::Instance()) ai->_CustomChainLinkPieces.clear();
 }
 
 double Mean(double sum, int n) {
@@ -193,6 +202,7 @@ class Match {
             harness.Frame();
         }
         GameController* gc = harness.Controller();
+        DropChainLinks(*gc);
         const BoardView view = BoardView::Of(*gc);
         const double start = harness.Time();
         const int startFrame = harness.engine().Clock().frameCount;
@@ -216,12 +226,14 @@ class Match {
                             " game seconds (the match is stuck); the state: " + BuildState(harness).dump();
                 return out;
             }
-            if (!harness.PlayerReady()) {
+            // The bonus area's choice: watch the advert for the multiplier. A player takes it as soon
+            // as its panel shows, whoever's turn the match is on.
+            if (gc->completedArea && !rb::AdService::Get().IsShowing() &&
+                Click("GiveExtraPointsAfterVideo")) {
                 harness.Frame(IdleStep());
                 continue;
             }
-            // The bonus area's choice: watch the advert for the multiplier.
-            if (gc->completedArea && Click("GiveExtraPointsAfterVideo")) {
+            if (!harness.PlayerReady()) {
                 harness.Frame(IdleStep());
                 continue;
             }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -178,6 +179,38 @@ TEST_F(Fixture, InactiveComponentCannotStartRoutines) {
     auto c = r.StartCoroutine(r.Steps());
     EXPECT_FALSE(c);
     EXPECT_TRUE(cap.Contains("cannot start"));
+}
+
+}  // namespace
+
+namespace {
+
+rb::Routine WaitThen(float s, int* done) {
+    co_await rb::WaitForSeconds(s);
+    ++*done;
+}
+
+rb::Routine NextFrameOnce() {
+    co_await rb::NextFrame();
+}
+
+TEST_F(Fixture, SecondsToNextEventPointsAtTheEarliestTimeWait) {
+    auto& sched = engine.GetSystem<rb::RoutineScheduler>();
+    EXPECT_TRUE(std::isinf(sched.SecondsToNextEvent())) << "nothing waits";
+    int done = 0;
+    r.StartCoroutine(WaitThen(2.0f, &done));
+    r.StartCoroutine(WaitThen(0.5f, &done));
+    EXPECT_NEAR(sched.SecondsToNextEvent(), 0.5, 1e-4);
+    rb::Time::SetTimeScale(0.5f);
+    EXPECT_NEAR(sched.SecondsToNextEvent(), 1.0, 1e-4) << "game-time waits in unscaled seconds";
+    rb::Time::SetTimeScale(1.0f);
+    r.StartCoroutine(NextFrameOnce());
+    EXPECT_EQ(sched.SecondsToNextEvent(), 0.0) << "a next-frame wait may resume at once";
+    // Jumping by the reported time reaches the deadline.
+    Frames(1);
+    engine.Frame(static_cast<float>(sched.SecondsToNextEvent()));
+    engine.Frame(kDt);
+    EXPECT_EQ(done, 1);
 }
 
 }  // namespace
