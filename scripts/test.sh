@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Sets up, builds (debug) and runs the whole test suite. Exits non-zero on any failure.
+# Sets up, builds and runs the whole test suite, with AddressSanitizer and UBSan on (the `sanitize`
+# preset), so that one build both tests the game and catches memory and undefined-behaviour faults.
+# Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ./scripts/setup.sh
-cmake --preset debug
-cmake --build --preset debug -j"$(nproc)"
-ctest --preset debug -j"$(nproc)"
+cmake --preset sanitize
+cmake --build --preset sanitize -j"$(nproc)"
+ALSOFT_DRIVERS=null ctest --preset sanitize -j"$(nproc)"
