@@ -182,18 +182,18 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                   [h] { h->OnLevelReset(); });
 
     // Bottom row: undo, extra steps, skip.
-    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {160, 170}, {200, 200}, "UNDO",
+    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {180, 170}, {250, 200}, "UNDO",
                                      [h] { h->OnUndoBtnClicked(); });
     hud._UndoAdBtn = &undo;
     rb::Transform* u = &undo.transform();
     hud._UndoCountTxt =
-        &ui.TextNode("UndoCountTxt", u, kBottom, {0, 40}, {200, 50}, "", 40, kButtonTextColor);
+        &ui.TextNode("UndoCountTxt", u, kBottom, {0, 34}, {250, 50}, "", 40, kButtonTextColor);
     hud._UndoAdImg = &ui.Node("UndoAdImg", u, kTopRight, {-10, -10}, {70, 70});
     Ui::Picture(*hud._UndoAdImg, kEnemyColor, "icon:ad").SetRaycastTarget(false);
     hud._UndoBtnOff = &ui.Fill("UndoBtnOff", u);
     Ui::Picture(*hud._UndoBtnOff, {0.3f, 0.3f, 0.3f, 0.6f});
 
-    rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-160, 170}, {200, 200}, "SKIP",
+    rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-180, 170}, {250, 200}, "SKIP",
                                      [h] { h->SkipBtnClicked(); });
     hud._SkipBtn = &skip.gameObject();
     Ui::Picture(ui.Node("SkipAdImg", &skip.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
