@@ -7,7 +7,7 @@
 #include "ui/Image.h"
 
 void SprayMark::LateUpdate() {
-    const rb::Image* fill = gameObject().GetComponentInChildren<rb::Image>(true);
+    if (!fill) fill = gameObject().GetComponentInChildren<rb::Image>(true);
     // Never quite 0, so that the tile keeps an invertible placement.
     const float f = std::max(fill ? fill->fillAmount() : 1.0f, 0.001f);
     rb::Vec3 s = transform().localScale();

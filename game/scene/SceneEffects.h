@@ -4,6 +4,7 @@
 // decides when they appear.
 #include "core/Core.h"
 #include "routine/Behaviour.h"
+#include "ui/Image.h"
 
 namespace rb {
 class Image;
@@ -19,6 +20,12 @@ class SprayMark : public rb::Script<SprayMark> {
 
     void LateUpdate() override;
     void Start() override { LateUpdate(); }
+    // A copy looks its fill image up again in its own tree.
+    void RemapReferences(const rb::CloneMap&) override { fill.Reset(); }
+
+  private:
+    // The fill image that sizes the tile, found once (a spray stays on the board for the level).
+    rb::Ref<rb::Image> fill;
 };
 
 // A pen painting a capture mark: its tip circles over the area, starting over each time the pen is
