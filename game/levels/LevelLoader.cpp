@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <sstream>
+#include <unordered_map>
 
 #include <nlohmann/json.hpp>
 
@@ -14,6 +15,20 @@
 #include "ui/Text.h"
 
 namespace {
+
+// Level files are parsed once per content: a scene reload (every retry, every simulated match) finds
+// the same text and takes the parsed layout from here. A file whose text changed is parsed again.
+const LevelParseResult& ParseCached(const std::string& fileName, const std::string& text) {
+    struct Entry {
+        std::string text;
+        LevelParseResult parsed;
+    };
+    static std::unordered_map<std::string, Entry> cache;
+    auto it = cache.find(fileName);
+    if (it == cache.end() || it->second.text != text)
+        it = cache.insert_or_assign(fileName, Entry{text, ParseLevelData(fileName, text)}).first;
+    return it->second.parsed;
+}
 
 bool ReadText(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
@@ -242,7 +257,7 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         std::string levelText;
         if (!ReadText(file, levelText))
             return fail(file.string() + ": cannot be read (listed as " + field + ")");
-        LevelParseResult parsed = ParseLevelData(file.string(), levelText);
+        const LevelParseResult& parsed = ParseCached(file.string(), levelText);
         if (!parsed.Ok()) return fail(parsed.error);
         if (i == 0 && !parsed.data.IsTutorial())
             return fail(listName + ": " + field + ": " + entry.get<std::string>() +

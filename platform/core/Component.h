@@ -11,8 +11,10 @@
 // by overriding RemapReferences.
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeinfo>
 #include <unordered_map>
+#include <vector>
 
 #include "core/Object.h"
 
@@ -70,9 +72,11 @@ class Component : public Object {
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    // The base versions of the three per-frame calls tell the scene that this component has nothing
+    // to do in that phase, and the scene stops calling it there. An override never calls them.
+    virtual void Update() { idlePhases |= kIdleUpdate; }
+    virtual void LateUpdate() { idlePhases |= kIdleLateUpdate; }
+    virtual void FixedUpdate() { idlePhases |= kIdleFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // A pointer press (mouse click or touch) on this object's collider.
@@ -92,7 +96,9 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+    static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
     GameObject* owner = nullptr;
+    unsigned char idlePhases = 0;
     bool isEnabled = true;
     bool didAwake = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not
@@ -100,6 +106,29 @@ class Component : public Object {
     bool pendingDestroy = false;
     bool destroyed = false;
 };
+
+// `dynamic_cast<T*>(c)` for component lookups, without the cost of a full cast on every call: whether a
+// concrete component type is a T never changes, so the answer is kept per (T, concrete type). Lookups
+// run on the main thread only.
+template <class T>
+T* ComponentCast(Component* c) {
+    if constexpr (std::is_base_of_v<Component, T>) {
+        const std::type_info* type = &typeid(*c);
+        if (type == &typeid(T)) return static_cast<T*>(c);
+        struct Entry {
+            const std::type_info* type;
+            bool is;
+        };
+        static std::vector<Entry> known;
+        for (const Entry& e : known)
+            if (e.type == type) return e.is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        known.push_back({type, t != nullptr});
+        return t;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
 
 // Gives `Derived` a Clone that copies every field through its copy constructor.
 template <class Derived, class Base = Component>

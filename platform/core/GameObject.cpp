@@ -17,7 +17,8 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner = this;
     components.push_back(std::move(c));
-    owningScene->Register(ref);
+    // A template's components never run: only their copies take part in the frame.
+    if (!templ) owningScene->Register(ref);
     if (activeInTree) WakeComponent(ref);
 }
 

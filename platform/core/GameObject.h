@@ -60,7 +60,7 @@ class GameObject final : public Object {
         } else {
             for (auto& c : components)
                 if (!c->destroyed)
-                    if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                    if (auto* t = ComponentCast<T>(c.get())) return t;
             return nullptr;
         }
     }
@@ -69,7 +69,7 @@ class GameObject final : public Object {
         std::vector<T*> out;
         for (auto& c : components)
             if (!c->destroyed)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
         return out;
     }
     template <class T>
@@ -116,7 +116,7 @@ class GameObject final : public Object {
         if (!includeInactive && go.templ && !go.active) return true;
         for (auto& c : go.components)
             if (!c->destroyed)
-                if (auto* x = dynamic_cast<T*>(c.get()))
+                if (auto* x = ComponentCast<T>(c.get()))
                     if (!f(x)) return false;
         for (Transform* ch : t.Children())
             if (!FindInChildren<T>(*ch, includeInactive, f)) return false;

@@ -190,9 +190,10 @@ void Scene::FlushDestroyed() {
                 if (c->didAwake) c->OnDestroy();
             }
     }
-    // Drop the frame-call entries of destroyed components, then free.
-    live.erase(std::remove_if(live.begin(), live.end(), [](Component* c) { return c->destroyed; }),
-               live.end());
+    // Clear the frame-call entries of destroyed components, then free.
+    for (auto* list : {&starting, &updating, &lateUpdating, &fixedUpdating})
+        for (Component*& c : *list)
+            if (c && c->destroyed) c = nullptr;
     for (auto& o : objects) {
         if (o->destroyed) continue;
         auto& cs = o->components;
@@ -231,28 +232,42 @@ void Scene::FinishBuild() {
 }
 
 void Scene::StartPending() {
-    for (size_t i = 0; i < live.size(); ++i) {
-        Component* c = live[i];
+    size_t kept = 0;
+    for (size_t i = 0; i < starting.size(); ++i) {
+        Component* c = starting[i];
+        if (!c) continue;
         if (!c->didStart && c->enableCalled && !c->pendingDestroy) {
             c->didStart = true;
             c->Start();
         }
+        // Start may have destroyed it at once (the entry is then null).
+        if (starting[i] && !c->didStart) starting[kept++] = c;
     }
+    starting.resize(kept);
+}
+
+template <void (Component::*Call)(), unsigned char IdleBit>
+void Scene::RunPhase(std::vector<Component*>& list) {
+    size_t kept = 0;
+    for (size_t i = 0; i < list.size(); ++i) {
+        Component* c = list[i];
+        if (!c) continue;
+        if (Runnable(*c)) (c->*Call)();
+        if (list[i] && !(c->idlePhases & IdleBit)) list[kept++] = c;
+    }
+    list.resize(kept);
 }
 
 void Scene::Update() {
-    for (size_t i = 0; i < live.size(); ++i)
-        if (Runnable(*live[i])) live[i]->Update();
+    RunPhase<&Component::Update, Component::kIdleUpdate>(updating);
 }
 
 void Scene::LateUpdate() {
-    for (size_t i = 0; i < live.size(); ++i)
-        if (Runnable(*live[i])) live[i]->LateUpdate();
+    RunPhase<&Component::LateUpdate, Component::kIdleLateUpdate>(lateUpdating);
 }
 
 void Scene::FixedUpdate() {
-    for (size_t i = 0; i < live.size(); ++i)
-        if (Runnable(*live[i])) live[i]->FixedUpdate();
+    RunPhase<&Component::FixedUpdate, Component::kIdleFixedUpdate>(fixedUpdating);
 }
 
 }  // namespace rb

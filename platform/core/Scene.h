@@ -87,7 +87,16 @@ class Scene {
     friend class Component;
     friend class Transform;
 
-    void Register(Component& c) { live.push_back(&c); }
+    void Register(Component& c) {
+        starting.push_back(&c);
+        updating.push_back(&c);
+        lateUpdating.push_back(&c);
+        fixedUpdating.push_back(&c);
+    }
+    // Runs one per-frame call over `list`, dropping entries of destroyed components and of
+    // components whose call turned out to be the empty base one.
+    template <void (Component::*Call)(), unsigned char IdleBit>
+    void RunPhase(std::vector<Component*>& list);
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
     GameObject& CreateObject(std::string name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
@@ -98,7 +107,10 @@ class Scene {
     std::string sceneName;
     std::vector<std::unique_ptr<GameObject>> objects;
     std::vector<GameObject*> rootOrder;
-    std::vector<Component*> live;  // components in creation order, for the frame calls
+    // Components in creation order, one list per frame call: those not started yet, and those with
+    // work in Update, LateUpdate and FixedUpdate. Destruction leaves a null entry that the next pass
+    // over the list removes, so that a destruction during a pass never shifts it.
+    std::vector<Component*> starting, updating, lateUpdating, fixedUpdating;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     bool isBuilding = false;

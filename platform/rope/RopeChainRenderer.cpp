@@ -61,7 +61,8 @@ const std::vector<LinkPose>& RopeChainRenderer::Links() {
 }
 
 void RopeChainRenderer::LateUpdate() {
-    if (!instantiateLinks) {
+    // Without pieces there is nothing to place; whoever draws the links asks for them.
+    if (!instantiateLinks || linkPieces.empty()) {
         if (!cache.value.instances.empty()) ClearInstances();
         return;
     }

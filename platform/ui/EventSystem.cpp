@@ -13,7 +13,10 @@ EventSystem& EventSystem::current() {
 
 void EventSystem::OnInput() {
     Engine& engine = Engine::Current();
-    UpdateCanvases(engine.ActiveScene());
+    if (layoutEveryFrame || !laidOut) {
+        UpdateCanvases(engine.ActiveScene());
+        laidOut = true;
+    }
     // The input system exists once something queued input; before that there is nothing to read
     // (and creating it here would reorder the systems in the middle of this phase).
     const InputSystem* input = engine.FindSystem<InputSystem>();
@@ -34,6 +37,10 @@ void EventSystem::CancelPointer(Vec2 screenPos) {
     lastPos = screenPos;
     SetPressed(nullptr);
     SetHovered(nullptr);
+}
+
+void EventSystem::OnSceneLoaded(Scene& /*scene*/) {
+    laidOut = false;
 }
 
 void EventSystem::OnSceneUnload(Scene& /*scene*/) {

@@ -30,6 +30,7 @@ class EventSystem final : public EngineSystem {
     int Order() const override { return 100; }
     void OnInput() override;
     void OnSceneUnload(Scene& scene) override;
+    void OnSceneLoaded(Scene& scene) override;
 
     std::vector<UiHit> RaycastAll(Vec2 screenPos) const;
     bool IsPointerOverGameObject(Vec2 screenPos) const;
@@ -46,6 +47,12 @@ class EventSystem final : public EngineSystem {
     bool readsInput() const { return fromInput; }
     void SetReadsInput(bool v) { fromInput = v; }
 
+    // With false, the canvases are laid out only in the first frame after a scene load. Setters and
+    // getters of RectTransform and the UI walks keep what they touch up to date, so a headless run
+    // whose screen size never changes and that draws nothing loses nothing by it.
+    bool laysOutEveryFrame() const { return layoutEveryFrame; }
+    void SetLaysOutEveryFrame(bool v) { layoutEveryFrame = v; }
+
     // The button a held press started on, or nullptr.
     Button* pressedButton() const { return pressed.get(); }
     Vec2 pointerPosition() const { return lastPos; }
@@ -61,6 +68,8 @@ class EventSystem final : public EngineSystem {
     Ref<Button> hovered;
     Vec2 lastPos;
     bool fromInput = true;
+    bool layoutEveryFrame = true;
+    bool laidOut = false;  // since the last scene load
 };
 
 }  // namespace rb

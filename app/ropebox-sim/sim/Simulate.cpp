@@ -357,13 +357,19 @@ SimulateResult Simulate(Harness& harness, const SimulateOptions& options) {
     // The simulated player presses buttons directly; touches only draw ropes (the game's own check
     // that a touch is not over the HUD still runs). So the HUD needs no pointer tracking.
     rb::EventSystem& events = rb::EventSystem::current();
+    // Nothing is drawn and the screen keeps its size: the canvases are laid out once per scene load.
     const bool readsInput = events.readsInput();
+    const bool laysOut = events.laysOutEveryFrame();
     events.SetReadsInput(false);
+    events.SetLaysOutEveryFrame(false);
     struct RestoreInput {
         rb::EventSystem& events;
-        bool reads;
-        ~RestoreInput() { events.SetReadsInput(reads); }
-    } restoreInput{events, readsInput};
+        bool reads, laysOut;
+        ~RestoreInput() {
+            events.SetReadsInput(reads);
+            events.SetLaysOutEveryFrame(laysOut);
+        }
+    } restoreInput{events, readsInput, laysOut};
     // The adverts a simulated player watches take no time.
     rb::AdConfig& ads = rb::AdService::Get().config;
     ads.interstitialSeconds = 0;

@@ -295,6 +295,20 @@ TEST_F(LevelListTest, LoadsTheLevelsInPlayOrder) {
     }
 }
 
+TEST_F(LevelListTest, ALevelFileEditedBetweenLoadsIsReadAgain) {
+    // Reloads reuse what was parsed before, which must never hide an edit (or a file broken since).
+    Write("a.json", OneBoxLevel("Before").dump());
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["a.json"]})");
+    LevelListResult first = LevelLoader::LoadLevelList(scene, dir / "levels.json");
+    ASSERT_TRUE(first.Ok()) << first.error;
+    Write("a.json", OneBoxLevel("After").dump());
+    LevelListResult second = LevelLoader::LoadLevelList(scene, dir / "levels.json");
+    ASSERT_TRUE(second.Ok()) << second.error;
+    EXPECT_EQ(second.levels[0]->gameObject().GetComponent<LevelDetailScript>()->_Name, "After");
+    Write("a.json", "{");
+    EXPECT_FALSE(LevelLoader::LoadLevelList(scene, dir / "levels.json").Ok());
+}
+
 struct BadList {
     const char* what;
     const char* list;

@@ -206,3 +206,97 @@ TEST_F(LifecycleTest, UnknownSceneIsAnErrorAndKeepsTheCurrentOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Destroys another object at once from its Update (a destruction in the middle of the Update pass).
+class Killer : public rb::Cloneable<Killer> {
+  public:
+    rb::GameObject* victim = nullptr;
+    void Update() override {
+        if (gLog) gLog->push_back("killer.Update");
+        if (victim) gameObject().scene().DestroyImmediate(std::exchange(victim, nullptr));
+    }
+};
+
+// Has no per-frame work of its own.
+class Quiet : public rb::Cloneable<Quiet> {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, FramePassesSurviveDestructionAndKeepCreationOrder) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& a = s.CreateGameObject("a");
+    a.AddComponent<Recorder>().tag = "a";
+    a.AddComponent<Quiet>();
+    auto& k = s.CreateGameObject("k");
+    auto& killer = k.AddComponent<Killer>();
+    auto& b = s.CreateGameObject("b");
+    b.AddComponent<Recorder>().tag = "b";
+    auto& c = s.CreateGameObject("c");
+    c.AddComponent<Recorder>().tag = "c";
+    engine.Frame(0.016f);
+    Take();
+    // The killer takes b out while the pass is between a and c: b runs no more, c still runs once,
+    // in the same order as before.
+    killer.victim = &b;
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.Update", "killer.Update", "b.OnDisable", "b.OnDestroy", "c.Update",
+                             "a.LateUpdate", "c.LateUpdate"}));
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.Update", "killer.Update", "c.Update", "a.LateUpdate", "c.LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, ADisabledComponentComesBackToEveryPassWhenEnabledAgain) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& a = s.CreateGameObject("a");
+    auto& ra = a.AddComponent<Recorder>();
+    ra.tag = "a";
+    auto& b = s.CreateGameObject("b");
+    b.AddComponent<Recorder>().tag = "b";
+    engine.Frame(0.016f);
+    Take();
+    ra.SetEnabled(false);
+    for (int i = 0; i < 3; ++i) engine.Frame(0.016f);
+    Take();
+    ra.SetEnabled(true);
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.OnEnable", "a.Update", "b.Update", "a.LateUpdate", "b.LateUpdate"}));
+}
+
+namespace {
+
+struct Greets {
+    virtual ~Greets() = default;
+    virtual int Hello() const = 0;
+};
+class Animal : public rb::Cloneable<Animal> {};
+class Dog : public rb::Cloneable<Dog, Animal>, public Greets {
+  public:
+    int Hello() const override { return 1; }
+};
+class Cat : public rb::Cloneable<Cat, Animal> {};
+
+}  // namespace
+
+TEST(ComponentLookup, FindsByAnyBaseAndNeverConfusesSiblingTypes) {
+    rb::Engine engine;
+    auto& dog = engine.ActiveScene().CreateGameObject("dog");
+    dog.AddComponent<Dog>();
+    auto& cat = engine.ActiveScene().CreateGameObject("cat");
+    cat.AddComponent<Cat>();
+    // Twice each, so that the second answer comes from what the first lookup learnt.
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_NE(dog.GetComponent<Animal>(), nullptr);
+        EXPECT_NE(dog.GetComponent<Dog>(), nullptr);
+        EXPECT_EQ(dog.GetComponent<Cat>(), nullptr);
+        EXPECT_NE(cat.GetComponent<Animal>(), nullptr);
+        EXPECT_EQ(cat.GetComponent<Dog>(), nullptr);
+        EXPECT_EQ(cat.GetComponent<Greets>(), nullptr);
+        ASSERT_NE(dog.GetComponent<Greets>(), nullptr);
+        EXPECT_EQ(dog.GetComponent<Greets>()->Hello(), 1);
+        EXPECT_EQ(static_cast<rb::Component*>(dog.GetComponent<Animal>()),
+                  static_cast<rb::Component*>(dog.GetComponent<Dog>()));
+    }
+    EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<Animal>().size(), 2u);
+}
