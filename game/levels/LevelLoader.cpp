@@ -16,20 +16,6 @@
 
 namespace {
 
-// Level files are parsed once per content: a scene reload (every retry, every simulated match) finds
-// the same text and takes the parsed layout from here. A file whose text changed is parsed again.
-const LevelParseResult& ParseCached(const std::string& fileName, const std::string& text) {
-    struct Entry {
-        std::string text;
-        LevelParseResult parsed;
-    };
-    static std::unordered_map<std::string, Entry> cache;
-    auto it = cache.find(fileName);
-    if (it == cache.end() || it->second.text != text)
-        it = cache.insert_or_assign(fileName, Entry{text, ParseLevelData(fileName, text)}).first;
-    return it->second.parsed;
-}
-
 bool ReadText(const std::filesystem::path& file, std::string& out) {
     std::ifstream in(file, std::ios::binary);
     if (!in) return false;
@@ -38,6 +24,34 @@ bool ReadText(const std::filesystem::path& file, std::string& out) {
     if (in.bad()) return false;
     out = ss.str();
     return true;
+}
+
+// Level files are read and parsed once: a scene reload (every retry, every simulated match) finds the
+// file unchanged (same size and modification time) and takes the parsed layout from here. An edited
+// file is read and parsed again. Null when the file cannot be read.
+const LevelParseResult* ReadLevelCached(const std::filesystem::path& file) {
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        LevelParseResult parsed;
+    };
+    static std::unordered_map<std::string, Entry> cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, timeError);
+    const std::string key = file.string();
+    if (!sizeError && !timeError)
+        if (auto it = cache.find(key);
+            it != cache.end() && it->second.size == size && it->second.modified == modified)
+            return &it->second.parsed;
+    std::string text;
+    if (!ReadText(file, text)) {
+        cache.erase(key);
+        return nullptr;
+    }
+    // A file whose size or time could not be read never matches: it is parsed every time.
+    Entry entry{size, modified, ParseLevelData(key, text)};
+    return &cache.insert_or_assign(key, std::move(entry)).first->second.parsed;
 }
 
 // The object a level file names in an object field, or the loader's default when it names none.
@@ -254,10 +268,9 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         if (!entry.is_string() || entry.get<std::string>().empty())
             return fail(listName + ": " + field + ": expected a level file name");
         std::filesystem::path file = folder / entry.get<std::string>();
-        std::string levelText;
-        if (!ReadText(file, levelText))
-            return fail(file.string() + ": cannot be read (listed as " + field + ")");
-        const LevelParseResult& parsed = ParseCached(file.string(), levelText);
+        const LevelParseResult* read = ReadLevelCached(file);
+        if (!read) return fail(file.string() + ": cannot be read (listed as " + field + ")");
+        const LevelParseResult& parsed = *read;
         if (!parsed.Ok()) return fail(parsed.error);
         if (i == 0 && !parsed.data.IsTutorial())
             return fail(listName + ": " + field + ": " + entry.get<std::string>() +

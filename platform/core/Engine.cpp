@@ -22,6 +22,7 @@ Engine::~Engine() {
     scene->Clear();
     scene.reset();
     systems.clear();
+    systemSlots.clear();
     gCurrent = saved == this ? previousCurrent : saved;
 }
 
@@ -32,6 +33,11 @@ Engine& Engine::Current() {
 
 Engine* Engine::CurrentOrNull() {
     return gCurrent;
+}
+
+size_t Engine::NextSystemId() {
+    static size_t next = 0;
+    return next++;
 }
 
 void Engine::SortSystems() {

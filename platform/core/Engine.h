@@ -79,23 +79,31 @@ class Engine {
 
     template <class T>
     T& GetSystem() {
-        auto key = std::type_index(typeid(T));
-        auto it = systemIndex.find(key);
-        if (it != systemIndex.end()) return static_cast<T&>(*it->second);
+        const size_t id = SystemId<T>();
+        if (id < systemSlots.size() && systemSlots[id]) return static_cast<T&>(*systemSlots[id]);
         auto sys = std::make_unique<T>();
         T& ref = *sys;
-        systemIndex[key] = sys.get();
+        if (id >= systemSlots.size()) systemSlots.resize(id + 1, nullptr);
+        systemSlots[id] = sys.get();
         systems.push_back(std::move(sys));
         SortSystems();
         return ref;
     }
     template <class T>
     T* FindSystem() const {
-        auto it = systemIndex.find(std::type_index(typeid(T)));
-        return it == systemIndex.end() ? nullptr : static_cast<T*>(it->second);
+        const size_t id = SystemId<T>();
+        return id < systemSlots.size() ? static_cast<T*>(systemSlots[id]) : nullptr;
     }
 
   private:
+    // A small number per system type, the same in every engine: its slot in `systemSlots`.
+    static size_t NextSystemId();
+    template <class T>
+    static size_t SystemId() {
+        static const size_t id = NextSystemId();
+        return id;
+    }
+
     void SortSystems();
     void SwitchScene(std::string name);
 
@@ -104,7 +112,7 @@ class Engine {
     std::map<std::string, SceneBuilder> builders;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<EngineSystem*> ordered;
-    std::map<std::type_index, EngineSystem*> systemIndex;
+    std::vector<EngineSystem*> systemSlots;  // by SystemId, null for systems not created
     std::string pendingLoad;
     std::shared_ptr<AsyncOperation> asyncOp;
     std::string asyncName;

@@ -8,9 +8,16 @@
 
 namespace rb {
 
+Transform::WorldPose Transform::World() const {
+    if (!parentTf) return {localPos, localRot, localScl};
+    const WorldPose p = parentTf->World();
+    return {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
+            Scale(p.scale, localScl)};
+}
+
 Vec3 Transform::position() const {
     if (!parentTf) return localPos;
-    return parentTf->TransformPoint(localPos);
+    return World().position;
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -18,7 +25,7 @@ void Transform::SetPosition(Vec3 p) {
 }
 
 Quat Transform::rotation() const {
-    return parentTf ? parentTf->rotation() * localRot : localRot;
+    return parentTf ? World().rotation : localRot;
 }
 
 void Transform::SetRotation(Quat q) {
@@ -26,22 +33,24 @@ void Transform::SetRotation(Quat q) {
 }
 
 Vec3 Transform::lossyScale() const {
-    return parentTf ? Scale(parentTf->lossyScale(), localScl) : localScl;
+    return parentTf ? World().scale : localScl;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {
-    return position() + rotation() * Scale(lossyScale(), p);
+    return World().TransformPoint(p);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    Vec3 s = lossyScale();
-    Vec3 local = rotation().Inverse() * (p - position());
+    const WorldPose w = World();
+    Vec3 s = w.scale;
+    Vec3 local = w.rotation.Inverse() * (p - w.position);
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
 }
 
 Mat4 Transform::localToWorldMatrix() const {
-    return Mat4::TRS(position(), rotation(), lossyScale());
+    const WorldPose w = World();
+    return Mat4::TRS(w.position, w.rotation, w.scale);
 }
 
 void Transform::LookAt(Vec3 worldTarget, Vec3 up) {

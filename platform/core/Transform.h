@@ -73,6 +73,16 @@ class Transform final : public Component {
         for (size_t i = 0; i < children.size(); ++i) children[i]->ForEachInHierarchy(f);
     }
 
+    // Position, rotation and lossy scale in the world, in one walk up the parent chain (for code
+    // that needs more than one of them).
+    struct WorldPose {
+        Vec3 position;
+        Quat rotation;
+        Vec3 scale;
+        Vec3 TransformPoint(Vec3 p) const { return position + rotation * Scale(scale, p); }
+    };
+    WorldPose World() const;
+
   private:
     friend class GameObject;
     friend class Scene;

@@ -59,26 +59,26 @@ float AxisOf(Vec3 v, int i) {
 }  // namespace
 
 geom::Shape SphereCollider::WorldShape() const {
-    const Transform& t = transform();
-    Vec3 s = Abs(t.lossyScale());
+    const Transform::WorldPose t = transform().World();
+    Vec3 s = Abs(t.scale);
     float scale = std::max({s.x, s.y, s.z});
     return geom::Sphere{t.TransformPoint(center), std::fabs(radius) * scale};
 }
 
 geom::Shape BoxCollider::WorldShape() const {
-    const Transform& t = transform();
-    return geom::Box{t.TransformPoint(center), t.rotation(), Abs(Scale(size, t.lossyScale())) * 0.5f};
+    const Transform::WorldPose t = transform().World();
+    return geom::Box{t.TransformPoint(center), t.rotation, Abs(Scale(size, t.scale)) * 0.5f};
 }
 
 geom::Shape CapsuleCollider::WorldShape() const {
-    const Transform& t = transform();
-    Vec3 s = Abs(t.lossyScale());
+    const Transform::WorldPose t = transform().World();
+    Vec3 s = Abs(t.scale);
     int axis = std::clamp(direction, 0, 2);
     float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
     float r = std::fabs(radius) * radiusScale;
     float halfHeight = std::max(std::fabs(height) * AxisOf(s, axis) * 0.5f, r);
     Vec3 local = axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward());
-    Vec3 dir = t.rotation() * local;
+    Vec3 dir = t.rotation * local;
     Vec3 c = t.TransformPoint(center);
     float half = halfHeight - r;
     return geom::Capsule{c - dir * half, c + dir * half, r};

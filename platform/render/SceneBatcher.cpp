@@ -56,7 +56,7 @@ void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
     if (inMask) {
         for (const auto& c : go.Components()) {
             if (!c->enabled() || c->destroyPending()) continue;
-            if (auto* r = dynamic_cast<const MeshRenderer*>(c.get())) {
+            if (auto* r = ComponentCast<const MeshRenderer>(c.get())) {
                 if (!r->visible || !r->mesh || r->mesh->indices.empty()) continue;
                 Entry e;
                 e.mesh = r->mesh;
@@ -67,7 +67,7 @@ void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
                 e.receive = r->receiveShadows;
                 e.cast = r->castShadows;
                 out.push_back(std::move(e));
-            } else if (auto* mi = dynamic_cast<const MeshInstances*>(c.get())) {
+            } else if (auto* mi = ComponentCast<const MeshInstances>(c.get())) {
                 if (!mi->visible || !mi->mesh || mi->mesh->indices.empty() || mi->instances().empty())
                     continue;
                 const Mat4 world = t.localToWorldMatrix();

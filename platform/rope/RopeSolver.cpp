@@ -76,7 +76,7 @@ void RopeSystem::Step(float dt) {
 }
 
 void RopeSystem::OnFixedStep(float fixedDt) {
-    Step(fixedDt);
+    if (!isPaused) Step(fixedDt);
 }
 
 void RopeSystem::OnSceneUnload(Scene& /*scene*/) {

@@ -87,6 +87,11 @@ class RopeSystem final : public EngineSystem {
     // Attachments are matched to the actor on their object before the next step.
     void MarkLinksDirty() { linksDirty = true; }
 
+    // A paused system steps nothing: every rope keeps the shape it has. For headless runs that look at
+    // no rope (the rules never read particles).
+    bool paused() const { return isPaused; }
+    void SetPaused(bool v) { isPaused = v; }
+
     const std::vector<RopeActorBase*>& actors() const { return actorList; }
     const RopeStepStats& lastStep() const { return stats; }
 
@@ -96,6 +101,7 @@ class RopeSystem final : public EngineSystem {
     std::vector<RopeActorBase*> actorList;
     std::vector<ParticleAttachment*> attachmentList;
     bool linksDirty = false;
+    bool isPaused = false;
     RopeStepStats stats;
 };
 

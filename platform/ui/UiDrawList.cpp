@@ -99,17 +99,20 @@ struct UiWalker {
         if (parentRt)
             if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
 
-        auto groups = go.GetComponents<CanvasGroup>();
-        for (const CanvasGroup* g : groups)
-            if (g->enabled() && g->ignoreParentGroups()) {
-                ctx.alpha = 1;
-                ctx.blocksRaycasts = true;
-            }
-        for (const CanvasGroup* g : groups)
-            if (g->enabled()) {
-                ctx.alpha *= g->alpha();
-                ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts();
-            }
+        // Most elements have no group: look for one before collecting them all.
+        if (go.GetComponent<CanvasGroup>()) {
+            auto groups = go.GetComponents<CanvasGroup>();
+            for (const CanvasGroup* g : groups)
+                if (g->enabled() && g->ignoreParentGroups()) {
+                    ctx.alpha = 1;
+                    ctx.blocksRaycasts = true;
+                }
+            for (const CanvasGroup* g : groups)
+                if (g->enabled()) {
+                    ctx.alpha *= g->alpha();
+                    ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts();
+                }
+        }
         if (rt)
             if (const RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
                 Rect r = Bounds(Corners(*rt));
@@ -119,7 +122,7 @@ struct UiWalker {
 
         if (rt)
             for (const auto& c : go.Components())
-                if (auto* g = dynamic_cast<Graphic*>(c.get());
+                if (auto* g = ComponentCast<Graphic>(c.get());
                     g && g->isActiveAndEnabled() && !g->destroyPending())
                     f(*g, *rt, ctx);
         for (const Transform* child : t.Children()) Visit(*child, rt, ctx, f);

@@ -89,9 +89,9 @@ bool Click(const std::string& name) {
 void SettleRope(rb::GameObject& rope) {
     for (const std::unique_ptr<rb::Component>& c : rope.Components()) {
         rb::Component* k = c.get();
-        if (dynamic_cast<rb::RopeActorBase*>(k) || dynamic_cast<rb::RopeChainRenderer*>(k) ||
-            dynamic_cast<rb::RopeExtrudedRenderer*>(k) || dynamic_cast<rb::RopePathSmoother*>(k) ||
-            dynamic_cast<StrandMeshLink*>(k) || dynamic_cast<rb::MeshRenderer*>(k))
+        if (rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
+            rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
+            rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<rb::MeshRenderer>(k))
             k->SetEnabled(false);
     }
 }
@@ -370,6 +370,15 @@ SimulateResult Simulate(Harness& harness, const SimulateOptions& options) {
             events.SetLaysOutEveryFrame(laysOut);
         }
     } restoreInput{events, readsInput, laysOut};
+    // Nothing of the rules reads a rope's particles: the ropes keep the shape they are made with.
+    rb::RopeSystem& ropes = rb::RopeSystem::Get();
+    const bool ropesPaused = ropes.paused();
+    ropes.SetPaused(true);
+    struct RestoreRopes {
+        rb::RopeSystem& ropes;
+        bool paused;
+        ~RestoreRopes() { ropes.SetPaused(paused); }
+    } restoreRopes{ropes, ropesPaused};
     // The adverts a simulated player watches take no time.
     rb::AdConfig& ads = rb::AdService::Get().config;
     ads.interstitialSeconds = 0;

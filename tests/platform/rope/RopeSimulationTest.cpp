@@ -460,3 +460,19 @@ TEST(RopeSolverTest, ReloadingTheSceneDropsItsRopesAndSimulatesTheNewOnes) {
 }
 
 }  // namespace
+
+TEST(RopeSolverTest, APausedSystemLeavesEveryRopeAsItIsUntilResumed) {
+    RopeScene s;
+    Strand r = s.Make({-1.5f, 1, 0}, {1.5f, 1, 0}, StrandOptions{.stretchingScale = 3.1f / 3.0f});
+    s.Run(1);
+    rb::RopeSystem::Get().SetPaused(true);
+    const std::vector<Vec3> before = r.positions();
+    const uint64_t steps = r.actor->simulatedSteps();
+    s.Run(60);
+    EXPECT_EQ(r.positions(), before);
+    EXPECT_EQ(r.actor->simulatedSteps(), steps);
+    rb::RopeSystem::Get().SetPaused(false);
+    s.Run(10);
+    EXPECT_GT(r.actor->simulatedSteps(), steps);
+    EXPECT_NE(r.positions(), before) << "the slack rope sags once it is stepped again";
+}
