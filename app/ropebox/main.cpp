@@ -40,7 +40,6 @@ bool ParseInt(const std::string& s, int& out) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    rb::Synth::Prepare();
     rb::DesktopOptions opts;
     std::vector<std::string> args(argv + 1, argv + argc);
     if (std::string err = rb::ParseDesktopArgs(args, opts); !err.empty()) {
@@ -97,11 +96,14 @@ int main(int argc, char** argv) {
     rb::Analytics::SetOutputDir(saveDir.dir);
 
     rb::Engine engine;
+    rb::DesktopApp app(opts);
+    // With a sound device the clips are made on other threads while the window opens; without one
+    // nothing ever needs their samples.
+    if (app.OpenSound(engine)) rb::Synth::Prepare();
     if (std::string err = GameScene::Register(engine, gameData); !err.empty()) {
         std::fprintf(stderr, "ropebox: %s\n", err.c_str());
         return 1;
     }
-    rb::DesktopApp app(opts);
     if (std::string err = app.Start(engine); !err.empty()) {
         std::fprintf(stderr, "ropebox: %s\n", err.c_str());
         if (app.displayMissing()) std::fputs(rb::NoDisplayHelp("ropebox").c_str(), stderr);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <future>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -235,7 +236,7 @@ std::vector<float> Finish(Mix& m, float peak, bool oneShot) {
 std::vector<float> MakeMusic() {
     const double beat = Synth::kBeatSeconds;
     const double bar = beat * 4;
-    Mix m(beat * Synth::kMusicBeats, true);
+    Mix m(Synth::Seconds(Synth::Sound::MusicLoop), true);
     // Cmaj7 - Am7 - Fmaj7 - G6: pads, a plucked arpeggio, a round bass, a soft beat.
     const int pads[4][4] = {{48, 55, 59, 64}, {45, 52, 55, 60}, {53, 57, 60, 64}, {50, 55, 59, 64}};
     const int arps[4][4] = {{72, 76, 79, 83}, {69, 72, 76, 79}, {65, 69, 72, 76}, {67, 71, 74, 76}};
@@ -268,27 +269,27 @@ std::vector<float> MakeSound(Synth::Sound s) {
         case Synth::Sound::MusicLoop:
             return MakeMusic();
         case Synth::Sound::RopePick: {
-            Mix m(0.5);
+            Mix m(Synth::Seconds(s));
             Pluck(m, 0, MidiHz(69), 0.5, 0.8f, 0.7f, 0.994f, 3);
             Bell(m, 0, MidiHz(81), 0.4, 0.12f, 3.0, 1.5, 0.12);
             return Finish(m, 0.8f, true);
         }
         case Synth::Sound::RopePlace: {
-            Mix m(0.35);
+            Mix m(Synth::Seconds(s));
             Thump(m, 0, 170, 70, 0.35, 0.9f, 0.07);
             Pluck(m, 0, MidiHz(50), 0.35, 0.35f, 0.35f, 0.985f, 5);
             NoiseBurst(m, 0, 0.012, 0.25f, 0.5f, false, 7);
             return Finish(m, 0.8f, true);
         }
         case Synth::Sound::Capture: {
-            Mix m(1.1);
+            Mix m(Synth::Seconds(s));
             Bell(m, 0, MidiHz(84), 1.0, 0.5f, 3.5, 1.8, 0.35);
             Bell(m, 0.08, MidiHz(91), 1.0, 0.45f, 3.5, 1.8, 0.35);
             Pluck(m, 0, MidiHz(72), 0.8, 0.3f, 0.5f, 0.996f, 9);
             return Finish(m, 0.8f, true);
         }
         case Synth::Sound::Win: {
-            Mix m(1.9);
+            Mix m(Synth::Seconds(s));
             const int notes[4] = {72, 76, 79, 84};
             for (int i = 0; i < 4; ++i) {
                 Pluck(m, i * 0.11, MidiHz(notes[i]), 0.9, 0.45f, 0.55f, 0.996f,
@@ -300,7 +301,7 @@ std::vector<float> MakeSound(Synth::Sound s) {
             return Finish(m, 0.8f, true);
         }
         case Synth::Sound::Lose: {
-            Mix m(1.45);
+            Mix m(Synth::Seconds(s));
             Sigh(m, 0.0, MidiHz(67), 0.34, 0.5f, 0.01);
             Sigh(m, 0.32, MidiHz(63), 0.34, 0.5f, 0.01);
             Sigh(m, 0.64, MidiHz(60), 0.8, 0.55f, 0.05);
@@ -308,13 +309,13 @@ std::vector<float> MakeSound(Synth::Sound s) {
             return Finish(m, 0.7f, true);
         }
         case Synth::Sound::Click: {
-            Mix m(0.045);
+            Mix m(Synth::Seconds(s));
             Tone(m, 0, 1500, 0.045, 0.8f, 0.006, 0.0008);
             Tone(m, 0, 3000, 0.045, 0.25f, 0.003, 0.0008);
             return Finish(m, 0.6f, true);
         }
         case Synth::Sound::Error: {
-            Mix m(0.3);
+            Mix m(Synth::Seconds(s));
             Buzz(m, 0.0, 150, 0.11, 0.5f);
             Buzz(m, 0.16, 150, 0.11, 0.5f);
             return Finish(m, 0.6f, true);
@@ -324,6 +325,32 @@ std::vector<float> MakeSound(Synth::Sound s) {
 }
 
 }  // namespace
+
+double Synth::Seconds(Sound s) {
+    switch (s) {
+        case Sound::MusicLoop:
+            return kBeatSeconds * kMusicBeats;
+        case Sound::RopePick:
+            return 0.5;
+        case Sound::RopePlace:
+            return 0.35;
+        case Sound::Capture:
+            return 1.1;
+        case Sound::Win:
+            return 1.9;
+        case Sound::Lose:
+            return 1.45;
+        case Sound::Click:
+            return 0.045;
+        case Sound::Error:
+            return 0.3;
+    }
+    return 0;
+}
+
+size_t Synth::SampleCount(Sound s) {
+    return static_cast<size_t>(std::lround(Seconds(s) * kRate));
+}
 
 const char* Synth::Name(Sound s) {
     switch (s) {
@@ -353,39 +380,54 @@ std::shared_ptr<AudioClip> Synth::Make(Sound s) {
 
 namespace {
 
+constexpr size_t kSounds = 8;
+
+// The shared clips (made deferred: no samples until something needs them) and the background
+// job that Prepare started.
 struct ClipCache {
     std::mutex lock;
-    std::array<std::shared_future<std::shared_ptr<AudioClip>>, 8> clips;
+    std::array<std::shared_ptr<AudioClip>, kSounds> clips;
+    std::future<void> job;
+    ~ClipCache() {
+        if (job.valid()) job.wait();
+    }
 };
 ClipCache& Cache() {
     static ClipCache cache;
     return cache;
 }
 
+std::shared_ptr<AudioClip>& Slot(ClipCache& c, Synth::Sound s) {
+    auto& slot = c.clips[static_cast<size_t>(s)];
+    if (!slot)
+        slot = AudioClip::CreateDeferred(Synth::Name(s), Synth::SampleCount(s), Synth::kSampleRate,
+                                         [s] { return MakeSound(s); });
+    return slot;
+}
+
 }  // namespace
 
 void Synth::Prepare() {
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    // No threads: the clips are made when first asked for.
+    // No threads: the clips are made when first needed.
 #else
+    // One thread for all of them, the music first (it is wanted at once): each thread that
+    // allocates keeps a malloc arena of its own for the rest of the run.
     ClipCache& c = Cache();
     std::lock_guard<std::mutex> g(c.lock);
-    for (size_t i = 0; i < c.clips.size(); ++i)
-        if (!c.clips[i].valid())
-            c.clips[i] = std::async(std::launch::async, [i] { return Make(static_cast<Sound>(i)); }).share();
+    if (c.job.valid()) return;
+    std::vector<std::shared_ptr<AudioClip> > clips;
+    for (size_t i = 0; i < kSounds; ++i) clips.push_back(Slot(c, static_cast<Sound>(i)));
+    c.job = std::async(std::launch::async, [clips] {
+        for (const auto& clip : clips) clip->LoadAudioData();
+    });
 #endif
 }
 
 std::shared_ptr<AudioClip> Synth::Get(Sound s) {
     ClipCache& c = Cache();
-    std::shared_future<std::shared_ptr<AudioClip>> clip;
-    {
-        std::lock_guard<std::mutex> g(c.lock);
-        auto& slot = c.clips[static_cast<size_t>(s)];
-        if (!slot.valid()) slot = std::async(std::launch::deferred, [s] { return Make(s); }).share();
-        clip = slot;
-    }
-    return clip.get();
+    std::lock_guard<std::mutex> g(c.lock);
+    return Slot(c, s);
 }
 
 float Synth::ComboPitch(int step) {

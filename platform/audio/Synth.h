@@ -1,6 +1,9 @@
 #pragma once
-// Synth: the game's sounds, made in code at first use (the game has no audio files). Every clip is
-// deterministic (the same samples on every run), starts and ends at silence, and peaks below 0.9.
+// Synth: the game's sounds, made in code (the game has no audio files). Every clip is deterministic
+// (the same samples on every run), starts and ends at silence, and peaks below 0.9. The shared clips
+// are deferred (see AudioClip): their lengths are known at once, their samples are made only when
+// something needs them (a sound device playing them, or Prepare), so a silent or headless run never
+// spends the time or the memory.
 //
 //   music.clip = rb::Synth::MusicLoop();   // ~11.5 s, four bars of soft pads and plucks, loops seamlessly
 //   sfx.PlayOneShot(rb::Synth::Get(rb::Synth::Sound::Capture));
@@ -26,14 +29,18 @@ class Synth {
         Error,      // a move that is not allowed: a low double buzz
     };
 
-    // The shared clip of `sound` (made on the first call, or waited for when Prepare started it).
+    // The shared clip of `sound`; its samples are made when first needed.
     static std::shared_ptr<AudioClip> Get(Sound sound);
-    // Starts making every clip on a background thread (where threads exist), so that the first Get
-    // does not have to wait: call it first thing in main.
+    // Starts making the samples of every shared clip on a background thread (where threads exist),
+    // the music first, so that a sound device need not wait for them: call it as soon as a device
+    // is known to play.
     static void Prepare();
     // A fresh clip, made now.
     static std::shared_ptr<AudioClip> Make(Sound sound);
     static const char* Name(Sound sound);
+    // The length of `sound`, without making it.
+    static double Seconds(Sound sound);
+    static size_t SampleCount(Sound sound);
 
     static std::shared_ptr<AudioClip> MusicLoop() { return Get(Sound::MusicLoop); }
     static std::shared_ptr<AudioClip> RopePick() { return Get(Sound::RopePick); }

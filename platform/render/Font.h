@@ -47,7 +47,11 @@ class Font {
 
     int atlasWidth() const { return aw; }
     int atlasHeight() const { return ah; }
+    // The atlas pixels (atlasWidth() x atlasHeight(), one byte each), until ReleaseAtlasPixels().
     const std::vector<uint8_t>& atlas() const { return pixels; }
+    // Frees the pixels once a renderer has its own copy (on the GPU); sizes and glyphs stay, so
+    // layout keeps working.
+    void ReleaseAtlasPixels() { std::vector<uint8_t>().swap(pixels); }
 
     // The width of one line of `utf8` at `sizePx`.
     float Measure(std::string_view utf8, float sizePx) const;

@@ -24,7 +24,8 @@ class Light final : public Cloneable<Light> {
     bool shadows = true;
     // 0 = no darkening in the shadow, 1 = only the ambient light.
     float shadowStrength = 0.75f;
-    // Blur of the shadow edge in shadow-map texels (soft shadows).
+    // Blur of the shadow edge (soft shadows), in 2048ths of the width the shadow map covers: the
+    // texels of a 2048 map, and the same blur on a map of any other resolution.
     float shadowSoftness = 1.5f;
 
     // The light that lights `scene`: the first enabled light on an active object, or nullptr.

@@ -65,37 +65,58 @@ DesktopApp::~DesktopApp() {
     gles.reset();  // while its context is current
 }
 
+bool DesktopApp::OpenSound(Engine& e) {
+    if (soundEngine == &e) return soundDevice;
+    soundEngine = &e;
+    soundDevice = false;
+    if (!opts.audio) return false;
+    std::unique_ptr<OpenAlBackend> backend = OpenAlBackend::Open();
+    soundDevice = backend->hasDevice();
+    e.GetSystem<AudioSystem>().SetBackend(std::move(backend));
+    Log::Debug("window",
+               "sound ready at " + std::to_string(static_cast<int>(MillisecondsSinceProcessStart())) + " ms");
+    return soundDevice;
+}
+
 std::string DesktopApp::Start(Engine& e) {
     engine = &e;
+    // The renderer draws the 3D view into its own framebuffer (depth, smoothing) and copies it to
+    // the window: the window's surface needs neither.
     WindowOptions wo;
     wo.title = opts.title;
     wo.width = opts.width;
     wo.height = opts.height;
     wo.fullscreen = opts.fullscreen;
     wo.vsync = opts.vsync && opts.screenshotPath.empty();
-    wo.samples = opts.samples;
-    wo.maxFps = opts.screenshotPath.empty() ? opts.maxFps : 0;
+    wo.samples = 0;
+    wo.depthBits = 0;
+    // A screenshot run renders as fast as it can, unless a cap was asked for (a script that plays
+    // in real time while the frames run).
+    wo.maxFps = opts.screenshotPath.empty() || opts.maxFpsGiven ? opts.maxFps : 0;
     wo.visible = !opts.hidden;
     if (std::string err = win.Open(wo); !err.empty()) return err;
     Log::Debug("window",
                "window open at " + std::to_string(static_cast<int>(MillisecondsSinceProcessStart())) + " ms");
 
     gles = std::make_unique<GlesRenderer>();
-    if (std::string err = gles->Init(); !err.empty()) {
+    GlesRenderer::Options ro;
+    ro.antiAliasing = opts.antiAliasing;
+    ro.msaaSamples = opts.samples;
+    if (std::string err = gles->Init(ro); !err.empty()) {
         gles.reset();
         win.Close();
         return "the renderer cannot start: " + err;
     }
     Log::Debug("window", "renderer ready at " +
                              std::to_string(static_cast<int>(MillisecondsSinceProcessStart())) + " ms");
-    Log::Debug("window", "OpenGL ES: " + gles->Describe() + ", " + std::to_string(win.samples()) + "x MSAA");
+    std::string aa = AntiAliasingName(gles->antiAliasing());
+    if (gles->msaaSamples() > 0) aa += " " + std::to_string(gles->msaaSamples()) + "x";
+    Log::Debug("window", "OpenGL ES: " + gles->Describe() + ", anti-aliasing " + aa);
     RenderSystem& rs = e.GetSystem<RenderSystem>();
     rs.SetRenderer(gles.get());
     rs.afterDraw = [this](Renderer& r) { AfterDraw(r); };
 
-    if (opts.audio) e.GetSystem<AudioSystem>().SetBackend(OpenAlBackend::Open());
-    Log::Debug("window",
-               "sound ready at " + std::to_string(static_cast<int>(MillisecondsSinceProcessStart())) + " ms");
+    OpenSound(e);
     return "";
 }
 
@@ -103,19 +124,26 @@ void DesktopApp::AfterDraw(Renderer& r) {
     if (afterDraw) afterDraw(r);
     if (!captureThisFrame) return;
     captureThisFrame = false;
-    PixelImage img;
-    std::string error;
-    if (!r.ReadPixels(img)) {
+    done = true;
+    // The last frame is drawn: the renderer's own buffers go before the picture is read back and
+    // encoded (written once the frame is presented), so that the memory can be given back first.
+    if (gles) gles->ReleaseBuffers();
+    if (!r.ReadPixels(shot)) {
         Log::Error("window", "the screenshot cannot be read back from the renderer");
         code = 1;
-    } else if (!WritePng(opts.screenshotPath, img, error)) {
+    }
+}
+
+void DesktopApp::WriteScreenshot() {
+    const int w = shot.width, h = shot.height;
+    std::string error;
+    if (!WritePng(opts.screenshotPath, std::move(shot), error)) {
         Log::Error("window", error);
         code = 1;
-    } else {
-        Log::Info("window", "screenshot saved to " + opts.screenshotPath + " (" + std::to_string(img.width) +
-                                "x" + std::to_string(img.height) + ")");
+        return;
     }
-    done = true;
+    Log::Info("window", "screenshot saved to " + opts.screenshotPath + " (" + std::to_string(w) + "x" +
+                            std::to_string(h) + ")");
 }
 
 bool DesktopApp::Frame() {
@@ -137,6 +165,7 @@ bool DesktopApp::Frame() {
         std::snprintf(buf, sizeof buf, "first frame presented %.0f ms after start", firstFrameMs);
         Log::Debug("window", buf);
     }
+    if (!shot.empty()) WriteScreenshot();
     if (!screenshot && opts.frames > 0 && frames >= opts.frames) done = true;
     if (screenshot && frames >= opts.frames && !done) {
         // The capture did not happen (the window was minimised): report it rather than hang.

@@ -4,13 +4,15 @@
 // engine frame per window frame (the measured frame time, or a fixed 1/60 s for screenshots).
 //
 //   rb::Engine engine;
-//   ...register and load the scene...
 //   rb::DesktopApp app(options);                       // options from rb::ParseDesktopArgs
+//   if (app.OpenSound(engine)) rb::Synth::Prepare();   // optional: clips are made while the window opens
+//   ...register the scene...
 //   if (std::string err = app.Start(engine); !err.empty()) {
 //       std::fprintf(stderr, "%s\n", err.c_str());
 //       if (app.displayMissing()) std::fputs(rb::NoDisplayHelp("ropebox").c_str(), stderr);
 //       return 1;
 //   }
+//   ...load the scene...
 //   return app.Run();                                  // or call app.Frame() from a browser loop
 //
 // The engine must outlive the app. With a screenshot path the app renders the requested frames,
@@ -19,6 +21,7 @@
 #include <memory>
 #include <string>
 
+#include "render/Renderer.h"
 #include "window/DesktopOptions.h"
 #include "window/Window.h"
 
@@ -38,6 +41,10 @@ class DesktopApp {
     DesktopApp(const DesktopApp&) = delete;
     DesktopApp& operator=(const DesktopApp&) = delete;
 
+    // Puts the sound device into the engine's AudioSystem (once; Start does it when it has not been
+    // done). True when a device plays, false without one (or with `audio` off): the game is then
+    // silent and nothing needs the clips' samples.
+    bool OpenSound(Engine& engine);
     // "" when the window, the renderer and the sound are ready; otherwise what failed (see
     // displayMissing()). Sound never fails: without a device the game is silent.
     std::string Start(Engine& engine);
@@ -61,16 +68,20 @@ class DesktopApp {
 
   private:
     void AfterDraw(Renderer& r);
+    void WriteScreenshot();
 
     DesktopOptions opts;
     Window win;
     std::unique_ptr<GlesRenderer> gles;
     Engine* engine = nullptr;
+    Engine* soundEngine = nullptr;
+    bool soundDevice = false;
     bool done = false;
     bool captureThisFrame = false;
     int frames = 0;
     int code = 0;
     double firstFrameMs = -1;
+    PixelImage shot;  // read back from the last frame, written once it is presented
 };
 
 }  // namespace rb

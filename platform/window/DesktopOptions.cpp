@@ -61,9 +61,21 @@ std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out
         } else if (a == "--fps") {
             if (!takeValue(v) || !ParseInt(v, 0, 1000, out.maxFps))
                 return "--fps: \"" + v + "\" is not a frame cap between 0 (none) and 1000";
+            out.maxFpsGiven = true;
+        } else if (a == "--aa") {
+            if (!takeValue(v)) return "--aa needs a mode: auto, msaa, fxaa or off";
+            bool known = false;
+            for (AntiAliasing m : {AntiAliasing::Automatic, AntiAliasing::Multisample,
+                                   AntiAliasing::EdgeFilter, AntiAliasing::Off})
+                if (v == AntiAliasingName(m)) {
+                    out.antiAliasing = m;
+                    known = true;
+                }
+            if (!known) return "--aa: \"" + v + "\" is not one of auto, msaa, fxaa and off";
         } else if (a == "--msaa") {
             if (!takeValue(v) || !ParseInt(v, 0, 16, out.samples))
                 return "--msaa: \"" + v + "\" is not a sample count between 0 and 16";
+            out.antiAliasing = out.samples >= 2 ? AntiAliasing::Multisample : AntiAliasing::Off;
         } else if (a == "--mute") {
             out.audio = false;
         } else if (a == "--hidden") {
@@ -92,7 +104,9 @@ std::string DesktopUsage() {
            "  --mute              no sound\n"
            "  --no-vsync          do not wait for the display's refresh\n"
            "  --fps N             frame cap (default 60, 0 = none)\n"
-           "  --msaa N            anti-aliasing samples (default 4, 0 = off)\n";
+           "  --aa MODE           edge smoothing: auto (multisampling on a graphics card, the edge\n"
+           "                      filter on a software renderer), msaa, fxaa or off\n"
+           "  --msaa N            multisampling with N samples (default 4; 0 = no smoothing)\n";
 }
 
 std::string NoDisplayHelp(const std::string& program) {

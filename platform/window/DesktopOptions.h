@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "render/gles/GlesRenderer.h"
+
 namespace rb {
 
 struct DesktopOptions {
@@ -17,6 +19,10 @@ struct DesktopOptions {
     bool fullscreen = false;
     bool vsync = true;
     int maxFps = 60;
+    // --fps was given: a screenshot run keeps that cap too (otherwise it runs uncapped).
+    bool maxFpsGiven = false;
+    // Edge smoothing of the 3D view, and the samples when it multisamples.
+    AntiAliasing antiAliasing = AntiAliasing::Automatic;
     int samples = 4;
     bool audio = true;
     // Renders `frames` frames with a fixed 1/60 s step, saves the last one to `screenshotPath` (PNG)
@@ -28,7 +34,8 @@ struct DesktopOptions {
 };
 
 // Takes the options below out of `args` (both "--opt value" and "--opt=value"):
-//   --size WxH  --fullscreen  --no-vsync  --fps N  --msaa N  --mute  --screenshot FILE  --frames N  --hidden
+//   --size WxH  --fullscreen  --no-vsync  --fps N  --aa MODE  --msaa N  --mute  --screenshot FILE
+//   --frames N  --hidden
 // Returns "" or a message naming the bad option and value; the options seen until then are set.
 std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out);
 // The lines of --help for those options.

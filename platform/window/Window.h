@@ -26,6 +26,9 @@ struct WindowOptions {
     bool resizable = true;
     bool vsync = true;
     int samples = 4;  // multisampling of the drawing surface
+    // Depth bits of the drawing surface (it has no stencil buffer). 0 when the renderer draws its
+    // depth-tested view into a framebuffer of its own (as GlesRenderer does).
+    int depthBits = 24;
     int maxFps = 60;  // frame cap (0: none)
     bool visible = true;
 };

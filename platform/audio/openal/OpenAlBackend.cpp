@@ -2,10 +2,20 @@
 
 #include <AL/al.h>
 #include <AL/alc.h>
+#if !defined(__EMSCRIPTEN__)
+#include <AL/alext.h>
+#endif
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <unordered_map>
 #include <vector>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 #include "core/Log.h"
 
@@ -13,7 +23,41 @@ namespace rb {
 
 namespace {
 constexpr int kMaxSources = 32;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+bool Exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
 }
+#endif
+
+// Whether this machine may have something to play sound on. Opening OpenAL's default device loads
+// the libraries of every sound system it knows (PulseAudio, ALSA, ...: about 3 MB) even where there
+// is none, as on a server, in a container or under a virtual display; so look first. A driver
+// chosen on purpose (ALSOFT_DRIVERS, e.g. "null" for tests) or a sound server named in the
+// environment always gets its try.
+bool SoundMayExist(std::string& why) {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+    for (const char* var :
+         {"ALSOFT_DRIVERS", "ALSOFT_CONF", "PULSE_SERVER", "AUDIODEVICE", "JACK_DEFAULT_SERVER"}) {
+        const char* v = std::getenv(var);
+        if (v && *v) return true;
+    }
+    if (Exists("/dev/snd") || Exists("/dev/dsp")) return true;
+    const char* run = std::getenv("XDG_RUNTIME_DIR");
+    const std::string runDir = run && *run ? run : "/run/user/" + std::to_string(getuid());
+    for (const std::string& socket :
+         {runDir + "/pulse/native", runDir + "/pipewire-0", std::string("/run/pulse/native")})
+        if (Exists(socket)) return true;
+    why = "no sound card (/dev/snd) and no sound server";
+    return false;
+#else
+    (void)why;
+    return true;
+#endif
+}
+
+}  // namespace
 
 struct OpenAlBackend::Impl {
     struct Buffer {
@@ -52,6 +96,8 @@ struct OpenAlBackend::Impl {
                 buffers.erase(clip->id());
                 return 0;
             }
+            // The device has its own copy: a clip that can make its samples again frees them.
+            clip->UnloadAudioData();
         }
         ++b.users;
         return b.id;
@@ -106,12 +152,23 @@ OpenAlBackend::OpenAlBackend() : impl(std::make_unique<Impl>()) {}
 std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     std::unique_ptr<OpenAlBackend> b(new OpenAlBackend());
     Impl& m = *b->impl;
+    if (std::string why; !SoundMayExist(why)) {
+        Log::Info("audio", "no sound device (" + why + "): the game plays silently");
+        return b;
+    }
     m.device = alcOpenDevice(nullptr);
     if (!m.device) {
         Log::Info("audio", "no sound device: the game plays silently");
         return b;
     }
-    m.context = alcCreateContext(m.device, nullptr);
+    // As many sources as the pool uses, and no effect sends (the game uses none): OpenAL Soft sets
+    // mixing state aside for each.
+    std::vector<ALCint> attributes = {ALC_MONO_SOURCES, kMaxSources, ALC_STEREO_SOURCES, 1};
+#if defined(ALC_MAX_AUXILIARY_SENDS)
+    attributes.insert(attributes.end(), {ALC_MAX_AUXILIARY_SENDS, 0});
+#endif
+    attributes.push_back(0);
+    m.context = alcCreateContext(m.device, attributes.data());
     if (!m.context || !alcMakeContextCurrent(m.context)) {
         Log::Info("audio", "the sound device cannot be used: the game plays silently");
         if (m.context) alcDestroyContext(m.context);

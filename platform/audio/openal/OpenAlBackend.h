@@ -1,8 +1,11 @@
 #pragma once
 // OpenAlBackend: plays the audio system's voices on the default OpenAL device, one OpenAL source per
 // voice from a pool, one buffer per clip (uploaded on first use, freed when the clip is gone and
-// nothing plays it). Open() always gives a backend: without a device it reports that once in the log
-// and stays silent, so the game runs the same with or without sound.
+// nothing plays it; a deferred clip frees its own samples once they are uploaded). Open() always
+// gives a backend: without a device it reports that once in the log and stays silent, so the game
+// runs the same with or without sound. On Linux it first looks for a sound card or server and does
+// not load OpenAL's sound-system libraries where there is neither (set ALSOFT_DRIVERS to make it
+// try regardless).
 //
 //   engine.GetSystem<rb::AudioSystem>().SetBackend(rb::OpenAlBackend::Open());
 #include <memory>

@@ -3,14 +3,15 @@
 #include <GLES3/gl3.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstring>
-#include <future>
 #include <unordered_map>
 
 #include "core/Log.h"
 #include "physics/Camera.h"
 #include "render/Font.h"
+#include "render/Mipmap.h"
 #include "render/UiGeometry.h"
 #include "render/gles/GlesShaders.h"
 
@@ -80,6 +81,9 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& error
     return p;
 }
 
+// The shadow blur is given in texels of a map this size (see Light::shadowSoftness).
+constexpr float kSoftnessTexels = 2048;
+
 Vec3 Linear(Color c, float scale = 1) {
     auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
     return {f(c.r) * scale, f(c.g) * scale, f(c.b) * scale};
@@ -101,14 +105,33 @@ struct GlesRenderer::Impl {
             fog, fogColor, groundAo;
     };
 
+    // The framebuffer the 3D view is drawn into. `fbo` has the colour texture (and, unless the
+    // view is multisampled, the depth buffer); with multisampling the view is drawn into `msFbo`
+    // and resolved into `fbo`. Present() then brings the colour to the window. (Drawing the view
+    // into the window and filtering copies of it would not save memory on a software rasteriser:
+    // the copies out of the window need a shader of the driver's own, which costs as much.)
+    struct SceneTarget {
+        int width = 0, height = 0;
+        GLuint colorTex = 0, depth = 0, fbo = 0;
+        GLuint msColor = 0, msDepth = 0, msFbo = 0;
+    };
+
     Options options;
     bool ready = false;
-    GLuint lit = 0, shadow = 0, ui = 0;
+    AntiAliasing aa = AntiAliasing::EdgeFilter;
+    int samples = 0;
+    GLuint lit = 0, shadow = 0, ui = 0, edgeFilter = 0;
     LitUniforms lu{};
     GLint shadowViewProj = -1, uiProj = -1, uiAtlas = -1, uiAtlasSize = -1;
+    GLint filterScene = -1, filterTexel = -1, filterSearch = -1;
+    GLuint emptyVao = 0;
+    SceneTarget target;
+    bool targetFailed = false;
+    bool shadowMapFailed = false;
     GLuint instanceBuffer = 0;
     size_t instanceBytes = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
+    int shadowSize = 0;  // of the shadow map made, 0 before
     GLuint uiVao = 0, uiVbo = 0, uiIbo = 0;
     size_t uiVboBytes = 0, uiIboBytes = 0;
     GLuint atlasTex = 0;
@@ -126,13 +149,198 @@ struct GlesRenderer::Impl {
         glDeleteProgram(lit);
         glDeleteProgram(shadow);
         glDeleteProgram(ui);
+        glDeleteProgram(edgeFilter);
+        ReleaseTarget();
+        glDeleteVertexArrays(1, &emptyVao);
         glDeleteBuffers(1, &instanceBuffer);
-        glDeleteTextures(1, &shadowTex);
-        glDeleteFramebuffers(1, &shadowFbo);
+        ReleaseShadowMap();
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
         glDeleteBuffers(1, &uiIbo);
         glDeleteTextures(1, &atlasTex);
+    }
+
+    void ReleaseTarget() {
+        SceneTarget& t = target;
+        glDeleteFramebuffers(1, &t.fbo);
+        glDeleteFramebuffers(1, &t.msFbo);
+        glDeleteTextures(1, &t.colorTex);
+        glDeleteRenderbuffers(1, &t.depth);
+        glDeleteRenderbuffers(1, &t.msColor);
+        glDeleteRenderbuffers(1, &t.msDepth);
+        t = SceneTarget{};
+    }
+
+    // The scene framebuffer at the window's size (made again when the size changes). False when
+    // the driver refuses it; the view is then drawn straight onto the window, unsmoothed (and
+    // without depth testing if the window has no depth buffer), and the log says so once.
+    bool EnsureTarget() {
+        SceneTarget& t = target;
+        if (t.fbo && t.width == width && t.height == height) return true;
+        ReleaseTarget();
+        t.width = width;
+        t.height = height;
+        glGenTextures(1, &t.colorTex);
+        glBindTexture(GL_TEXTURE_2D, t.colorTex);
+        glTexStorage2D(GL_TEXTURE_2D, 1, GL_RGBA8, width, height);
+        // Linear: the edge filter samples between pixels on purpose.
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glGenFramebuffers(1, &t.fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, t.colorTex, 0);
+        const bool multi = aa == AntiAliasing::Multisample;
+        if (!multi) {
+            glGenRenderbuffers(1, &t.depth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.depth);
+            glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.depth);
+        }
+        bool ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        if (ok && multi) {
+            glGenRenderbuffers(1, &t.msColor);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msColor);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+            glGenRenderbuffers(1, &t.msDepth);
+            glBindRenderbuffer(GL_RENDERBUFFER, t.msDepth);
+            glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+            glGenFramebuffers(1, &t.msFbo);
+            glBindFramebuffer(GL_FRAMEBUFFER, t.msFbo);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, t.msColor);
+            glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, t.msDepth);
+            ok = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        }
+        glBindRenderbuffer(GL_RENDERBUFFER, 0);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (!ok) {
+            Log::Error("render", "the " + std::to_string(width) + "x" + std::to_string(height) +
+                                     " scene framebuffer is incomplete: the view is drawn without smoothing");
+            ReleaseTarget();
+            targetFailed = true;
+        }
+        return ok;
+    }
+
+    void ReleaseShadowMap() {
+        glDeleteTextures(1, &shadowTex);
+        glDeleteFramebuffers(1, &shadowFbo);
+        shadowTex = shadowFbo = 0;
+        shadowSize = 0;
+    }
+
+    // The shadow map at the size this window calls for (made again when that changes). A 16-bit
+    // depth texture (the light's depth range is fitted to the casters, so 16 bits are plenty)
+    // compared in hardware (bilinear PCF), with more taps in the shader. False when the driver
+    // refuses it: the frame is then drawn without shadows.
+    bool EnsureShadowMap() {
+        const int size = ShadowMapSizeFor(width, height, options.shadowMapSize);
+        if (shadowTex && shadowSize == size) return true;
+        if (shadowMapFailed) return false;
+        ReleaseShadowMap();
+        glGenTextures(1, &shadowTex);
+        glBindTexture(GL_TEXTURE_2D, shadowTex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, size, size, 0, GL_DEPTH_COMPONENT,
+                     GL_UNSIGNED_SHORT, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
+        glGenFramebuffers(1, &shadowFbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTex, 0);
+        GLenum none = GL_NONE;
+        glDrawBuffers(1, &none);
+        glReadBuffer(GL_NONE);
+        const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (status != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Error("render",
+                       "the " + std::to_string(size) + "x" + std::to_string(size) +
+                           " shadow map framebuffer is incomplete: the scene is drawn without shadows");
+            ReleaseShadowMap();
+            shadowMapFailed = true;
+            return false;
+        }
+        shadowSize = size;
+        return true;
+    }
+
+    // Where the 3D view is drawn this frame (the window when the scene framebuffer failed).
+    GLuint SceneFramebuffer() {
+        if (targetFailed || !EnsureTarget()) return 0;
+        return target.msFbo ? target.msFbo : target.fbo;
+    }
+
+    // Brings the drawn view to the window: resolves the samples, then filters or copies.
+    void Present() {
+        const SceneTarget& t = target;
+        if (!t.fbo) return;
+        if (t.msFbo) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.msFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, t.fbo);
+            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+            const GLenum parts[2] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT};
+            glInvalidateFramebuffer(GL_READ_FRAMEBUFFER, 2, parts);
+        } else {
+            const GLenum depthPart = GL_DEPTH_ATTACHMENT;
+            glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+            glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depthPart);
+        }
+        if (aa == AntiAliasing::EdgeFilter) {
+            glBindFramebuffer(GL_FRAMEBUFFER, 0);
+            glViewport(0, 0, t.width, t.height);
+            glDisable(GL_DEPTH_TEST);
+            glDisable(GL_BLEND);
+            glDisable(GL_CULL_FACE);
+            glDepthMask(GL_FALSE);
+            glUseProgram(edgeFilter);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, t.colorTex);
+            glUniform1i(filterScene, 0);
+            glUniform2f(filterTexel, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
+            glUniform1i(filterSearch, 10);
+            glBindVertexArray(emptyVao);
+            glDrawArrays(GL_TRIANGLES, 0, 3);
+            glBindVertexArray(0);
+            glDepthMask(GL_TRUE);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    }
+
+    // The font atlas with its mipmap chain made here (see Mipmap.h); the font's copy of the pixels
+    // is freed afterwards.
+    void UploadAtlas() {
+        glGenTextures(1, &atlasTex);
+        glBindTexture(GL_TEXTURE_2D, atlasTex);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        if (font && !font->atlas().empty()) {
+            const int w = font->atlasWidth(), h = font->atlasHeight();
+            std::vector<MipLevel> chain = MipChainR8(font->atlas(), w, h);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(chain.size()));
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, w, h, 0, GL_RED, GL_UNSIGNED_BYTE, font->atlas().data());
+            for (size_t i = 0; i < chain.size(); ++i)
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, chain[i].width, chain[i].height,
+                             0, GL_RED, GL_UNSIGNED_BYTE, chain[i].pixels.data());
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            font->ReleaseAtlasPixels();
+        } else {
+            const uint8_t zero = 0;
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
 
     static void Release(GpuMesh& m) {
@@ -304,6 +512,28 @@ struct GlesRenderer::Impl {
     }
 };
 
+const char* AntiAliasingName(AntiAliasing mode) {
+    switch (mode) {
+        case AntiAliasing::Automatic:
+            return "auto";
+        case AntiAliasing::Multisample:
+            return "msaa";
+        case AntiAliasing::EdgeFilter:
+            return "fxaa";
+        case AntiAliasing::Off:
+            return "off";
+    }
+    return "?";
+}
+
+bool IsSoftwareRenderer(const std::string& glRenderer) {
+    std::string r = glRenderer;
+    for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "swrast", "software"})
+        if (r.find(name) != std::string::npos) return true;
+    return false;
+}
+
 GlesRenderer::GlesRenderer() : impl(std::make_unique<Impl>()) {}
 GlesRenderer::~GlesRenderer() = default;
 
@@ -322,15 +552,6 @@ std::string GlesRenderer::Describe() const {
 std::string GlesRenderer::Init(const Options& o) {
     Impl& m = *impl;
     m.options = o;
-    // The font bakes on another thread while the shaders compile.
-    const std::string fontPath = o.fontPath.empty() ? Font::DefaultPath() : o.fontPath;
-    std::string fontError;
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-    const auto policy = std::launch::deferred;
-#else
-    const auto policy = std::launch::async;
-#endif
-    auto fontJob = std::async(policy, [fontPath, &fontError] { return Font::Load(fontPath, fontError); });
     std::string error;
     m.lit = Link(gles::kLitVertex, gles::kLitFragment, "lit", error);
     if (!m.lit) return error;
@@ -338,6 +559,11 @@ std::string GlesRenderer::Init(const Options& o) {
     if (!m.shadow) return error;
     m.ui = Link(gles::kUiVertex, gles::kUiFragment, "ui", error);
     if (!m.ui) return error;
+    m.edgeFilter = Link(gles::kCopyVertex, gles::kEdgeFilterFragment, "edge filter", error);
+    if (!m.edgeFilter) return error;
+    // Every program is linked: the GLSL compiler's built-in function library (several megabytes in
+    // Mesa) can go.
+    glReleaseShaderCompiler();
 
     auto U = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
     m.lu = {U("uViewProj"),    U("uLightViewProj"), U("uNormalOffset"), U("uColor"),
@@ -350,32 +576,26 @@ std::string GlesRenderer::Init(const Options& o) {
     m.uiProj = glGetUniformLocation(m.ui, "uProj");
     m.uiAtlas = glGetUniformLocation(m.ui, "uAtlas");
     m.uiAtlasSize = glGetUniformLocation(m.ui, "uAtlasSize");
+    m.filterScene = glGetUniformLocation(m.edgeFilter, "uScene");
+    m.filterTexel = glGetUniformLocation(m.edgeFilter, "uTexel");
+    m.filterSearch = glGetUniformLocation(m.edgeFilter, "uSearch");
+    glGenVertexArrays(1, &m.emptyVao);
+
+    m.aa = o.antiAliasing;
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    if (m.aa == AntiAliasing::Automatic) {
+        const GLubyte* r = glGetString(GL_RENDERER);
+        m.aa = IsSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "") ? AntiAliasing::EdgeFilter
+                                                                             : AntiAliasing::Multisample;
+    }
+    if (m.aa == AntiAliasing::Multisample) {
+        m.samples = std::min(std::max(2, o.msaaSamples), std::max(0, static_cast<int>(maxSamples)));
+        if (m.samples < 2) m.aa = AntiAliasing::EdgeFilter;
+    }
+    if (m.aa != AntiAliasing::Multisample) m.samples = 0;
 
     glGenBuffers(1, &m.instanceBuffer);
-
-    // Shadow map: a 16-bit depth texture (the light's depth range is fitted to the casters, so 16 bits
-    // are plenty) compared in hardware (bilinear PCF), with more taps in the shader.
-    const int sm = std::max(256, o.shadowMapSize);
-    glGenTextures(1, &m.shadowTex);
-    glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT16, sm, sm, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_SHORT,
-                 nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_MODE, GL_COMPARE_REF_TO_TEXTURE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_COMPARE_FUNC, GL_LEQUAL);
-    glGenFramebuffers(1, &m.shadowFbo);
-    glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, m.shadowTex, 0);
-    GLenum none = GL_NONE;
-    glDrawBuffers(1, &none);
-    glReadBuffer(GL_NONE);
-    const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (status != GL_FRAMEBUFFER_COMPLETE) return "the shadow map framebuffer is incomplete";
-    m.options.shadowMapSize = sm;
 
     // UI stream.
     glGenVertexArrays(1, &m.uiVao);
@@ -397,25 +617,13 @@ std::string GlesRenderer::Init(const Options& o) {
     attr(5, 4, offsetof(UiVertex, clipX0));
     glBindVertexArray(0);
 
-    // Font atlas.
-    m.font = fontJob.get();
-    glGenTextures(1, &m.atlasTex);
-    glBindTexture(GL_TEXTURE_2D, m.atlasTex);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (m.font) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, m.font->atlasWidth(), m.font->atlasHeight(), 0, GL_RED,
-                     GL_UNSIGNED_BYTE, m.font->atlas().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        Log::Error("render", "no UI font, texts are not drawn: " + fontError);
-        const uint8_t zero = 0;
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &zero);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // Font atlas. Baked on this thread: it takes a few milliseconds, and a helper thread would keep
+    // a malloc arena of its own (about a megabyte) for the rest of the run.
+    const std::string fontPath = o.fontPath.empty() ? Font::DefaultPath() : o.fontPath;
+    std::string fontError;
+    m.font = Font::Load(fontPath, fontError);
+    if (!m.font) Log::Error("render", "no UI font, texts are not drawn: " + fontError);
+    m.UploadAtlas();
 
     m.ready = true;
     return "";
@@ -431,31 +639,64 @@ void GlesRenderer::BeginFrame(int width, int height) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glClearColor(0, 0, 0, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(GL_COLOR_BUFFER_BIT);
 }
 
 void GlesRenderer::DrawBackground(Color c) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glClearColor(c.r, c.g, c.b, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
+
+void GlesRenderer::ReleaseBuffers() {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    impl->ReleaseTarget();
+    impl->ReleaseShadowMap();
+    // A software rasteriser may hold on to a deleted buffer's storage until new work replaces the
+    // work that used it: a clear that writes nothing (masked) is such work and leaves the picture
+    // as it is.
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    glDepthMask(GL_FALSE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    glFinish();
+}
+
+int GlesRenderer::ShadowMapSizeFor(int width, int height, int largest) {
+    const int limit = std::max(kSmallestShadowMap, largest);
+    const int want = (std::max(width, height) + 1) / 2;
+    int size = kSmallestShadowMap;
+    while (size < want && size < limit) size *= 2;
+    return std::min(size, limit);
+}
+
+AntiAliasing GlesRenderer::antiAliasing() const {
+    return impl->aa;
+}
+
+int GlesRenderer::msaaSamples() const {
+    return impl->samples;
 }
 
 void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     Impl& m = *impl;
     if (!m.ready) return;
     const SceneFrame& f = m.batcher.Build(scene, camera);
+    const GLuint sceneFbo = m.SceneFramebuffer();
     RenderStats& s = current;
     s.renderers += f.renderers;
     s.mergedMembers += f.mergedMembers;
     s.triangles += f.triangles;
 
     // Shadow pass.
-    const bool shadows = f.shadows && !f.shadowCasters.empty();
+    const bool shadows = f.shadows && !f.shadowCasters.empty() && m.EnsureShadowMap();
     float texelWorld = 0;
     if (shadows) {
         const int before = s.drawCalls;
         m.UploadInstances(f.shadowInstances);
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
-        glViewport(0, 0, m.options.shadowMapSize, m.options.shadowMapSize);
+        glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
@@ -467,13 +708,12 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
         glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, f.lightViewProjection.Data());
         for (const rb::DrawBatch& b : f.shadowCasters) m.DrawBatch(b, s);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        glViewport(0, 0, m.width, m.height);
         s.shadowDraws += s.drawCalls - before;
-        texelWorld =
-            2.0f / std::fabs(f.lightProjection.m[0][0]) / static_cast<float>(m.options.shadowMapSize);
+        texelWorld = 2.0f / std::fabs(f.lightProjection.m[0][0]) / static_cast<float>(m.shadowSize);
     }
 
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glViewport(0, 0, m.width, m.height);
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
@@ -497,7 +737,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glUniform1i(m.lu.shadowMap, 1);
     glUniform1i(m.lu.shadows, shadows ? 1 : 0);
     glUniform1f(m.lu.shadowStrength, f.shadowStrength);
-    const float texel = 1.0f / static_cast<float>(m.options.shadowMapSize);
+    const float texel = 1.0f / kSoftnessTexels;
     glUniform2f(m.lu.shadowTexel, texel, texel);
     glUniform1f(m.lu.softness, f.shadowSoftness);
     glUniform3f(m.lu.fog, rs.fogStartDistance, std::max(rs.fogEndDistance, rs.fogStartDistance + 0.01f),
@@ -550,6 +790,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    m.Present();
 
     if (m.frameNo % 120 == 0) m.CollectGarbage();
 }
@@ -583,18 +824,26 @@ bool GlesRenderer::ReadPixels(PixelImage& out) {
     Impl& m = *impl;
     out = PixelImage{};
     if (!m.ready || m.width <= 0 || m.height <= 0) return false;
-    std::vector<uint8_t> raw(static_cast<size_t>(m.width) * m.height * 4);
+    out.rgba.resize(static_cast<size_t>(m.width) * static_cast<size_t>(m.height) * 4);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
-    if (glGetError() != GL_NO_ERROR) return false;
+    glReadPixels(0, 0, m.width, m.height, GL_RGBA, GL_UNSIGNED_BYTE, out.rgba.data());
+    if (glGetError() != GL_NO_ERROR) {
+        out = PixelImage{};
+        return false;
+    }
     out.width = m.width;
     out.height = m.height;
-    out.rgba.resize(raw.size());
+    // GL's rows start at the bottom: turn them around in place.
     const size_t row = static_cast<size_t>(m.width) * 4;
-    for (int y = 0; y < m.height; ++y)
-        std::memcpy(&out.rgba[static_cast<size_t>(y) * row],
-                    &raw[static_cast<size_t>(m.height - 1 - y) * row], row);
+    std::vector<uint8_t> tmp(row);
+    for (int y = 0, z = m.height - 1; y < z; ++y, --z) {
+        uint8_t* a = &out.rgba[static_cast<size_t>(y) * row];
+        uint8_t* b = &out.rgba[static_cast<size_t>(z) * row];
+        std::memcpy(tmp.data(), a, row);
+        std::memcpy(a, b, row);
+        std::memcpy(b, tmp.data(), row);
+    }
     return true;
 }
 

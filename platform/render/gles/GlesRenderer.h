@@ -8,7 +8,10 @@
 //   rb::GlesRenderer gles;
 //   if (std::string err = gles.Init(); !err.empty()) { ...report and quit... }
 //   engine.GetSystem<rb::RenderSystem>().SetRenderer(&gles);
-// Anti-aliasing comes from the window's multisampled surface.
+//
+// The 3D view is drawn into the renderer's own framebuffer and then copied to the window, smoothing
+// its edges on the way (see AntiAliasing); the UI is drawn straight onto the window over it. So the
+// window needs neither a depth buffer nor multisampling.
 #include <memory>
 #include <string>
 
@@ -16,10 +19,25 @@
 
 namespace rb {
 
+// How the edges of the 3D view are smoothed.
+enum class AntiAliasing {
+    Automatic,  // multisampling on a graphics card; the edge filter on a software rasteriser, where
+                // multisampled buffers cost four times the memory and fill time on the CPU
+    Multisample,
+    EdgeFilter,  // a post-process that finds steps along edges and blends across them
+    Off,
+};
+// "auto", "msaa", "fxaa", "off".
+const char* AntiAliasingName(AntiAliasing mode);
+
 class GlesRenderer final : public Renderer {
   public:
     struct Options {
+        // The largest shadow map (see ShadowMapSizeFor). The blur of the shadow edge is a fixed
+        // part of the shadowed area (see Light::shadowSoftness), so a smaller map keeps the look.
         int shadowMapSize = 2048;
+        AntiAliasing antiAliasing = AntiAliasing::Automatic;
+        int msaaSamples = 4;   // with Multisample (clamped to what the GPU offers)
         std::string fontPath;  // empty: Font::DefaultPath()
     };
 
@@ -34,6 +52,9 @@ class GlesRenderer final : public Renderer {
     std::string Init() { return Init(Options{}); }
     // "OpenGL ES 3.2 Mesa ... / llvmpipe" for the log.
     std::string Describe() const;
+    // The smoothing in use (Automatic resolved), and the samples of Multisample.
+    AntiAliasing antiAliasing() const;
+    int msaaSamples() const;
 
     const char* Name() const override { return "gles"; }
     void BeginFrame(int width, int height) override;
@@ -45,9 +66,25 @@ class GlesRenderer final : public Renderer {
 
     SceneBatcher& batcher();
 
+    // Frees the scene framebuffer and the shadow map; the next frame makes them again. The window's
+    // picture stays as it is (ReadPixels still reads it). For the end of a run, so that reading
+    // and writing a screenshot can reuse that memory (llvmpipe gives it back only when it recycles
+    // the work that last used the buffers, which is not always at once).
+    void ReleaseBuffers();
+
+    // The side of the (square) shadow map for a window of width x height: half the window's longer
+    // side, rounded up to a power of two, from kSmallestShadowMap up to `largest`. The fitted map
+    // then has about one texel per pixel of the shadowed area, and a small window keeps a small map.
+    static constexpr int kSmallestShadowMap = 512;
+    static int ShadowMapSizeFor(int width, int height, int largest);
+
   private:
     struct Impl;
     std::unique_ptr<Impl> impl;
 };
+
+// True for renderer names of rasterisers that run on the CPU (Mesa's llvmpipe and softpipe,
+// SwiftShader, ...): their framebuffers live in main memory.
+bool IsSoftwareRenderer(const std::string& glRenderer);
 
 }  // namespace rb

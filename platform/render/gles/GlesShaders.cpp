@@ -27,8 +27,13 @@ out vec4 vShadow;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
-    mat3 normalMatrix = transpose(inverse(mat3(model)));
-    vNormal = normalize(normalMatrix * aNormal);
+    // The inverse transpose of the model's 3x3 part, up to a factor: its cofactor matrix (the
+    // cross products of its columns), with the determinant's sign so that a mirroring scale still
+    // turns the normals the right way. Far cheaper per vertex than inverse().
+    vec3 c0 = aModel0.xyz, c1 = aModel1.xyz, c2 = aModel2.xyz;
+    mat3 cofactor = mat3(cross(c1, c2), cross(c2, c0), cross(c0, c1));
+    float handed = dot(c0, cofactor[0]) < 0.0 ? -1.0 : 1.0;
+    vNormal = normalize(cofactor * aNormal) * handed;
     vWorld = world.xyz;
     vUv = aUv;
     vColor = aColor * aTint;
@@ -256,6 +261,127 @@ void main() {
     }
     if (alpha <= 0.0) discard;
     fragColor = vec4(vColor.rgb, vColor.a * alpha);
+}
+)";
+
+// One triangle that covers the screen, made from the vertex index (no vertex buffer).
+const char* const kCopyVertex = R"(#version 300 es
+out vec2 vUv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    vUv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// The edge filter: copies the 3D view to the window and smooths its stair steps. Where the
+// brightness changes sharply, it tells whether the edge runs across or along, walks along it both
+// ways to where it ends, and from where this pixel lies on that stretch works out how far the edge
+// line crosses it; it then samples the view that much towards the neighbour across the edge, so
+// the bilinear fetch blends the two sides as a slanted line would cover them. Single pixels that
+// stand out from all their neighbours (thin ropes far away) are softened a little as well.
+const char* const kEdgeFilterFragment = R"(#version 300 es
+precision highp float;
+uniform sampler2D uScene;
+uniform vec2 uTexel;  // 1 / size
+// The steps of the walk along an edge (10). A uniform rather than a constant: the compiler then
+// keeps one loop instead of unrolling ten copies of it, which the software rasteriser stores
+// several times over.
+uniform int uSearch;
+in vec2 vUv;
+out vec4 fragColor;
+
+const float kThreshold = 0.125;     // local contrast, relative to the brightest neighbour
+const float kThresholdMin = 0.0312; // below this contrast nothing is touched (dark areas)
+const float kSubpixel = 0.75;
+const float kStep[10] = float[](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
+
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+float lumaAt(vec2 uv) { return luma(textureLod(uScene, uv, 0.0).rgb); }
+// A neighbour's brightness (the offset must be a constant, hence a macro).
+#define LUMA_NEAR(x, y) luma(textureLodOffset(uScene, vUv, 0.0, ivec2(x, y)).rgb)
+
+void main() {
+    vec3 centre = textureLod(uScene, vUv, 0.0).rgb;
+    float lM = luma(centre);
+    float lN = LUMA_NEAR(0, 1);
+    float lS = LUMA_NEAR(0, -1);
+    float lE = LUMA_NEAR(1, 0);
+    float lW = LUMA_NEAR(-1, 0);
+    float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
+    float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
+    float range = lMax - lMin;
+    if (range < max(kThresholdMin, lMax * kThreshold)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
+    float lNW = LUMA_NEAR(-1, 1);
+    float lNE = LUMA_NEAR(1, 1);
+    float lSW = LUMA_NEAR(-1, -1);
+    float lSE = LUMA_NEAR(1, -1);
+
+    // How much the pixel differs from the average around it: the sub-pixel blend.
+    float average = (2.0 * (lN + lS + lE + lW) + lNW + lNE + lSW + lSE) / 12.0;
+    float sub = smoothstep(0.0, 1.0, clamp(abs(average - lM) / range, 0.0, 1.0));
+    sub = sub * sub * kSubpixel;
+
+    // An edge that runs along x changes brightness from row to row (and one along y from column to
+    // column).
+    float alongX = abs(lNW + lSW - 2.0 * lW) + 2.0 * abs(lN + lS - 2.0 * lM) + abs(lNE + lSE - 2.0 * lE);
+    float alongY = abs(lNW + lNE - 2.0 * lN) + 2.0 * abs(lW + lE - 2.0 * lM) + abs(lSW + lSE - 2.0 * lS);
+    bool horizontal = alongX >= alongY;
+    float lBelow = horizontal ? lS : lW;
+    float lAbove = horizontal ? lN : lE;
+    float gBelow = abs(lBelow - lM);
+    float gAbove = abs(lAbove - lM);
+    float across = horizontal ? uTexel.y : uTexel.x;
+    float lSide;
+    float gradient;
+    if (gBelow >= gAbove) {
+        across = -across;
+        lSide = lBelow;
+        gradient = gBelow;
+    } else {
+        lSide = lAbove;
+        gradient = gAbove;
+    }
+    float lEdge = 0.5 * (lM + lSide);
+    float stopAt = gradient * 0.25;
+
+    // Walk along the edge (half a pixel across, on the line between the two sides) both ways.
+    vec2 along = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
+    vec2 start = vUv + (horizontal ? vec2(0.0, across) : vec2(across, 0.0)) * 0.5;
+    vec2 uvNeg = start - along;
+    vec2 uvPos = start + along;
+    float dNeg = lumaAt(uvNeg) - lEdge;
+    float dPos = lumaAt(uvPos) - lEdge;
+    bool doneNeg = abs(dNeg) >= stopAt;
+    bool donePos = abs(dPos) >= stopAt;
+    for (int i = 1; i < min(uSearch, 10); ++i) {
+        if (doneNeg && donePos) break;
+        if (!doneNeg) {
+            uvNeg -= along * kStep[i];
+            dNeg = lumaAt(uvNeg) - lEdge;
+            doneNeg = abs(dNeg) >= stopAt;
+        }
+        if (!donePos) {
+            uvPos += along * kStep[i];
+            dPos = lumaAt(uvPos) - lEdge;
+            donePos = abs(dPos) >= stopAt;
+        }
+    }
+    float distNeg = horizontal ? vUv.x - uvNeg.x : vUv.y - uvNeg.y;
+    float distPos = horizontal ? uvPos.x - vUv.x : uvPos.y - vUv.y;
+    bool negNearer = distNeg < distPos;
+    float dist = min(distNeg, distPos);
+    float span = distNeg + distPos;
+    // Only the end where the edge really turns towards this pixel's side moves it.
+    bool centreDarker = lM < lEdge;
+    bool turns = ((negNearer ? dNeg : dPos) < 0.0) != centreDarker;
+    float offset = turns ? 0.5 - dist / span : 0.0;
+    offset = max(offset, sub);
+    vec2 uv = vUv + (horizontal ? vec2(0.0, across) : vec2(across, 0.0)) * offset;
+    fragColor = vec4(textureLod(uScene, uv, 0.0).rgb, 1.0);
 }
 )";
 

@@ -8,5 +8,7 @@ extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;
 extern const char* const kUiVertex;
 extern const char* const kUiFragment;
+extern const char* const kCopyVertex;
+extern const char* const kEdgeFilterFragment;
 
 }  // namespace rb::gles

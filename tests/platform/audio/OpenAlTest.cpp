@@ -42,6 +42,22 @@ TEST_F(OpenAlTest, VoicesTakeAndGiveBackChannelsAndClipsLoadOnce) {
     EXPECT_EQ(backend->sourcesInUse(), 0);
 }
 
+TEST_F(OpenAlTest, ADeferredClipIsMadeForTheDeviceAndFreedOnceItHasItsCopy) {
+    int makes = 0;
+    auto clip = rb::AudioClip::CreateDeferred("deferred", 4410, 44100, [&makes] {
+        ++makes;
+        return std::vector<float>(4410, 0.3f);
+    });
+    uint32_t a = backend->Play(clip, 1, 1, false);
+    EXPECT_NE(a, 0u);
+    EXPECT_EQ(makes, 1);
+    EXPECT_EQ(clip->loadState(), rb::AudioClip::LoadState::Unloaded) << "the device keeps the only copy";
+    uint32_t b = backend->Play(clip, 1, 1, false);
+    EXPECT_NE(b, 0u);
+    EXPECT_EQ(makes, 1) << "played again from the device's copy";
+    EXPECT_EQ(backend->buffersLoaded(), 1);
+}
+
 TEST_F(OpenAlTest, WhenEveryChannelIsBusyTheOldestOneShotMakesRoom) {
     auto clip = rb::Synth::Capture();
     uint32_t first = 0;

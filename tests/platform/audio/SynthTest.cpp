@@ -68,6 +68,17 @@ TEST(SynthTest, ClipsAreTheSameOnEveryRun) {
     EXPECT_EQ(Synth::Get(Synth::Sound::Win).get(), Synth::Get(Synth::Sound::Win).get()) << "shared";
 }
 
+TEST(SynthTest, EveryLengthIsKnownBeforeTheClipIsMade) {
+    for (int i = 0; i < 8; ++i) {
+        const auto sound = static_cast<Synth::Sound>(i);
+        auto shared = Synth::Get(sound);
+        EXPECT_TRUE(shared->deferred()) << Synth::Name(sound);
+        EXPECT_EQ(shared->samples(), Synth::SampleCount(sound)) << Synth::Name(sound);
+        EXPECT_EQ(Synth::Make(sound)->samples(), Synth::SampleCount(sound))
+            << Synth::Name(sound) << ": the recipe's length and the announced one differ";
+    }
+}
+
 TEST(SynthTest, PrepareMakesTheSameClips) {
     Synth::Prepare();
     auto prepared = Synth::Get(Synth::Sound::Lose);

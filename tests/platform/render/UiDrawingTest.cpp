@@ -264,6 +264,39 @@ TEST(PngTest, RoundTripsAndNamesTheFileOnFailure) {
     std::remove(path.c_str());
 }
 
+TEST(PngTest, EncodesInPlaceWithoutLosingAPixel) {
+    // Rows that each favour another PNG filter: flat, ramps across and down, noise, and a picture
+    // whose width makes the rows shrink by odd amounts when they are packed in place.
+    rb::PixelImage img;
+    img.width = 61;
+    img.height = 37;
+    uint32_t noise = 12345;
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            noise = noise * 1664525u + 1013904223u;
+            const uint8_t n = static_cast<uint8_t>(noise >> 24);
+            const int kind = y % 4;
+            const uint8_t r = kind == 0 ? 90 : kind == 1 ? uint8_t(x * 4) : kind == 2 ? uint8_t(y * 6) : n;
+            img.rgba.insert(img.rgba.end(), {r, uint8_t(255 - r), uint8_t((x * y) & 0xFF), uint8_t(n | 1)});
+        }
+    const std::string path = ::testing::TempDir() + "/ropebox_png_inplace.png";
+    std::string error;
+    rb::PixelImage moved = img;
+    ASSERT_TRUE(rb::WritePng(path, std::move(moved), error)) << error;
+    EXPECT_TRUE(moved.rgba.empty()) << "the picture's memory went into the encoding";
+    rb::PixelImage back;
+    ASSERT_TRUE(rb::LoadPng(path, back, error)) << error;
+    ASSERT_EQ(back.width, img.width);
+    ASSERT_EQ(back.height, img.height);
+    for (size_t i = 0; i < img.rgba.size(); i += 4) {
+        ASSERT_EQ(back.rgba[i], img.rgba[i]) << "pixel " << i / 4;
+        ASSERT_EQ(back.rgba[i + 1], img.rgba[i + 1]) << "pixel " << i / 4;
+        ASSERT_EQ(back.rgba[i + 2], img.rgba[i + 2]) << "pixel " << i / 4;
+        ASSERT_EQ(back.rgba[i + 3], 255) << "alpha is dropped: a screenshot is opaque";
+    }
+    std::remove(path.c_str());
+}
+
 TEST(FontLoadTest, ABadFontFileIsAnErrorNamingTheFile) {
     std::string error;
     EXPECT_EQ(rb::Font::Load("/nonexistent/font.ttf", error), nullptr);

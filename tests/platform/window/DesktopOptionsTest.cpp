@@ -29,9 +29,36 @@ TEST(DesktopOptionsTest, KnownOptionsAreTakenOutAndTheRestIsLeft) {
     EXPECT_EQ(o.frames, 7);
     EXPECT_FALSE(o.audio);
     EXPECT_EQ(o.maxFps, 30);
+    EXPECT_TRUE(o.maxFpsGiven) << "a screenshot run keeps a cap that was asked for";
     EXPECT_EQ(o.samples, 0);
     EXPECT_FALSE(o.vsync);
     EXPECT_TRUE(o.hidden);
+}
+
+TEST(DesktopOptionsTest, EdgeSmoothingComesFromAaOrMsaa) {
+    struct Case {
+        std::vector<std::string> args;
+        rb::AntiAliasing mode;
+        int samples;
+    };
+    const Case cases[] = {
+        {Args({}), rb::AntiAliasing::Automatic, 4},
+        {Args({"--aa", "fxaa"}), rb::AntiAliasing::EdgeFilter, 4},
+        {Args({"--aa=msaa"}), rb::AntiAliasing::Multisample, 4},
+        {Args({"--aa", "off"}), rb::AntiAliasing::Off, 4},
+        {Args({"--aa", "auto"}), rb::AntiAliasing::Automatic, 4},
+        {Args({"--msaa", "8"}), rb::AntiAliasing::Multisample, 8},
+        {Args({"--msaa", "0"}), rb::AntiAliasing::Off, 0},
+        {Args({"--msaa", "1"}), rb::AntiAliasing::Off, 1},
+        {Args({"--msaa", "2", "--aa", "fxaa"}), rb::AntiAliasing::EdgeFilter, 2},  // the last one wins
+    };
+    for (const Case& c : cases) {
+        rb::DesktopOptions o;
+        auto args = c.args;
+        ASSERT_EQ(rb::ParseDesktopArgs(args, o), "") << testing::PrintToString(c.args);
+        EXPECT_EQ(o.antiAliasing, c.mode) << testing::PrintToString(c.args);
+        EXPECT_EQ(o.samples, c.samples) << testing::PrintToString(c.args);
+    }
 }
 
 TEST(DesktopOptionsTest, BadValuesAreErrorsNamingTheOption) {
@@ -45,6 +72,7 @@ TEST(DesktopOptionsTest, BadValuesAreErrorsNamingTheOption) {
         {Args({"--frames", "0"}), "--frames"},    {Args({"--frames", "many"}), "many"},
         {Args({"--fps", "-1"}), "--fps"},         {Args({"--msaa", "64"}), "--msaa"},
         {Args({"--screenshot"}), "--screenshot"}, {Args({"--screenshot="}), "--screenshot"},
+        {Args({"--aa", "smooth"}), "smooth"},     {Args({"--aa"}), "--aa"},
     };
     for (const Case& c : cases) {
         rb::DesktopOptions o;

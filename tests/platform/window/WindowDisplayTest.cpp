@@ -2,14 +2,19 @@
 // is no display). The mouse test drives the X pointer with xdotool.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "core/Core.h"
 #include "input/Input.h"
+#include "physics/Camera.h"
 #include "physics/Screen.h"
+#include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
+#include "render/gles/GlesRenderer.h"
 #include "window/DesktopApp.h"
 #include "window/Window.h"
 
@@ -128,6 +133,125 @@ TEST_F(WindowDisplayTest, TheDesktopAppTakesAScreenshotAndStops) {
     rb::LogCapture cap;
     EXPECT_EQ(app2.Run(), 1);
     EXPECT_TRUE(cap.Contains("/nonexistent-dir/shot.png"));
+}
+
+// A white quad whose left edge runs slightly off the vertical through a black view, unlit, and
+// what each mode makes of that edge: how far the pixels along it are from the share of each pixel
+// the quad really covers (worked out here by supersampling the edge line).
+struct EdgeReport {
+    double meanError = 0;  // along the edge, in units of the white-to-black step
+    int edgePixels = 0;
+    int flatChanged = 0;  // pixels away from the edge that are not plain black or plain white
+    rb::PixelImage picture;
+};
+
+void BuildEdgeScene(rb::Scene& scene) {
+    auto& camGo = scene.CreateGameObject("Camera");
+    auto& cam = camGo.AddComponent<rb::Camera>();
+    cam.orthographic = true;
+    cam.orthographicSize = 1;
+    cam.backgroundColor = rb::Color::Black();
+    auto& quadGo = scene.CreateGameObject("Quad");
+    quadGo.transform().SetPosition({1.5f, 0, 5});
+    quadGo.transform().SetLocalScale({3, 6, 1});
+    quadGo.transform().SetEulerAngles({0, 0, 8});
+    auto& r = quadGo.AddComponent<rb::MeshRenderer>();
+    r.SetPrimitive(rb::PrimitiveType::Quad);
+    auto mat = rb::Material::Create("White", rb::Color::White());
+    mat->unlit = true;
+    r.sharedMaterial = mat;
+    r.castShadows = false;
+}
+
+EdgeReport DrawEdge(rb::AntiAliasing mode) {
+    EdgeReport rep;
+    rb::Engine engine;
+    engine.RegisterScene("Edge", BuildEdgeScene);
+    rb::DesktopOptions o;
+    o.width = 160;
+    o.height = 160;
+    o.audio = false;
+    o.antiAliasing = mode;
+    o.frames = 2;
+    rb::DesktopApp app(o);
+    if (!app.Start(engine).empty()) return rep;
+    engine.LoadScene("Edge");
+    app.afterDraw = [&](rb::Renderer& r) { r.ReadPixels(rep.picture); };
+    app.Run();
+    const rb::PixelImage& img = rep.picture;
+    if (img.empty()) return rep;
+
+    // The quad's left edge on the screen (origin bottom-left), and its inner side.
+    rb::Camera* cam = rb::Camera::main();
+    rb::Transform& quad = engine.ActiveScene().Find("Quad")->transform();
+    const rb::Vec3 a = cam->WorldToScreenPoint(quad.TransformPoint({-0.5f, -0.5f, 0}));
+    const rb::Vec3 b = cam->WorldToScreenPoint(quad.TransformPoint({-0.5f, 0.5f, 0}));
+    const rb::Vec3 c = cam->WorldToScreenPoint(quad.position());
+    auto side = [&](float x, float y) { return (b.x - a.x) * (y - a.y) - (b.y - a.y) * (x - a.x); };
+    const bool insidePositive = side(c.x, c.y) > 0;
+    const float white = img.At(img.width - 5, img.height / 2)[1];
+    const float black = img.At(2, img.height / 2)[1];
+    double errors = 0;
+    for (int py = 10; py < img.height - 10; ++py)
+        for (int px = 0; px < img.width; ++px) {
+            const float sy = static_cast<float>(img.height - 1 - py);  // screen row of this picture row
+            int in = 0;
+            for (int j = 0; j < 8; ++j)
+                for (int i = 0; i < 8; ++i)
+                    if ((side(px + (i + 0.5f) / 8, sy + (j + 0.5f) / 8) > 0) == insidePositive) ++in;
+            const double cover = in / 64.0;
+            const double value = (img.At(px, py)[1] - black) / (white - black);
+            const float dist = std::fabs(side(px + 0.5f, sy + 0.5f)) / std::hypot(b.x - a.x, b.y - a.y);
+            if (dist < 1.5f) {
+                errors += std::fabs(value - cover);
+                ++rep.edgePixels;
+            } else if (dist > 4 && std::fabs(value - (cover > 0.5 ? 1.0 : 0.0)) > 0.02) {
+                ++rep.flatChanged;
+            }
+        }
+    rep.meanError = rep.edgePixels ? errors / rep.edgePixels : 1;
+    return rep;
+}
+
+TEST_F(WindowDisplayTest, EdgeSmoothingFollowsWhatEachPixelCovers) {
+    const EdgeReport off = DrawEdge(rb::AntiAliasing::Off);
+    ASSERT_FALSE(off.picture.empty()) << "nothing drawn";
+    ASSERT_GT(off.edgePixels, 100);
+    EXPECT_GT(off.meanError, 0.05) << "without smoothing the edge is a staircase";
+    for (rb::AntiAliasing mode : {rb::AntiAliasing::EdgeFilter, rb::AntiAliasing::Multisample}) {
+        const EdgeReport r = DrawEdge(mode);
+        ASSERT_FALSE(r.picture.empty()) << rb::AntiAliasingName(mode);
+        EXPECT_LT(r.meanError, off.meanError * 0.5) << rb::AntiAliasingName(mode);
+        EXPECT_EQ(r.flatChanged, 0) << rb::AntiAliasingName(mode) << " touches pixels away from the edge";
+    }
+}
+
+TEST_F(WindowDisplayTest, ReleasedBuffersLeaveThePictureAndAreMadeAgain) {
+    rb::Engine engine;
+    engine.RegisterScene("Edge", BuildEdgeScene);
+    rb::DesktopOptions o;
+    o.width = 120;
+    o.height = 200;
+    o.audio = false;
+    o.frames = 2;
+    rb::DesktopApp app(o);
+    ASSERT_EQ(app.Start(engine), "");
+    engine.LoadScene("Edge");
+    std::vector<rb::PixelImage> shots;
+    app.afterDraw = [&](rb::Renderer& r) {
+        shots.emplace_back();
+        r.ReadPixels(shots.back());
+        if (shots.size() == 1) {
+            app.renderer()->ReleaseBuffers();
+            shots.emplace_back();
+            r.ReadPixels(shots.back());
+        }
+    };
+    EXPECT_EQ(app.Run(), 0);
+    ASSERT_EQ(shots.size(), 3u);
+    ASSERT_FALSE(shots[0].empty());
+    EXPECT_EQ(shots[1].rgba, shots[0].rgba) << "releasing must not touch the drawn picture";
+    EXPECT_EQ(shots[2].rgba, shots[0].rgba) << "the next frame draws the same with new buffers";
 }
 
 }  // namespace
