@@ -9,7 +9,7 @@ game=$build/app/ropebox/ropebox
 poles=$build/tests/app/ropebox/ropebox_pole_positions
 out=$(dirname "$0")/../docs/screenshot.png
 work=$(mktemp -d)
-ALSOFT_DRIVERS=null "$game" --level 5 --data-dir "$work" --size 540x960 --screenshot "$out" --frames 1500 \
+ALSOFT_DRIVERS=null "$game" --level 5 --data-dir "$work" --size 540x960 --fps 60 --screenshot "$out" --frames 2400 \
   >"$work/log.txt" 2>&1 &
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^ropebox$' | head -n 1)
