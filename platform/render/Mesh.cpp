@@ -316,13 +316,28 @@ Mesh Mesh::CreatePrimitive(PrimitiveType type, int segments) {
     return m;
 }
 
+namespace {
+// Segments around the shared shapes. Cylinders are the poles: dozens of them a few pixels to a few
+// dozen pixels wide, where 20 sides look as round as 32 and cost a software rasterizer a third less
+// binning memory and time.
+int SharedSegments(PrimitiveType type) {
+    switch (type) {
+        case PrimitiveType::Cube:
+            return 4;
+        case PrimitiveType::Cylinder:
+            return 20;
+        default:
+            return 32;
+    }
+}
+}  // namespace
+
 std::shared_ptr<const Mesh> Mesh::Primitive(PrimitiveType type) {
     static std::mutex lock;
     static std::array<std::shared_ptr<const Mesh>, 8> shapes;
     std::lock_guard<std::mutex> guard(lock);
     auto& slot = shapes[static_cast<size_t>(type)];
-    if (!slot)
-        slot = std::make_shared<const Mesh>(CreatePrimitive(type, type == PrimitiveType::Cube ? 4 : 32));
+    if (!slot) slot = std::make_shared<const Mesh>(CreatePrimitive(type, SharedSegments(type)));
     return slot;
 }
 
