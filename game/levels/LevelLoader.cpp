@@ -1,6 +1,7 @@
 #include "game/levels/LevelLoader.h"
 
 #include <fstream>
+#include <memory>
 #include <sstream>
 #include <unordered_map>
 
@@ -70,6 +71,24 @@ bool ResolveObject(const std::string& name, rb::GameObject* fallback, const Leve
     return true;
 }
 
+// The objects a layout takes from the scene.
+struct SceneObjects {
+    rb::GameObject *winSpray = nullptr, *winPen = nullptr, *loseSpray = nullptr, *losePen = nullptr,
+                   *finish = nullptr;
+};
+
+bool ResolveObjects(const LevelData& d, const LevelLoadOptions& options, const std::string& fileName,
+                    SceneObjects& out, std::string& error) {
+    return ResolveObject(d._WinSpray, options._WinSpray, options, fileName, "_WinSpray", out.winSpray,
+                         error) &&
+           ResolveObject(d._WinPen, options._WinPen, options, fileName, "_WinPen", out.winPen, error) &&
+           ResolveObject(d._LoseSpray, options._LoseSpray, options, fileName, "_LoseSpray", out.loseSpray,
+                         error) &&
+           ResolveObject(d._LosePen, options._LosePen, options, fileName, "_LosePen", out.losePen, error) &&
+           ResolveObject(d._FinishParticles, options._FinishParticles, options, fileName, "_FinishParticles",
+                         out.finish, error);
+}
+
 rb::Transform& Place(rb::Scene& scene, const char* name, rb::Transform& parent, const LevelPlacement& p) {
     rb::GameObject& go = scene.CreateGameObject(name, &parent);
     go.transform().SetLocalPosition(p.position);
@@ -129,16 +148,10 @@ LevelLoadResult LevelLoader::LoadLevelText(rb::Scene& scene, const std::string& 
 LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName, const LevelData& d,
                                    const LevelLoadOptions& options) {
     LevelLoadResult result;
-    rb::GameObject *winSpray, *winPen, *loseSpray, *losePen, *finish;
-    if (!ResolveObject(d._WinSpray, options._WinSpray, options, fileName, "_WinSpray", winSpray,
-                       result.error) ||
-        !ResolveObject(d._WinPen, options._WinPen, options, fileName, "_WinPen", winPen, result.error) ||
-        !ResolveObject(d._LoseSpray, options._LoseSpray, options, fileName, "_LoseSpray", loseSpray,
-                       result.error) ||
-        !ResolveObject(d._LosePen, options._LosePen, options, fileName, "_LosePen", losePen, result.error) ||
-        !ResolveObject(d._FinishParticles, options._FinishParticles, options, fileName, "_FinishParticles",
-                       finish, result.error))
-        return result;
+    SceneObjects named;
+    if (!ResolveObjects(d, options, fileName, named, result.error)) return result;
+    rb::GameObject *winSpray = named.winSpray, *winPen = named.winPen, *loseSpray = named.loseSpray,
+                   *losePen = named.losePen, *finish = named.finish;
 
     rb::GameObject& root = scene.CreateTemplate(std::filesystem::path(fileName).stem().string());
     // Copies start inactive; the level manager activates the one it plays.
@@ -228,12 +241,13 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
 }
 
 LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesystem::path& listFile,
-                                           const LevelLoadOptions& options) {
+                                           const LevelLoadOptions& options, LevelListBuild how) {
     using nlohmann::json;
     LevelListResult result;
     std::string listName = listFile.string();
     auto fail = [&](const std::string& message) {
-        for (rb::Transform* t : result.levels) scene.DestroyImmediate(&t->gameObject());
+        for (rb::Transform* t : result.levels)
+            if (t) scene.DestroyImmediate(&t->gameObject());
         result.levels.clear();
         result.files.clear();
         result.error = message;
@@ -262,6 +276,8 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
     if (levels->empty()) return fail(listName + ": levels: the list needs at least one level");
 
     std::filesystem::path folder = listFile.parent_path();
+    // The checked layouts that an on-demand list builds from.
+    auto checked = std::make_shared<std::vector<LevelData>>();
     for (size_t i = 0; i < levels->size(); ++i) {
         const json& entry = (*levels)[i];
         std::string field = "levels[" + std::to_string(i) + "]";
@@ -276,10 +292,28 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
             return fail(listName + ": " + field + ": " + entry.get<std::string>() +
                         " is not a tutorial layout (the first level needs _PlayerStepOne, _PlayerStepTwo, "
                         "_EnemyStepOne and Tutorial)");
-        LevelLoadResult built = Build(scene, file.string(), parsed.data, options);
-        if (!built.Ok()) return fail(built.error);
-        result.levels.push_back(&built.layout->transform());
+        if (how == LevelListBuild::OnDemand) {
+            SceneObjects named;
+            std::string error;
+            if (!ResolveObjects(parsed.data, options, file.string(), named, error)) return fail(error);
+            checked->push_back(parsed.data);
+            result.levels.push_back(nullptr);
+        } else {
+            LevelLoadResult built = Build(scene, file.string(), parsed.data, options);
+            if (!built.Ok()) return fail(built.error);
+            result.levels.push_back(&built.layout->transform());
+        }
         result.files.push_back(file);
     }
+    if (how == LevelListBuild::OnDemand)
+        result.build = [&scene, options, checked, files = result.files](size_t index) -> rb::Transform* {
+            if (index >= checked->size()) return nullptr;
+            LevelLoadResult built = Build(scene, files[index].string(), (*checked)[index], options);
+            if (!built.Ok()) {
+                rb::Log::Error("levels", built.error);
+                return nullptr;
+            }
+            return &built.layout->transform();
+        };
     return result;
 }

@@ -52,13 +52,22 @@ struct LevelLoadResult {
     bool Ok() const { return error.empty(); }
 };
 
+// Whether reading the list builds every layout's template at once, or only checks every file and
+// leaves the building to `LevelListResult::build`, layout by layout, when one is played. A scene
+// that plays one layout at a time (the game) holds one template instead of all of them.
+enum class LevelListBuild { All, OnDemand };
+
 struct LevelListResult {
-    // The layout templates in play order.
+    // The layout templates in play order (null, with LevelListBuild::OnDemand, until built).
     std::vector<rb::Transform*> levels;
     // The level files, in the same order.
     std::vector<std::filesystem::path> files;
     // The opponent's difficulty once the player has played past the last layout.
     float _AIDifficultyOnRepitition = 0;
+    // With LevelListBuild::OnDemand: builds the template of layout `index` in the scene that read
+    // the list, from the data checked then (a file edited since changes nothing). Every call builds
+    // a new template; null, with a log line naming the file, if building fails.
+    std::function<rb::Transform*(size_t index)> build;
     std::string error;
     bool Ok() const { return error.empty(); }
 };
@@ -75,9 +84,11 @@ class LevelLoader {
     static LevelLoadResult Build(rb::Scene& scene, const std::string& fileName, const LevelData& data,
                                  const LevelLoadOptions& options = {});
     // Reads the list file (levels.json) and every level it names, relative to the list's folder.
-    // The first level must be the tutorial layout. On any failure no template is left in the scene.
+    // The first level must be the tutorial layout. Every file is read and checked (the objects it
+    // names included) whichever `how`. On any failure no template is left in the scene.
     static LevelListResult LoadLevelList(rb::Scene& scene, const std::filesystem::path& listFile,
-                                         const LevelLoadOptions& options = {});
+                                         const LevelLoadOptions& options = {},
+                                         LevelListBuild how = LevelListBuild::All);
 
     // data/levels/levels.json under the given data folder.
     static std::filesystem::path ListFileIn(const std::filesystem::path& dataDir);

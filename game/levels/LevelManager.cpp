@@ -76,14 +76,19 @@ void LevelManager::StartGame() {
         rb::Log::Error("levels", "no match controller to start the level on");
 }
 
+rb::Transform* LevelManager::Layout(size_t index) {
+    if (index >= _Levels.size()) return nullptr;
+    if (!_Levels[index] && _BuildLayout) _Levels[index] = _BuildLayout(index);
+    return _Levels[index];
+}
+
 bool LevelManager::SetLevel() {
-    if (_InternalLevel < 0 || static_cast<size_t>(_InternalLevel) >= _Levels.size() ||
-        !_Levels[static_cast<size_t>(_InternalLevel)]) {
+    rb::Transform* layout = _InternalLevel < 0 ? nullptr : Layout(static_cast<size_t>(_InternalLevel));
+    if (!layout) {
         rb::Log::Error("levels", "no level layout at index " + std::to_string(_InternalLevel) + " of " +
                                      std::to_string(_Levels.size()));
         return false;
     }
-    rb::Transform* layout = _Levels[static_cast<size_t>(_InternalLevel)];
     rb::GameObject& copy = gameObject().scene().Instantiate(layout->gameObject(), &transform());
     _ActiveLevel = &copy.transform();
     _CurrentLevelInfo = copy.GetComponent<LevelDetailScript>();

@@ -9,6 +9,7 @@
 //
 // Off the phone (desktop, web, tests) _OverrideLevel plays levelToOverride instead of the saved
 // level and saves it; the game's --level option sets it.
+#include <functional>
 #include <vector>
 
 #include "core/Core.h"
@@ -29,8 +30,12 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     int levelToOverride = 1;
     // The number of layouts, set at wake.
     int _MaxLevel = 1;
-    // The layout templates in play order.
+    // The layout templates in play order. An entry may be null until its layout is first played
+    // when _BuildLayout is set.
     std::vector<rb::Transform*> _Levels;
+    // Builds the template of a layout that is not built yet (see LevelListBuild::OnDemand), so that
+    // the scene holds only the layouts it plays.
+    std::function<rb::Transform*(size_t index)> _BuildLayout;
     // 0-based index into _Levels of the level being played.
     int _InternalLevel = 1;
     // 1-based level number shown to the player.
@@ -59,5 +64,7 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     void Setup();
     // Instantiates and activates the current layout; false (logged) when there is none to play.
     bool SetLevel();
+    // The template of layout `index`, built first if it is not yet; null when there is none.
+    rb::Transform* Layout(size_t index);
     void RenameLevels();
 };

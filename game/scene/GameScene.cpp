@@ -258,9 +258,9 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     board.hand = Flat("TutorialHand", {1, 1, 1, 1});
     board.userFlag = Flat("UserFlag", gc._PlayerUIColor);
     board.enemyFlag = Flat("EnemyFlag", gc._EnemyUIColor);
-    LevelListResult levels =
-        LevelLoader::LoadLevelList(scene, LevelLoader::ListFileIn(dataDir),
-                                   LevelOptions(board, &winSpray, &winPen, &loseSpray, &losePen));
+    LevelListResult levels = LevelLoader::LoadLevelList(
+        scene, LevelLoader::ListFileIn(dataDir),
+        LevelOptions(board, &winSpray, &winPen, &loseSpray, &losePen), LevelListBuild::OnDemand);
     if (!levels.Ok()) {
         LastError() = levels.error;
         rb::Log::Error("scene", levels.error);
@@ -272,5 +272,6 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     scene.CreateGameObject("LevelManager").AddComponent<LevelManager>([&](LevelManager& lm) {
         config.Apply(lm);
         lm._Levels = levels.levels;
+        lm._BuildLayout = levels.build;
     });
 }

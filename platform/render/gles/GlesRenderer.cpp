@@ -69,6 +69,10 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& error
     glAttachShader(p, v);
     glAttachShader(p, f);
     glLinkProgram(p);
+    // Detached, the shader objects (and the compiler's copy of their source and code) are freed now
+    // rather than with the program.
+    glDetachShader(p, v);
+    glDetachShader(p, f);
     glDeleteShader(v);
     glDeleteShader(f);
     GLint ok = 0;

@@ -127,6 +127,11 @@ TEST_P(WrapTest, LevelNumberPicksTheLayout) {
     const LevelDetailScript* original =
         levels()._Levels[static_cast<size_t>(c.index)]->gameObject().GetComponent<LevelDetailScript>();
     EXPECT_EQ(layout()._Name, original->_Name);
+    // The scene holds the template of the played layout and of no other.
+    int layoutTemplates = 0;
+    for (rb::GameObject* root : engine.ActiveScene().Roots())
+        if (root->isTemplate() && root->GetComponent<LevelDetailScript>()) ++layoutTemplates;
+    EXPECT_EQ(layoutTemplates, 1);
     const float expected = c.repeatDifficulty ? gc()._AIDifficultyOnRepitition : layout()._AIDifficulty;
     EXPECT_FLOAT_EQ(AIController::Instance()->_AIDifficulty, expected);
 }

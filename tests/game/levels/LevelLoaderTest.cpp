@@ -295,6 +295,32 @@ TEST_F(LevelListTest, LoadsTheLevelsInPlayOrder) {
     }
 }
 
+TEST_F(LevelListTest, OnDemandChecksEveryFileButBuildsOnlyTheLayoutAskedFor) {
+    Write("a.json", OneBoxLevel("A").dump());
+    Write("b.json", PlainOneBoxLevel("B").dump());
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 65, "levels": ["a.json", "b.json", "a.json"]})");
+    const int before = TemplateCount(scene);
+    LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "levels.json", {}, LevelListBuild::OnDemand);
+    ASSERT_TRUE(r.Ok()) << r.error;
+    ASSERT_EQ(r.levels.size(), 3u);
+    ASSERT_EQ(r.files.size(), 3u);
+    for (rb::Transform* t : r.levels) EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(TemplateCount(scene), before);
+    ASSERT_TRUE(r.build);
+
+    // Built from what was checked at load: a file broken since changes nothing.
+    Write("b.json", "{");
+    rb::Transform* b = r.build(1);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->gameObject().isTemplate());
+    EXPECT_EQ(b->gameObject().GetComponent<LevelDetailScript>()->_Name, "B");
+    EXPECT_EQ(TemplateCount(scene), before + 1);
+    rb::Transform* a = r.build(2);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->gameObject().GetComponent<LevelDetailScript>()->_Name, "A");
+    EXPECT_EQ(r.build(3), nullptr);
+}
+
 TEST_F(LevelListTest, ALevelFileEditedBetweenLoadsIsReadAgain) {
     // Reloads reuse what was parsed before, which must never hide an edit (or a file broken since).
     Write("a.json", OneBoxLevel("Before").dump());
@@ -338,16 +364,30 @@ TEST_F(LevelListTest, BadListsAreRejectedAndLeaveNoTemplates) {
         {"bad level file",
          R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "plain.json", "bad.json"]})",
          (dir / "bad.json").string() + ": areas[0].position: found 0 poles"},
+        {"level naming a missing object",
+         R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "plain.json", "named.json"]})",
+         (dir / "named.json").string() + ": _WinPen: no scene object named \"Nope\""},
     };
-    for (const BadList& c : cases) {
-        Write("levels.json", c.list);
-        const int before = TemplateCount(scene);
-        LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "levels.json");
-        EXPECT_FALSE(r.Ok()) << c.what;
-        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << c.what << ": " << r.error;
-        EXPECT_TRUE(r.levels.empty()) << c.what;
-        EXPECT_EQ(TemplateCount(scene), before) << c.what;
-    }
+    // The lists name objects the scene has, but for the one level that does not.
+    rb::GameObject& spray = scene.CreateTemplate("WinSpray");
+    LevelLoadOptions options;
+    options.namedObjects = {{"WinSpray", &spray}};
+    json named = PlainOneBoxLevel();
+    named["_WinSpray"] = "WinSpray";
+    named["_WinPen"] = "Nope";
+    Write("named.json", named.dump());
+    // Both ways of reading the list find every fault at load.
+    for (LevelListBuild how : {LevelListBuild::All, LevelListBuild::OnDemand})
+        for (const BadList& c : cases) {
+            Write("levels.json", c.list);
+            const int before = TemplateCount(scene);
+            LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "levels.json", options, how);
+            EXPECT_FALSE(r.Ok()) << c.what;
+            EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << c.what << ": " << r.error;
+            EXPECT_TRUE(r.levels.empty()) << c.what;
+            EXPECT_FALSE(r.build) << c.what;
+            EXPECT_EQ(TemplateCount(scene), before) << c.what;
+        }
     LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "nothing.json");
     EXPECT_EQ(r.error, (dir / "nothing.json").string() + ": cannot be read");
 }

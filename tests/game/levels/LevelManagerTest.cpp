@@ -175,6 +175,47 @@ TEST_F(LevelManagerTest, NoLayoutsIsReportedNotACrash) {
     EXPECT_TRUE(log.Contains("no level layouts"));
 }
 
+TEST_F(LevelManagerTest, ALayoutNotYetBuiltIsBuiltWhenItIsPlayed) {
+    // The list read without building: only the played layout is ever built, once.
+    std::vector<size_t> built;
+    LevelManager& lm =
+        scene.CreateGameObject("LevelManager").AddComponent<LevelManager>([&](LevelManager& m) {
+            m._Levels = {nullptr, nullptr, nullptr};
+            m._BuildLayout = [&](size_t index) -> rb::Transform* {
+                built.push_back(index);
+                LevelLoadResult r =
+                    LevelLoader::LoadLevelText(scene, "Built.json", PlainOneBoxLevel("Built").dump());
+                return r.Ok() ? &r.layout->transform() : nullptr;
+            };
+            m._OverrideLevel = true;
+            m.levelToOverride = 5;  // layout index 1
+        });
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(built, std::vector<size_t>{1});
+    ASSERT_NE(lm._CurrentLevelInfo, nullptr);
+    EXPECT_EQ(lm._CurrentLevelInfo->_Name, "Built");
+    EXPECT_EQ(lm._MaxLevel, 3);
+    EXPECT_NE(lm._Levels[1], nullptr);
+    EXPECT_EQ(lm._Levels[0], nullptr);
+    // Renaming skips the layouts that were never built.
+    for (int i = 0; i < 3; ++i) scene.CreateGameObject("Extra", &lm.transform());
+    lm._Rename = true;
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(lm._Levels[1]->gameObject().name, "Level_2_Built");
+    // Playing it again takes the template already built.
+    lm.StartGame();
+    EXPECT_EQ(built.size(), 1u);
+
+    // A layout that cannot be built is reported, not played.
+    rb::LogCapture log;
+    lm._BuildLayout = [](size_t) -> rb::Transform* { return nullptr; };
+    lm._InternalLevel = 2;
+    lm._CurrentLevelInfo = nullptr;
+    lm.StartGame();
+    EXPECT_EQ(lm._CurrentLevelInfo, nullptr);
+    EXPECT_TRUE(log.Contains("no level layout at index 2 of 3"));
+}
+
 TEST_F(LevelManagerTest, RenamingIsBoundedByTheChildrenAndTheLayouts) {
     LevelManager& lm = Run(3);
     // One child (the active level): only the first layout gets its name.
