@@ -1,24 +1,8 @@
 #include "sim/Args.h"
 
-#include <cerrno>
-#include <cstdlib>
+#include "sim/Numbers.h"
 
 namespace sim {
-namespace {
-
-bool ReadInt(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!std::isdigit(static_cast<unsigned char>(s[i])) && !(i == 0 && s[i] == '-')) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-}  // namespace
 
 const char* PolicyName(PolicyKind p) {
     switch (p) {
@@ -101,7 +85,7 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--game-data: the folder is empty");
             o.gameData = std::filesystem::path(value);
         } else if (name == "--seed") {
-            if (!ReadInt(value, 0, 4294967295LL, n))
+            if (!ReadInteger(value, 0, 4294967295LL, n))
                 return fail("--seed: \"" + value + "\" is not a whole number from 0 to 4294967295");
             o.seed = static_cast<uint32_t>(n);
             o.seedGiven = true;
@@ -117,12 +101,12 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
             else
                 return fail("--log: \"" + value + "\" is not debug, info, warning or error");
         } else if (o.mode == Mode::Simulate && name == "--level") {
-            if (!ReadInt(value, 1, 1000000, n))
+            if (!ReadInteger(value, 1, 1000000, n))
                 return fail("--level: \"" + value + "\" is not a level number from 1");
             o.level = static_cast<int>(n);
             levelGiven = true;
         } else if (o.mode == Mode::Simulate && name == "--matches") {
-            if (!ReadInt(value, 1, 10000000, n))
+            if (!ReadInteger(value, 1, 10000000, n))
                 return fail("--matches: \"" + value + "\" is not a number of matches from 1 to 10000000");
             o.matches = static_cast<int>(n);
         } else if (o.mode == Mode::Simulate && name == "--policy") {

@@ -11,6 +11,7 @@
 
 #include "game/levels/DataStrings.h"
 #include "services/AdService.h"
+#include "sim/Numbers.h"
 
 namespace sim {
 namespace {
@@ -40,19 +41,6 @@ const CommandInfo kCommands[] = {
     {"state", CommandKind::State, "state", false},
     {"expect", CommandKind::Expect, "expect PATH OP VALUE", false},
 };
-
-bool ReadLong(const std::string& s, long long lo, long long hi, long long& out) {
-    if (s.empty()) return false;
-    for (size_t i = 0; i < s.size(); ++i)
-        if (!(std::isdigit(static_cast<unsigned char>(s[i])) || (i == 0 && (s[i] == '-' || s[i] == '+'))))
-            return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s.c_str(), &end, 10);
-    if (errno != 0 || end != s.c_str() + s.size() || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
 
 bool ReadDouble(const std::string& s, double& out) {
     if (s.empty()) return false;
@@ -187,7 +175,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
             case CommandKind::Seed: {
                 if (args != 1) return wrongCount();
                 long long v = 0;
-                if (!ReadLong(w[1], 0, 4294967295LL, v))
+                if (!ReadInteger(w[1], 0, 4294967295LL, v, true))
                     return fail("seed: \"" + w[1] + "\" is not a whole number from 0 to 4294967295");
                 cmd.seed = static_cast<uint32_t>(v);
                 break;
@@ -199,7 +187,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                     keys.end())
                     return fail("pref: \"" + w[1] + "\" is not a saved key (keys: " + KnownKeys() + ")");
                 long long v = 0;
-                if (!ReadLong(w[2], -2147483648LL, 2147483647LL, v))
+                if (!ReadInteger(w[2], -2147483648LL, 2147483647LL, v, true))
                     return fail("pref: \"" + w[2] + "\" is not a whole number (saved values are integers)");
                 cmd.key = w[1];
                 cmd.value = static_cast<int>(v);
@@ -211,7 +199,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                     return fail(
                         "screen must come before start (the screen size is fixed once the game runs)");
                 long long wv = 0, hv = 0;
-                if (!ReadLong(w[1], 1, 16384, wv) || !ReadLong(w[2], 1, 16384, hv))
+                if (!ReadInteger(w[1], 1, 16384, wv, true) || !ReadInteger(w[2], 1, 16384, hv, true))
                     return fail("screen: width and height must be whole numbers of pixels from 1 to 16384");
                 cmd.width = static_cast<int>(wv);
                 cmd.height = static_cast<int>(hv);
@@ -233,7 +221,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
             case CommandKind::Draw: {
                 if (args != 2) return wrongCount();
                 long long a = 0, b = 0;
-                if (!ReadLong(w[1], 0, 1000000, a) || !ReadLong(w[2], 0, 1000000, b))
+                if (!ReadInteger(w[1], 0, 1000000, a, true) || !ReadInteger(w[2], 0, 1000000, b, true))
                     return fail(
                         "draw: pole indices are whole numbers from 0 (the order of the level's poles)");
                 cmd.from = static_cast<int>(a);
