@@ -10,19 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "GameSceneBench.h"
 #include "core/Core.h"
 #include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
 #include "game/board/GameController.h"
-#include "game/levels/DataStrings.h"
 #include "game/scene/GameScene.h"
-#include "services/Services.h"
-#include "store/Settings.h"
 
 namespace {
 
-constexpr int kLargestLevel = 30;
-constexpr float kDt = 1.0f / 60.0f;
+using bench::kDt;
 
 struct Board {
     rb::Engine engine;
@@ -30,13 +27,7 @@ struct Board {
     AIController* ai = nullptr;
 
     Board() {
-        rb::Log::SetMinLevel(rb::LogLevel::Error);
-        rb::ResetServicesForTests();
-        rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
-        rb::Settings::Current().SetInt(DataStrings::_Level, kLargestLevel);
-        const std::string error = GameScene::Register(engine, std::string(ROPEBOX_SOURCE_DIR) + "/data");
-        if (!error.empty()) throw std::runtime_error(error);
-        rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
+        bench::RegisterGameScene(engine);
         engine.LoadScene(GameScene::kName);
         engine.Frame(kDt);
         gc = GameController::Instance();
