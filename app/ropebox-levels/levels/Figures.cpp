@@ -69,6 +69,7 @@ double Round4(double v) {
 }
 
 Figure SquareBoard(const std::set<Cell>& cellSet, double d) {
+    if (cellSet.empty()) return {};
     std::vector<Cell> cells(cellSet.begin(), cellSet.end());
     auto byRow = [](const Cell& a, const Cell& b) {
         return std::pair(a.second, a.first) < std::pair(b.second, b.first);
@@ -101,6 +102,11 @@ Figure SquareBoard(const std::set<Cell>& cellSet, double d) {
 }
 
 Figure TriangleBoard(const std::set<Triangle>& triSet, double d) {
+    if (triSet.empty()) {
+        Figure f;
+        f.triangular = true;
+        return f;
+    }
     std::vector<Triangle> tris(triSet.begin(), triSet.end());
     std::sort(tris.begin(), tris.end(), [](const Triangle& a, const Triangle& b) {
         auto [ai, aj, au] = a;

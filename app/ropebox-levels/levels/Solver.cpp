@@ -164,14 +164,13 @@ class Search {
 std::vector<std::vector<int>> BoardSymmetries(const Board& b) {
     std::vector<std::vector<int>> out;
     if (b.poles.empty()) return out;
-    float minX = b.poles[0].x, maxX = minX, minZ = b.poles[0].z, maxZ = minZ;
+    // Every symmetry keeps the centre of mass of the poles in place.
+    double sumX = 0, sumZ = 0;
     for (const rb::Vec3& p : b.poles) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minZ = std::min(minZ, p.z);
-        maxZ = std::max(maxZ, p.z);
+        sumX += p.x;
+        sumZ += p.z;
     }
-    const float cx = (minX + maxX) / 2, cz = (minZ + maxZ) / 2;
+    const double cx = sumX / b.poles.size(), cz = sumZ / b.poles.size();
     // Rotations by multiples of 90 degrees (square boards) or 60 degrees (triangular boards), each
     // with and without a mirror.
     const int turns = b.triangular ? 6 : 4;
