@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -228,9 +229,10 @@ int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std:
 
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (WantsHelp(args)) {
-        char buf[4096];
-        std::snprintf(buf, sizeof buf, kGenerateHelp, FigureHelp().c_str());
-        out << buf;
+        std::string help = kGenerateHelp;
+        const std::string marker = "%s";
+        help.replace(help.find(marker), marker.size(), FigureHelp());
+        out << help;
         return kExitOk;
     }
     for (const std::string& a : args)
@@ -544,7 +546,8 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
     const SolveResult solved = Solve(board);
     ordered_json pp;
     pp["solved"] = solved.solved;
-    bool winnable;
+    // Unknown when the board is too large to solve and no policy was played.
+    std::optional<bool> winnable;
     if (solved.solved) {
         winnable = solved.margin > 0;
         pp["margin"] = solved.margin;
@@ -555,12 +558,12 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         pp["symmetries"] = solved.symmetries;
         pp["positions"] = solved.nodes;
     } else {
-        winnable = !policies || bestWins > 0;
+        if (policies) winnable = bestWins > 0;
         pp["reason"] = solved.reason;
         pp["limit"] = kMaxSolverLines;
     }
     r["perfectPlay"] = pp;
-    r["winnable"] = winnable;
+    r["winnable"] = winnable ? ordered_json(*winnable) : ordered_json(nullptr);
 
     if (json) {
         out << r.dump() << "\n";
@@ -588,10 +591,15 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         } else {
             out << "  perfect play: " << solved.reason << "\n";
         }
-        out << "  winnable for the player: " << (winnable ? "yes" : "no")
-            << (solved.solved ? " (under perfect play; a tie loses)" : " (some policy won a match)") << "\n";
+        out << "  winnable for the player: ";
+        if (!winnable)
+            out << "unknown (too large to solve, and no policy played)\n";
+        else if (solved.solved)
+            out << (*winnable ? "yes" : "no") << " (under perfect play; a tie loses)\n";
+        else
+            out << (*winnable ? "yes (a policy won a match)" : "no (no policy won a match)") << "\n";
     }
-    return requireWinnable && !winnable ? kExitUnfair : kExitOk;
+    return requireWinnable && winnable == false ? kExitUnfair : kExitOk;
 }
 
 }  // namespace

@@ -153,6 +153,9 @@ TEST_F(Commands, JudgeReportsALargeBoardTooLargeWithTheLimit) {
     EXPECT_FALSE(j["perfectPlay"]["solved"].get<bool>());
     EXPECT_EQ(j["perfectPlay"]["limit"], 24);
     EXPECT_EQ(j["perfectPlay"]["reason"], "too large for the exact solver: 42 lines, the limit is 24");
+    // Neither solved nor played: not known to be unfair.
+    EXPECT_TRUE(j["winnable"].is_null());
+    EXPECT_EQ(Levels({"judge", Path("hex.json"), "--no-policies", "--require-winnable"}).code, 0);
 }
 
 TEST_F(Commands, ShowPlanWritesAPictureWithoutADisplay) {
