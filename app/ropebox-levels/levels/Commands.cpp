@@ -43,8 +43,8 @@ const char* kUsage =
     "2 bad input (the message names the file and the field).\n";
 
 const char* kGenerateHelp =
-    "usage: ropebox-levels generate FIGURE [options] -o FILE\n"
-    "       ropebox-levels generate --recipe FILE [--out-dir DIR] [--compare]\n"
+    "usage: ropebox-levels generate FIGURE [options] -o FILE [--json]\n"
+    "       ropebox-levels generate --recipe FILE [--out-dir DIR] [--compare] [--json]\n"
     "Writes a level file in the shipped format; every area gets its 3 or 4 lines and a side that two\n"
     "areas share is one line. The camera is placed so that the board fits a portrait phone screen.\n"
     "\n%s"
@@ -64,7 +64,8 @@ const char* kGenerateHelp =
     "  -o FILE              where to write the level (\"-\" for standard output)\n"
     "With --recipe: one level per line, \"FILE FIGURE [options]\", and one line\n"
     "\"list NAME.json --repeat-difficulty N\"; the files are written next to the recipe (or in\n"
-    "--out-dir). --compare writes nothing and lists the files that would change (exit 1 if any).\n";
+    "--out-dir). --compare writes nothing and lists the files that would change (exit 1 if any).\n"
+    "--json: what was written (or compared), as one JSON object.\n";
 
 const char* kCheckHelp =
     "usage: ropebox-levels check FILE... [--json]\n"
@@ -74,7 +75,7 @@ const char* kCheckHelp =
 
 const char* kShowHelp =
     "usage: ropebox-levels show FILE -o PNG [--plan] [--size N | --size WxH] [--frames N]\n"
-    "                           [--game-data DIR]\n"
+    "                           [--game-data DIR] [--json]\n"
     "Without --plan: the game scene on the level, drawn by the game's renderer in a window as the\n"
     "level's camera frames it (needs a display; run it under xvfb-run -a without one), saved after\n"
     "--frames frames (default 90) at --size (default 540x960).\n"
@@ -151,10 +152,12 @@ Board LoadBoard(const std::string& file, LevelData& data) {
 // ------------------------------------------------------------------------------------------------
 // generate
 
-int GenerateOne(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int GenerateOne(const std::vector<std::string>& args, bool json, std::ostream& out, std::ostream& err) {
     GenerateParse g = ParseGenerateArgs(args);
     if (!g.Ok()) Bad("generate: " + g.error);
     if (g.spec.output.empty()) Bad("generate: -o: missing (where to write the level)");
+    if (json && g.spec.output == "-")
+        Bad("generate: --json: the level itself goes to standard output with -o -");
     const std::string text = LevelText(LevelDocument(g.spec));
     // The game's own loader must take what was written (tutorial moves on lines, and so on).
     const std::string shown = g.spec.output == "-" ? "generated level" : g.spec.output;
@@ -165,12 +168,25 @@ int GenerateOne(const std::vector<std::string>& args, std::ostream& out, std::os
         return kExitOk;
     }
     if (!WriteFile(g.spec.output, text)) Bad(g.spec.output + ": cannot be written: " + std::strerror(errno));
+    if (json) {
+        Board b;
+        if (std::string e = BoardFromLevel(g.spec.output, check.data, b); !e.empty()) Bad(e);
+        out << ordered_json({{"file", g.spec.output},
+                             {"figure", g.spec.figure},
+                             {"triangular", b.triangular},
+                             {"poles", b.poles.size()},
+                             {"lines", b.lines.size()},
+                             {"areas", b.areas.size()}})
+                   .dump()
+            << "\n";
+        return kExitOk;
+    }
     err << "wrote " << g.spec.output << ": " << g.spec.board.poles.size() << " poles, "
         << g.spec.board.areas.size() << " areas\n";
     return kExitOk;
 }
 
-int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int GenerateRecipe(const std::vector<std::string>& args, bool json, std::ostream& out, std::ostream&) {
     std::string recipeFile;
     std::optional<fs::path> outDir;
     bool compare = false;
@@ -205,18 +221,26 @@ int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std:
     }
     files.emplace_back(parsed.recipe.listFile, ListText(parsed.recipe.repeatDifficulty, names));
     int differ = 0;
+    ordered_json report = {{"recipe", recipeFile}, {"files", ordered_json::array()}};
     for (const auto& [name, t] : files) {
         const fs::path p = dir / name;
+        std::string state = "written";
         if (compare) {
             bool readable = false;
             const std::string old = ReadFile(p, readable);
-            if (!readable || old != t) {
-                out << (readable ? "differs: " : "missing: ") << p.string() << "\n";
+            state = !readable ? "missing" : old != t ? "differs" : "same";
+            if (state != "same") {
+                if (!json) out << state << ": " << p.string() << "\n";
                 ++differ;
             }
         } else if (!WriteFile(p, t)) {
             Bad(p.string() + ": cannot be written: " + std::strerror(errno));
         }
+        report["files"].push_back({{"file", p.string()}, {"state", state}});
+    }
+    if (json) {
+        out << report.dump() << "\n";
+        return compare && differ ? kExitUnfair : kExitOk;
     }
     if (compare) {
         if (differ == 0) out << "all " << files.size() << " files are as the recipe makes them\n";
@@ -235,9 +259,17 @@ int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostre
         out << help;
         return kExitOk;
     }
-    for (const std::string& a : args)
-        if (a == "--recipe") return GenerateRecipe(args, out, err);
-    return GenerateOne(args, out, err);
+    bool json = false;
+    std::vector<std::string> rest;
+    for (const std::string& a : args) {
+        if (a == "--json")
+            json = true;
+        else
+            rest.push_back(a);
+    }
+    for (const std::string& a : rest)
+        if (a == "--recipe") return GenerateRecipe(rest, json, out, err);
+    return GenerateOne(rest, json, out, err);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -375,7 +407,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return kExitOk;
     }
     std::string file, png;
-    bool plan = false;
+    bool plan = false, json = false;
     int frames = 90, w = 0, h = 0;
     fs::path gameData = ROPEBOX_DATA_DIR_DEFAULT;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -388,6 +420,8 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             png = value();
         } else if (a == "--plan") {
             plan = true;
+        } else if (a == "--json") {
+            json = true;
         } else if (a == "--frames") {
             frames = ParseCount("show: --frames", value(), 1, 100000);
         } else if (a == "--game-data") {
@@ -421,8 +455,15 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (std::string e = DrawPlan(board, title, w ? std::max(w, h) : 1024, img); !e.empty())
             Bad("show: " + e);
         std::string e;
-        if (!rb::WritePng(png, img, e)) Bad(e);
-        err << "wrote " << png << " (" << img.width << " x " << img.height << ")\n";
+        const int width = img.width, height = img.height;
+        if (!rb::WritePng(png, std::move(img), e)) Bad(e);
+        if (json)
+            out << ordered_json(
+                       {{"file", file}, {"png", png}, {"view", "plan"}, {"width", width}, {"height", height}})
+                       .dump()
+                << "\n";
+        else
+            err << "wrote " << png << " (" << width << " x " << height << ")\n";
         return kExitOk;
     }
     JudgeData temp;
@@ -439,7 +480,13 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 e + ")");
         Bad("show: " + e);
     }
-    err << "wrote " << png << "\n";
+    if (json)
+        out << ordered_json(
+                   {{"file", file}, {"png", png}, {"view", "game"}, {"width", o.width}, {"height", o.height}})
+                   .dump()
+            << "\n";
+    else
+        err << "wrote " << png << "\n";
     return kExitOk;
 }
 

@@ -162,8 +162,11 @@ TEST_F(Commands, ShowPlanWritesAPictureWithoutADisplay) {
     ASSERT_EQ(
         Levels({"generate", "hexagon", "--side", "1", "--multiplier", "0=2", "-o", Path("hex.json")}).code,
         0);
-    const Outcome r = Levels({"show", Path("hex.json"), "--plan", "--size", "300", "-o", Path("hex.png")});
+    const Outcome r =
+        Levels({"show", Path("hex.json"), "--plan", "--size", "300", "-o", Path("hex.png"), "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["view"], "plan");
     rb::PixelImage img;
     std::string error;
     ASSERT_TRUE(rb::LoadPng(Path("hex.png"), img, error)) << error;
@@ -190,6 +193,12 @@ TEST_F(Commands, RecipeCompareFindsAChangedFile) {
     const Outcome r = Levels({"generate", "--recipe", Path("r.recipe"), "--compare"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "differs: " + Path("b.json") + "\n");
+    const Outcome j = Levels({"generate", "--recipe", Path("r.recipe"), "--compare", "--json"});
+    EXPECT_EQ(j.code, 1);
+    const auto report = nlohmann::json::parse(j.out);
+    ASSERT_EQ(report["files"].size(), 3u);
+    EXPECT_EQ(report["files"][0]["state"], "same");
+    EXPECT_EQ(report["files"][1]["state"], "differs");
 }
 
 }  // namespace
