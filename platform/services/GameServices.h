@@ -23,7 +23,11 @@ class GameServices {
     // The SDK's own settings screen; the stand-in shows nothing.
     static void ShowSettingsScreen();
 
+    // The latest reports, oldest first (at least the last 256).
     static const std::vector<GameReport>& Reports();
+    // Every report, and every game-started report, since the start (or the last reset).
+    static size_t ReportCount();
+    static size_t StartedCount();
     static int SettingsScreenRequests();
     static void ResetForTests();
 };

@@ -35,12 +35,7 @@ class SceneWatch final : public rb::EngineSystem {
         ++loads;
         startsAtLoad = StartReports();
     }
-    static size_t StartReports() {
-        size_t n = 0;
-        for (const rb::GameReport& r : rb::GameServices::Reports())
-            if (r.kind == rb::GameReport::Kind::Started) ++n;
-        return n;
-    }
+    static size_t StartReports() { return rb::GameServices::StartedCount(); }
 };
 
 namespace {
