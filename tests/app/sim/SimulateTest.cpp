@@ -2,12 +2,17 @@
 // on the trimmed level list simulate loads for speed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
+
+#include <unistd.h>
 
 #include "core/Log.h"
 #include "sim/Harness.h"
 #include "sim/LevelList.h"
+#include "sim/Main.h"
 #include "sim/Simulate.h"
 
 namespace sim {
@@ -138,6 +143,65 @@ TEST(SimulateTest, TheTrimmedListKeepsTheCountAndThePlayedLayout) {
         EXPECT_TRUE(std::filesystem::exists(dir / "game.json"));
     }
     EXPECT_FALSE(std::filesystem::exists(dir));
+}
+
+std::vector<std::string> FolderEntries(const std::filesystem::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(dir))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(SimulateTest, TheDataFolderIsOnlyRead) {
+    // A damaged settings file stays where it is, under its own name: simulate reads the folder only.
+    const std::filesystem::path dir =
+        std::filesystem::temp_directory_path() / ("ropebox-sim-ro-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "settings.json") << "{\"Level\": ";
+    std::ostringstream out, err;
+    EXPECT_EQ(Main({"simulate", "--level", "2", "--matches", "1", "--data-dir", dir.string(), "--game-data",
+                    kData.string()},
+                   out, err),
+              0)
+        << err.str();
+    EXPECT_EQ(FolderEntries(dir), std::vector<std::string>{"settings.json"});
+    std::ifstream in(dir / "settings.json");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "{\"Level\": ");
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SimulateTest, ALevelListEntryOutsideItsFolderIsRefusedBeforeAnythingIsMade) {
+    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
+    const std::filesystem::path data = tmp / ("ropebox-sim-list-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(data / "levels");
+    std::filesystem::copy_file(kData / "game.json", data / "game.json");
+    std::filesystem::copy_file(kData / "levels" / "level01.json", data / "levels" / "level01.json");
+    auto trimmedFolders = [&] {
+        int n = 0;
+        for (const auto& e : std::filesystem::directory_iterator(tmp))
+            n += e.path().filename().string().rfind("ropebox-sim-data-", 0) == 0;
+        return n;
+    };
+    for (const char* entry : {"../../escaped/x.json", "/tmp/ropebox-sim-abs/x.json"}) {
+        SCOPED_TRACE(entry);
+        std::ofstream(data / "levels" / "levels.json")
+            << nlohmann::json{{"_AIDifficultyOnRepitition", 1}, {"levels", {"level01.json", entry}}}.dump();
+        const int before = trimmedFolders();
+        std::ostringstream out, err;
+        EXPECT_EQ(
+            Main({"simulate", "--level", "2", "--matches", "1", "--game-data", data.string()}, out, err), 2);
+        EXPECT_NE(err.str().find("levels.json: levels[1]: \"" + std::string(entry) +
+                                 "\" must name a file inside the list's folder"),
+                  std::string::npos)
+            << err.str();
+        EXPECT_EQ(trimmedFolders(), before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(tmp / "ropebox-sim-abs"));
+    EXPECT_FALSE(std::filesystem::exists(tmp / "escaped"));
+    std::filesystem::remove_all(data);
 }
 
 }  // namespace
