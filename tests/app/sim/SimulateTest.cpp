@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -173,9 +174,16 @@ TEST(SimulateTest, TheDataFolderIsOnlyRead) {
 }
 
 TEST(SimulateTest, ALevelListEntryOutsideItsFolderIsRefusedBeforeAnythingIsMade) {
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
-    const std::filesystem::path data = tmp / ("ropebox-sim-list-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    // A temporary folder of this test's own, so that other runs making and removing their trimmed data
+    // folders at the same time cannot change the count.
+    const std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("ropebox-sim-list-tmp-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const std::filesystem::path data = tmp / "data";
     std::filesystem::create_directories(data / "levels");
     std::filesystem::copy_file(kData / "game.json", data / "game.json");
     std::filesystem::copy_file(kData / "levels" / "level01.json", data / "levels" / "level01.json");
@@ -199,9 +207,13 @@ TEST(SimulateTest, ALevelListEntryOutsideItsFolderIsRefusedBeforeAnythingIsMade)
             << err.str();
         EXPECT_EQ(trimmedFolders(), before);
     }
-    EXPECT_FALSE(std::filesystem::exists(tmp / "ropebox-sim-abs"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/ropebox-sim-abs"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "escaped"));
-    std::filesystem::remove_all(data);
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(tmp);
 }
 
 }  // namespace
