@@ -47,6 +47,7 @@ GameConfigResult GameConfig::Parse(const std::string& fileName, const std::strin
     try {
         JsonFields top(r.config.doc, "");
         for (const char* section : kSections) top.Object(section);
+        for (const char* section : ScreensConfig::kSections) top.Object(section);
         top.Finish();
         r.config.Check();
     } catch (const JsonFieldError& e) {
@@ -73,6 +74,7 @@ void GameConfig::Check() const {
     LevelManager levels;
     Apply(levels);
     (void)Looks();
+    (void)Screens();
 }
 
 void GameConfig::Apply(GameController& c) const {

@@ -168,7 +168,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hand.SetActive(false);
     hud._Hand = &hand.transform();
 
-    // The advert offer for a bonus area, and the extra-steps tutorial panel.
+    // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
+    // extra-steps tutorial panel: three panels, each with its own title and buttons.
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
     hud._ExtraPointsADPanel = &offer;
     rb::GameObject* offerPtr = &offer;
@@ -181,9 +182,17 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                       h->GiveNormalPoints();
                   },
                   {0.8f, 0.8f, 0.8f, 1});
-    // The same panel offers two extra steps for an advert once a streak earns them.
-    ui.ButtonNode("DoubleExtraStepsBtn", &offer.transform(), kCenter, {0, -400}, {600, 160},
-                  "2 STEPS: WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
+    hud._ExtraStepsADPanel = &stepsOffer;
+    rb::GameObject* stepsOfferPtr = &stepsOffer;
+    ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
+                96, kButtonColor);
+    ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
+                "Watch an advert for 2 extra steps", 48);
+    ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20}, {600, 160}, "WATCH AD",
+                  [h] { h->DoubleExtraStepsWithVideo(); });
+    ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
+                  "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
