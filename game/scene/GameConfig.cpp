@@ -135,6 +135,9 @@ void GameConfig::Apply(FakeLeaderboard& c) const {
     const bool hasRange = f.Has("_RankupDecrease");
     f.Read("_RankupDecrease", c._RankupDecrease);
     f.ReadAtLeast("_ListSizeInScreen", c._ListSizeInScreen, 1);
+    f.ReadAtLeast("_ScrollSeconds", c._ScrollSeconds, 0);
+    f.ReadAtLeast("_ScrollSecondsPerRow", c._ScrollSecondsPerRow, 0);
+    f.ReadAtLeast("_LongestScrollSeconds", c._LongestScrollSeconds, 0);
     f.Finish();
     if (hasRange && c._RankupDecrease.max <= c._RankupDecrease.min)
         f.Fail("_RankupDecrease", "needs max above min");
