@@ -155,24 +155,25 @@ Board LoadBoard(const std::string& file, LevelData& data) {
 int GenerateOne(const std::vector<std::string>& args, bool json, std::ostream& out, std::ostream& err) {
     GenerateParse g = ParseGenerateArgs(args);
     if (!g.Ok()) Bad("generate: " + g.error);
-    if (g.spec.output.empty()) Bad("generate: -o: missing (where to write the level)");
-    if (json && g.spec.output == "-")
+    if (g.design.output.empty()) Bad("generate: -o: missing (where to write the level)");
+    if (json && g.design.output == "-")
         Bad("generate: --json: the level itself goes to standard output with -o -");
-    const std::string text = LevelText(LevelDocument(g.spec));
+    const std::string text = LevelText(LevelDocument(g.design));
     // The game's own loader must take what was written (tutorial moves on lines, and so on).
-    const std::string shown = g.spec.output == "-" ? "generated level" : g.spec.output;
+    const std::string shown = g.design.output == "-" ? "generated level" : g.design.output;
     LevelParseResult check = ParseLevelData(shown, text);
     if (!check.Ok()) Bad(check.error);
-    if (g.spec.output == "-") {
+    if (g.design.output == "-") {
         out << text;
         return kExitOk;
     }
-    if (!WriteFile(g.spec.output, text)) Bad(g.spec.output + ": cannot be written: " + std::strerror(errno));
+    if (!WriteFile(g.design.output, text))
+        Bad(g.design.output + ": cannot be written: " + std::strerror(errno));
     if (json) {
         Board b;
-        if (std::string e = BoardFromLevel(g.spec.output, check.data, b); !e.empty()) Bad(e);
-        out << ordered_json({{"file", g.spec.output},
-                             {"figure", g.spec.figure},
+        if (std::string e = BoardFromLevel(g.design.output, check.data, b); !e.empty()) Bad(e);
+        out << ordered_json({{"file", g.design.output},
+                             {"figure", g.design.figure},
                              {"triangular", b.triangular},
                              {"poles", b.poles.size()},
                              {"lines", b.lines.size()},
@@ -181,8 +182,8 @@ int GenerateOne(const std::vector<std::string>& args, bool json, std::ostream& o
             << "\n";
         return kExitOk;
     }
-    err << "wrote " << g.spec.output << ": " << g.spec.board.poles.size() << " poles, "
-        << g.spec.board.areas.size() << " areas\n";
+    err << "wrote " << g.design.output << ": " << g.design.board.poles.size() << " poles, "
+        << g.design.board.areas.size() << " areas\n";
     return kExitOk;
 }
 
@@ -213,7 +214,7 @@ int GenerateRecipe(const std::vector<std::string>& args, bool json, std::ostream
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> names;
     for (const Recipe::Entry& e : parsed.recipe.levels) {
-        const std::string t = LevelText(LevelDocument(e.spec));
+        const std::string t = LevelText(LevelDocument(e.design));
         LevelParseResult check = ParseLevelData(e.file, t);
         if (!check.Ok()) Bad(recipeFile + ":" + std::to_string(e.line) + ": " + check.error);
         files.emplace_back(e.file, t);
