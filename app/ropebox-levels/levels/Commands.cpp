@@ -24,6 +24,7 @@
 #include "levels/Solver.h"
 #include "render/Png.h"
 #include "sim/Harness.h"
+#include "sim/LevelList.h"
 #include "sim/Simulate.h"
 
 namespace fs = std::filesystem;
@@ -341,8 +342,11 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 // ------------------------------------------------------------------------------------------------
-// A game data folder that plays one level file: the game's own data (game.json and the rest) with a
-// level list of the game's tutorial and the file (or the file alone when it is a tutorial layout).
+// A game data folder that plays one level file. A file that its own game data folder's level list
+// names (data/levels/level07.json) plays as that level of that list, exactly as `ropebox-sim
+// simulate --level N` plays it. Any other file plays in the game's own data (game.json and the rest)
+// with a level list of the game's tutorial and the file (or the file alone when it is a tutorial
+// layout).
 
 class JudgeData {
   public:
@@ -352,6 +356,37 @@ class JudgeData {
     }
     // The level number that plays the file.
     int Make(const fs::path& gameData, const std::string& levelFile, const LevelData& data) {
+        if (const int n = PositionInOwnList(levelFile); n > 0) {
+            if (std::string e = trimmed.Make(ownData, n); !e.empty()) Bad(e);
+            played = trimmed.dir().empty() ? ownData : trimmed.dir();
+            return n;
+        }
+        return MakeOwn(gameData, levelFile, data);
+    }
+    const fs::path& dir() const { return played; }
+
+  private:
+    // The level number (from 1) under which the list of the file's game data folder names it, or 0.
+    int PositionInOwnList(const std::string& levelFile) {
+        std::error_code ec;
+        const fs::path file = fs::absolute(levelFile, ec);
+        const fs::path data = file.parent_path().parent_path();
+        const fs::path list = LevelLoader::ListFileIn(data);
+        if (!fs::is_regular_file(data / "game.json", ec) ||
+            !fs::equivalent(list.parent_path(), file.parent_path(), ec))
+            return 0;
+        bool ok = false;
+        const nlohmann::json j = nlohmann::json::parse(ReadFile(list, ok), nullptr, false);
+        if (!ok || !j.is_object() || !j.contains("levels") || !j["levels"].is_array()) return 0;
+        for (size_t i = 0; i < j["levels"].size(); ++i)
+            if (j["levels"][i].is_string() && j["levels"][i].get<std::string>() == file.filename().string()) {
+                ownData = data;
+                return static_cast<int>(i) + 1;
+            }
+        return 0;
+    }
+
+    int MakeOwn(const fs::path& gameData, const std::string& levelFile, const LevelData& data) {
         std::error_code ec;
         const fs::path source = fs::absolute(gameData, ec);
         const fs::path listFile = LevelLoader::ListFileIn(source);
@@ -391,12 +426,12 @@ class JudgeData {
         }
         if (!WriteFile(own / "judged.json", text) || !WriteFile(own / listFile.filename(), mine.dump(1)))
             Bad("cannot write a level list in " + own.string());
+        played = folder;
         return level;
     }
-    const fs::path& dir() const { return folder; }
 
-  private:
-    fs::path folder;
+    fs::path folder, ownData, played;
+    sim::TrimmedGameData trimmed;
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -588,6 +623,7 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                               {"enemy", std::round(s.meanEnemyScore * 100) / 100}}}};
         }
         r["seed"] = seed;
+        r["playedAsLevel"] = level;
         r["policies"] = pj;
     }
 

@@ -144,6 +144,12 @@ TEST_F(Commands, JudgePlaysThePoliciesAgainstTheGamesOpponent) {
             << p;
     }
     EXPECT_EQ(j["difficulty"], 1);
+    // A file of no list plays after the shipped tutorial; a shipped level plays as its own number.
+    EXPECT_EQ(j["playedAsLevel"], 2);
+    const Outcome shipped = Levels(
+        {"judge", std::string(ROPEBOX_SOURCE_DIR) + "/data/levels/level03.json", "--matches", "1", "--json"});
+    ASSERT_EQ(shipped.code, 0) << shipped.err;
+    EXPECT_EQ(nlohmann::json::parse(shipped.out)["playedAsLevel"], 3);
 }
 
 TEST_F(Commands, JudgeReportsALargeBoardTooLargeWithTheLimit) {
