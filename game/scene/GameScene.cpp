@@ -4,6 +4,7 @@
 
 #include "game/ai/AIController.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/GameController.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
@@ -19,6 +20,7 @@
 #include "game/scene/RopeLooks.h"
 #include "game/scene/SceneEffects.h"
 #include "game/scene/ScreensBuilder.h"
+#include "game/scene/ShopBuilder.h"
 #include "game/scene/SoundSetup.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
@@ -238,6 +240,9 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         settings.GetInt(DataStrings::_Level, 1) <= 1 && settings.GetInt(DataStrings::_CreateRopeTut, 0) == 0;
     HudObjects hud = HudBuilder::Build(scene, config, looks, gc._UIPool, ropeTutorial);
     rb::Pools::Register(gc._UIPool, hud.canvas);
+    // The coin shop over the HUD, the coin rewards and the vibrator's presets.
+    ShopBuilder::Build(scene, config, hud);
+    config.Apply(scene.CreateGameObject("Vibrator").AddComponent<Vibrator>());
     gc._UIManager = hud.hud;
     gc._TurnIndicatorText = hud.turnIndicatorText;
     hud.turnIndicatorText->SetColor(gc._PlayerUIColor);
