@@ -104,6 +104,10 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void DisableStartScreen();
     void UpdateScore(int score);
     void UpdateLevelProgress(float progress);
+    // A collected coin flies from `worldPos` to the coin counter, which rises by one at once.
+    void AnimateCoinInGP(rb::Vec3 worldPos);
+    // Shows and saves the coin count.
+    void UpdateCoins(int mooney);
 
     // Undo button state: recomputed at level start, when an undo group opens and after each undo.
     // The button works while an exchange older than the current one exists; the advert badge shows
