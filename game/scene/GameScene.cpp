@@ -14,6 +14,7 @@
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RopeLooks.h"
@@ -158,7 +159,14 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
     GameConfigResult loaded = GameConfig::Load(ConfigFileIn(dataDir));
     if (!loaded.Ok()) return loaded.error;
     auto config = std::make_shared<GameConfig>(std::move(loaded.config));
-    engine.RegisterScene(kName, [config, dataDir](rb::Scene& scene) { Build(scene, *config, dataDir); });
+    EnvironmentConfigResult envs = EnvironmentConfig::Load(EnvironmentConfig::FileIn(dataDir));
+    if (!envs.Ok()) return envs.error;
+    auto environments = std::make_shared<EnvironmentConfig>(std::move(envs.config));
+    engine.RegisterScene(kName, [config, environments, dataDir](rb::Scene& scene) {
+        Build(scene, *config, dataDir);
+        // The scenery of the level's group, set up once the level is placed.
+        if (LastError().empty()) environments->Build(scene, config->Looks().camera.fieldOfView);
+    });
     return "";
 }
 
