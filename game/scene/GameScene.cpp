@@ -15,6 +15,7 @@
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RopeLooks.h"
@@ -167,8 +168,13 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
     if (!names.Ok()) return names.error;
     auto config = std::make_shared<GameConfig>(std::move(loaded.config));
     auto nameList = std::make_shared<NameList>(std::move(names.list));
-    engine.RegisterScene(kName, [config, nameList, dataDir](rb::Scene& scene) {
+    EnvironmentConfigResult envs = EnvironmentConfig::Load(EnvironmentConfig::FileIn(dataDir));
+    if (!envs.Ok()) return envs.error;
+    auto environments = std::make_shared<EnvironmentConfig>(std::move(envs.config));
+    engine.RegisterScene(kName, [config, nameList, environments, dataDir](rb::Scene& scene) {
         Build(scene, *config, dataDir, nameList.get());
+        // The scenery of the level's group, set up once the level is placed.
+        if (LastError().empty()) environments->Build(scene, config->Looks().camera.fieldOfView);
     });
     return "";
 }
