@@ -15,6 +15,7 @@
 #include "game/board/UserAppreciation.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SavedCounters.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/FakeLeaderboard.h"
@@ -115,7 +116,7 @@ void GameController::SetLevel() {
     }
 
     OpenUndoGroup();
-    if (!customUndoMoves) _UndoMovesLeft = rb::Settings::Current().GetInt(DataStrings::_UndoMovesLeft, 1);
+    if (!customUndoMoves) _UndoMovesLeft = ReadSavedCounter(DataStrings::_UndoMovesLeft, 1);
 
     if (_UIManager) {
         _UIManager->StartLevel();
@@ -134,7 +135,7 @@ void GameController::SetLevel() {
 void GameController::StartGame() {
     rb::Settings& settings = rb::Settings::Current();
     const int state = settings.GetInt(DataStrings::_RatePopupState, 1);
-    int passed = settings.GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
+    int passed = AddSaturated(ReadSavedCounter(DataStrings::_LevelPassedSinceLastPopup, 0), 1);
     const int level = ExternalLevel();
 
     if (AppRatingScript* rate = AppRatingScript::Instance()) {

@@ -1,6 +1,7 @@
 #include "game/ui/FakeLeaderboard.h"
 
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
@@ -11,10 +12,10 @@ constexpr float kOpenTime = 0.5f;
 
 void FakeLeaderboard::FillScrollView() {
     rb::Settings& settings = rb::Settings::Current();
-    const int rank = settings.GetInt(DataStrings::_Rank, _StartingRank);
+    const int rank = ReadSavedCounter(DataStrings::_Rank, _StartingRank);
     currentRank = rank;
     const int gained = rank <= 99 ? rb::Random::Range(1, 6) : _RankupDecrease.random();
-    currentRank = rank - gained >= 2 ? rank - gained : 1;
+    currentRank = static_cast<long long>(rank) - gained >= 2 ? rank - gained : 1;
     settings.SetInt(DataStrings::_Rank, currentRank);
     if (_Rank) _Rank->SetText("# " + std::to_string(currentRank));
     if (_Leaderboard) {

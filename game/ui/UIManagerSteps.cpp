@@ -6,6 +6,7 @@
 #include "game/board/StatsManager.h"
 #include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/UIManager.h"
 #include "physics/Screen.h"
@@ -27,7 +28,7 @@ std::string VecText(rb::Vec2 v) {
 }
 
 int SavedSteps() {
-    return rb::Settings::Current().GetInt(DataStrings::_ExtraSteps, 0);
+    return ReadSavedCounter(DataStrings::_ExtraSteps, 0);
 }
 
 // Runs `action` when a rewarded advert has been watched; without an advert wrapper in the scene
@@ -79,8 +80,8 @@ void UIManager::ActivateExtraStep() {
     // take a second step from the stock for nothing.
     if (gc->_ExtraTurnActive) return;
     const int s = SavedSteps();
-    stats->_ExtraSteps = s - 1;
-    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, s - 1);
+    stats->_ExtraSteps = AddSaturated(s, -1);
+    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, stats->_ExtraSteps);
     gc->ActivateExtraStep();
     UpdateExtraPoints();
 }
@@ -115,7 +116,7 @@ void UIManager::GiveExtraSteps(int stepsGiven) {
 }
 
 rb::Routine UIManager::AnimateExtraStep(int toAdd) {
-    const int total = SavedSteps() + toAdd;
+    const int total = AddSaturated(SavedSteps(), toAdd);
     rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, total);
 
     GameController* gc = GameController::Instance();
