@@ -211,6 +211,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     void OnDisable() override;
 
     // The current undo group (the last one).
+    // Whether the line between the poles has a player's rope released on it that has not counted yet.
+    bool LineSettling(const rb::Transform* start, const rb::Transform* end);
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
 
   private:

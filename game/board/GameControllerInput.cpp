@@ -226,7 +226,7 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     }
     if (!_StartTip || !_EndTip) return discard();
     rb::Transform* start = &_StartTip->transform();
-    if (LineAlreadyExists(start, _EndTip)) return discard();
+    if (LineAlreadyExists(start, _EndTip) || LineSettling(start, _EndTip)) return discard();
     if (std::abs(rb::Distance(start->position(), _EndTip->position()) - _DistanceBWPoints) >
             kLengthTolerance ||
         _EndTip == start)
@@ -249,6 +249,17 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     _EndTip = nullptr;
     _RopeObject = rb::Ref<rb::GameObject>();
     ropeCreated = false;
+}
+
+bool GameController::LineSettling(const rb::Transform* start, const rb::Transform* end) {
+    // An accepted rope is recorded in the current undo group at once but counts only after its
+    // settle time; its line is taken from the release on, so that a second release on it within
+    // that time is discarded instead of counting nothing and passing the turn a second time.
+    const AdjacentLines* line = GetLineForPoints(start, end);
+    if (!line || _UndoGroupsCount <= 0) return false;
+    for (const AdjacentLines* l : CurrentUndoGroup()._PlayerRopeConnectors)
+        if (l == line) return true;
+    return false;
 }
 
 void GameController::DestroyCurrentRope() {

@@ -47,7 +47,9 @@ void LevelManager::Start() {
     Setup();
 }
 
-void LevelManager::Setup() {
+void LevelManager::ResolveLevel() {
+    if (levelResolved) return;
+    levelResolved = true;
     if (RunningOnPhone()) {
         _OverrideLevel = false;
         _ExternalLevel = ReadSavedLevel();
@@ -63,6 +65,15 @@ void LevelManager::Setup() {
     } else {
         _ExternalLevel = ReadSavedLevel();
     }
+}
+
+int LevelManager::PlayedLevel() {
+    ResolveLevel();
+    return _ExternalLevel;
+}
+
+void LevelManager::Setup() {
+    ResolveLevel();
     _InternalLevel = WrapLevel(_ExternalLevel, _MaxLevel);
     StartGame();
 }

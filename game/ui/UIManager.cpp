@@ -74,8 +74,10 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    // An unfinished rope tutorial on the first level restarts the area tutorial as well.
-    if (RopeTutorialComplete() == 0 && ExternalLevel() == 1) {
+    // An unfinished rope tutorial on the first level restarts the area tutorial as well. The level
+    // manager may not have started yet: ask it for the level this scene plays.
+    LevelManager* lm = LevelManager::Instance();
+    if (RopeTutorialComplete() == 0 && (lm ? lm->PlayedLevel() : 1) == 1) {
         rb::Settings::Current().SetInt(DataStrings::_CreateRopeTut, 0);
         rb::Settings::Current().SetInt(DataStrings::_ConquerAreaTut, 0);
     }
