@@ -71,11 +71,22 @@ void GameController::OnInputDown(rb::Vec3 pos) {
 }
 
 rb::Routine GameController::InputDownIE(rb::Vec3 pos) {
+    // A pole pressed by a touch that starts no rope (on the HUD, out of turn) must not stay the
+    // start pole: the player's next press on open ground would draw from it.
+    const auto forgetPressedPole = [this] {
+        if (!ropeCreated) _StartTip = nullptr;
+    };
     // A press on the HUD is the HUD's.
-    if (Util::IsPointerOverUIObject()) co_return;
+    if (Util::IsPointerOverUIObject()) {
+        forgetPressedPole();
+        co_return;
+    }
     // Pole presses (OnPoleClicked) of this frame come first.
     co_await rb::WaitForEndOfFrame();
-    if (_State != GameState::Gameplay || _Turn != DrawTurn::Player) co_return;
+    if (_State != GameState::Gameplay || _Turn != DrawTurn::Player) {
+        forgetPressedPole();
+        co_return;
+    }
 
     if (useHand && _UIManager && _UIManager->_Hand) {
         MoveHand(pos);
