@@ -517,6 +517,13 @@ void GameController::OnGameResumed() {
 // ---------------------------------------------------------------------------------------------
 // Tutorials
 
+namespace {
+// How much the tutorial's start pole swells, as a share of its size, and for how long, when the
+// player starts from another pole.
+constexpr float kTutorialPulse = 0.35f;
+constexpr float kTutorialPulseTime = 0.6f;
+}  // namespace
+
 void GameController::TutorialCheck(AdjacentLines* line) {
     if (ExternalLevel() != 1 || !_UIManager || !_CurrentLevelInfo) return;
     if (_UIManager->RopeTutorialComplete() == 1 && _UIManager->AreaTutorialComplete() == 1) return;
@@ -550,6 +557,12 @@ void GameController::TutorialCheck(AdjacentLines* line) {
             return;
         }
     }
+    PlayTutorialHand();
+    tutorialOn = true;
+}
+
+void GameController::PlayTutorialHand() {
+    if (!_TutorialHand || !tutorialLine) return;
     rb::DOKill(*_TutorialHand, false);
     const float y = _TutorialHand->position().y;
     const rb::Vec3 p1 = tutorialLine->_Pair[0]->position();
@@ -561,5 +574,18 @@ void GameController::TutorialCheck(AdjacentLines* line) {
     seq.Append(rb::DOMove(*_TutorialHand, {p2.x, y, p2.z}, 0.25f));
     seq.SetLoops(-1);
     seq.Play();
-    tutorialOn = true;
+}
+
+void GameController::ShowTutorialStartPole() {
+    if (!tutorialLine) return;
+    // The hand points from the first pole again, and that pole pulses once: the player sees which
+    // pole the tutorial waits for instead of a touch that does nothing.
+    if (_TutorialHand) {
+        _TutorialHand->gameObject().SetActive(true);
+        PlayTutorialHand();
+    }
+    rb::Transform& pole = *tutorialLine->_Pair[0];
+    rb::DOKill(pole, false);
+    pole.SetLocalScale(poleDefScale);
+    rb::DOPunchScale(pole, poleDefScale * kTutorialPulse, kTutorialPulseTime, 2, 0);
 }

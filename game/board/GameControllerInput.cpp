@@ -111,8 +111,10 @@ rb::Routine GameController::InputDownIE(rb::Vec3 pos) {
     // During a tutorial only the tutorial line's poles can start a rope.
     if (tutorialOn && _StartTip && tutorialLine &&
         !(tutorialLine->_Pair[0] == &_StartTip->transform() ||
-          tutorialLine->_Pair[1] == &_StartTip->transform()))
+          tutorialLine->_Pair[1] == &_StartTip->transform())) {
         _StartTip = nullptr;
+        ShowTutorialStartPole();
+    }
     if (!_StartTip || !_EndTipTempHolder) co_return;
 
     const rb::Vec3 start = _StartTip->transform().position();

@@ -253,6 +253,8 @@ Json BuildState(const Harness& harness) {
             e["screen"] = Json::array({Round(sp->x), Round(sp->y)});
         else
             e["screen"] = nullptr;
+        // Its size: grown as a hint or pulsing for the tutorial.
+        e["scale"] = Round(tip->transform().localScale().x);
         p.push_back(std::move(e));
     }
     s["poles"] = std::move(p);
@@ -344,7 +346,10 @@ Json BuildState(const Harness& harness) {
     if (gc)
         s["tutorial"] = {{"on", gc->tutorialOn},
                          {"line", gc->tutorialLine ? index.Pair(*gc->tutorialLine) : Json(nullptr)},
-                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)}};
+                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)},
+                         {"hand", gc->_TutorialHand && gc->_TutorialHand->gameObject().activeInHierarchy()
+                                      ? Vec(gc->_TutorialHand->position())
+                                      : Json(nullptr)}};
     else
         s["tutorial"] = nullptr;
     Json buttons = Json::object();
