@@ -281,6 +281,8 @@ void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal
     if (ended && _UIManager) {
         if (_UIManager->_UndoAdBtn) _UIManager->_UndoAdBtn->gameObject().SetActive(false);
         SetActive(_UIManager->_SkipBtn, false);
+        // No step is left to take: the extra-steps group would show under the level-end panels.
+        SetActive(_UIManager->_ExtraStepsPanel, false);
     }
 }
 
@@ -458,6 +460,8 @@ rb::Routine GameController::OnLevelComplete() {
 
     co_await rb::WaitForSeconds(kWonPanelFirstWait);
     SetText(_TurnIndicatorText, "");
+    // The whole indicator goes with its text, or its label would read "TURN" over the won panel.
+    HideTurnIndicator();
     SetActive(_FinisParticles, true);
 
     co_await rb::WaitForSeconds(kWonPanelSecondWait);

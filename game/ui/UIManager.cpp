@@ -174,6 +174,11 @@ void UIManager::UpdateUndoBtn() {
     if (n >= 2 && UndoTutorialComplete() == 0 && gc->enemyAcquiredArea >= 1) {
         SetActive(_UndoTutBG, true);
         SetActive(_UndoTutorial, true);
+        // The dimming goes under the undo button it asks the player to press, not over it.
+        if (_UndoTutBG && _UndoAdBtn &&
+            _UndoTutBG->transform().parent() == _UndoAdBtn->transform().parent() &&
+            _UndoTutBG->transform().GetSiblingIndex() > _UndoAdBtn->transform().GetSiblingIndex())
+            _UndoTutBG->transform().SetSiblingIndex(_UndoAdBtn->transform().GetSiblingIndex());
     }
     if (_UndoCountTxt) _UndoCountTxt->SetText(m >= 1 ? ": " + std::to_string(m) : "");
 }

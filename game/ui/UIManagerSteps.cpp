@@ -84,6 +84,8 @@ void UIManager::ActivateExtraStep() {
     rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, stats->_ExtraSteps);
     gc->ActivateExtraStep();
     UpdateExtraPoints();
+    // The "+N" over the group follows the stock down too, or it would read "+1" over "+0".
+    if (_ExtraPointsText) _ExtraPointsText->SetText("+" + std::to_string(stats->_ExtraSteps));
 }
 
 void UIManager::ShowExtraStepTutorial() {
@@ -128,8 +130,8 @@ rb::Routine UIManager::AnimateExtraStep(int toAdd) {
         rb::Vec2 to = from;
         if (_ExtraPointsText && _ExtraPointsText->rectTransform())
             to = Utilities::RectTransformToScreenSpace(*_ExtraPointsText->rectTransform()).center();
-        rb::Log::Info("hud", "Pos : " + VecText(from));
-        rb::Log::Info("hud", "Target Pos : " + VecText(to));
+        rb::Log::Debug("hud", "Pos : " + VecText(from));
+        rb::Log::Debug("hud", "Target Pos : " + VecText(to));
         if (rb::Text* label = badge->GetComponentInChildren<rb::Text>(true))
             label->SetText("+" + std::to_string(toAdd));
         rb::DOKill(badge->transform(), false);
