@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -83,6 +84,45 @@ TEST(SimulateTest, TheTutorialLevelIsPlayedThrough) {
     EXPECT_DOUBLE_EQ(r.meanMoves, 12);
 }
 
+// The results of fixed seeds on several layouts, as the game played them before simulate was made
+// faster: a shortcut that changes a rule, a timing or the order of random draws shows here. (The
+// game seconds of three moved by a frame or so when captures began to pay coins that fly to the
+// counter: their routines add frames to a simulated match.)
+struct Figures {
+    int level;
+    PolicyKind policy;
+    uint32_t seed;
+    int matches, wins, losses, ties, stuck;
+    double player, enemy, playerMoves, enemyMoves, gameSeconds;
+};
+
+TEST(SimulateTest, KnownSeedsKeepTheirResults) {
+    const Figures known[] = {
+        {12, PolicyKind::Random, 1, 60, 2, 58, 0, 0, 3.1333, 22.0667, 21.4167, 38.5833, 61.1639},
+        {12, PolicyKind::Greedy, 2, 30, 27, 3, 0, 0, 20.3667, 6.3667, 36.2333, 23.7667, 41.2845},
+        {12, PolicyKind::Cautious, 3, 30, 30, 0, 0, 0, 23.1667, 3.5667, 38.9, 21.1, 37.5657},
+        {5, PolicyKind::Random, 7, 40, 4, 35, 1, 0, 3.525, 12.475, 16.175, 23.825, 38.1572},
+        {1, PolicyKind::Random, 3, 10, 8, 2, 0, 0, 3.2, 0.8, 7.2, 4.8, 8.4997},
+        {30, PolicyKind::Cautious, 4, 10, 8, 2, 0, 0, 37.5, 17.1, 64.7, 47.3, 80.4930},
+        {20, PolicyKind::Random, 9, 20, 0, 20, 0, 0, 1.9, 24.1, 12.95, 32.05, 50.2008},
+    };
+    for (const Figures& f : known) {
+        SCOPED_TRACE("level " + std::to_string(f.level) + " " + PolicyName(f.policy) + " seed " +
+                     std::to_string(f.seed));
+        const SimulateResult r = RunSimulate(f.level, f.matches, f.policy, f.seed, true);
+        EXPECT_EQ(r.matches, f.matches);
+        EXPECT_EQ(r.wins, f.wins);
+        EXPECT_EQ(r.losses, f.losses);
+        EXPECT_EQ(r.ties, f.ties);
+        EXPECT_EQ(r.stuck, f.stuck);
+        EXPECT_NEAR(r.meanPlayerScore, f.player, 1e-3);
+        EXPECT_NEAR(r.meanEnemyScore, f.enemy, 1e-3);
+        EXPECT_NEAR(r.meanPlayerMoves, f.playerMoves, 1e-3);
+        EXPECT_NEAR(r.meanEnemyMoves, f.enemyMoves, 1e-3);
+        EXPECT_NEAR(r.meanGameSeconds, f.gameSeconds, 1e-3);
+    }
+}
+
 TEST(SimulateTest, TheTrimmedListKeepsTheCountAndThePlayedLayout) {
     TrimmedGameData data;
     ASSERT_EQ(data.Make(kData, 31), "");
@@ -136,9 +176,16 @@ TEST(SimulateTest, TheDataFolderIsOnlyRead) {
 }
 
 TEST(SimulateTest, ALevelListEntryOutsideItsFolderIsRefusedBeforeAnythingIsMade) {
-    const std::filesystem::path tmp = std::filesystem::temp_directory_path();
-    const std::filesystem::path data = tmp / ("ropebox-sim-list-" + std::to_string(::getpid()));
-    std::filesystem::remove_all(data);
+    // A temporary folder of this test's own, so that other runs making and removing their trimmed data
+    // folders at the same time cannot change the count.
+    const std::filesystem::path tmp =
+        std::filesystem::temp_directory_path() / ("ropebox-sim-list-tmp-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(tmp);
+    std::filesystem::create_directories(tmp);
+    const char* oldTmp = std::getenv("TMPDIR");
+    const std::string savedTmp = oldTmp ? oldTmp : "";
+    ::setenv("TMPDIR", tmp.c_str(), 1);
+    const std::filesystem::path data = tmp / "data";
     std::filesystem::create_directories(data / "levels");
     std::filesystem::copy_file(kData / "game.json", data / "game.json");
     std::filesystem::copy_file(kData / "levels" / "level01.json", data / "levels" / "level01.json");
@@ -162,9 +209,13 @@ TEST(SimulateTest, ALevelListEntryOutsideItsFolderIsRefusedBeforeAnythingIsMade)
             << err.str();
         EXPECT_EQ(trimmedFolders(), before);
     }
-    EXPECT_FALSE(std::filesystem::exists(tmp / "ropebox-sim-abs"));
+    EXPECT_FALSE(std::filesystem::exists("/tmp/ropebox-sim-abs"));
     EXPECT_FALSE(std::filesystem::exists(tmp / "escaped"));
-    std::filesystem::remove_all(data);
+    if (oldTmp)
+        ::setenv("TMPDIR", savedTmp.c_str(), 1);
+    else
+        ::unsetenv("TMPDIR");
+    std::filesystem::remove_all(tmp);
 }
 
 }  // namespace
