@@ -33,6 +33,44 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when the byte there starts none.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xc0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (n == 3 && ((c == 0xe0 && b(i + 1) < 0xa0) || (c == 0xed && b(i + 1) > 0x9f))) return 0;
+    if (n == 4 && ((c == 0xf0 && b(i + 1) < 0x90) || (c == 0xf4 && b(i + 1) > 0x8f))) return 0;
+    return n;
+}
+
+// A saved key as JSON text can hold it: the settings file allows any bytes in a key, JSON only
+// UTF-8, so every byte outside a well-formed sequence is written as \xNN (and a backslash as \\).
+std::string PrintableKey(const std::string& key) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < key.size();) {
+        const size_t n = Utf8Length(key, i);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(key[i++]);
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else if (key[i] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else {
+            out.append(key, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
+
 // Four decimals: enough for positions and times, and short to read.
 double Round(double v) {
     return std::round(v * 1e4) / 1e4;
@@ -309,6 +347,8 @@ Json BuildState(const Harness& harness) {
             e["screen"] = Json::array({Round(sp->x), Round(sp->y)});
         else
             e["screen"] = nullptr;
+        // Its size: grown as a hint or pulsing for the tutorial.
+        e["scale"] = Round(tip->transform().localScale().x);
         p.push_back(std::move(e));
     }
     s["poles"] = std::move(p);
@@ -384,7 +424,7 @@ Json BuildState(const Harness& harness) {
     s["hud"] = Hud(hud, gc);
     {
         Json prefs = Json::object();
-        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[key] = value;
+        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[PrintableKey(key)] = value;
         s["prefs"] = std::move(prefs);
     }
 
@@ -400,7 +440,10 @@ Json BuildState(const Harness& harness) {
     if (gc)
         s["tutorial"] = {{"on", gc->tutorialOn},
                          {"line", gc->tutorialLine ? index.Pair(*gc->tutorialLine) : Json(nullptr)},
-                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)}};
+                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)},
+                         {"hand", gc->_TutorialHand && gc->_TutorialHand->gameObject().activeInHierarchy()
+                                      ? Vec(gc->_TutorialHand->position())
+                                      : Json(nullptr)}};
     else
         s["tutorial"] = nullptr;
     Json buttons = Json::object();

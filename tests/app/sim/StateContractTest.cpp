@@ -9,6 +9,7 @@
 #include "sim/Runner.h"
 #include "sim/Script.h"
 #include "sim/StateDump.h"
+#include "store/Settings.h"
 
 namespace sim {
 namespace {
@@ -42,6 +43,19 @@ TEST_F(StateContractTest, BeforeStartOnlyTheGameFreeKeysHaveValues) {
     EXPECT_TRUE(s.at("poles").empty());
     EXPECT_EQ(s.at("ropes"), 0);
     EXPECT_EQ(s.at("prefs").at("Level"), 4);
+}
+
+TEST_F(StateContractTest, SavedKeysThatAreNotUtf8PrintEscaped) {
+    // The settings file allows any bytes in a key; the state must still print as JSON.
+    rb::Settings::Current().SetInt("bad\xff\xc3(key", 1);
+    rb::Settings::Current().SetInt("caf\xc3\xa9", 2);
+    rb::Settings::Current().SetInt("back\\slash", 3);
+    std::string text;
+    ASSERT_NO_THROW(text = BuildState(harness).dump());
+    const Json prefs = Json::parse(text).at("prefs");
+    EXPECT_EQ(prefs.at("bad\\xff\\xc3(key"), 1);
+    EXPECT_EQ(prefs.at("caf\xc3\xa9"), 2);
+    EXPECT_EQ(prefs.at("back\\\\slash"), 3);
 }
 
 TEST_F(StateContractTest, EveryKeyOfTheContractOnARunningLevel) {
