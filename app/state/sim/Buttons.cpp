@@ -19,6 +19,11 @@ const std::vector<ButtonOperation>& ButtonOperations() {
         {"GiveExtraPointsAfterVideo", "WatchAdBtn"},
         {"GiveNormalPoints", "NoThanksBtn"},
         {"GiveExtraRankAfterAd", "ExtraRankBtn"},
+        // The coin shop: the HUD's coin pill opens it.
+        {"OpenShop", "ShopBtn"},
+        {"CloseShop", "ShopCloseBtn"},
+        {"IncrementSpeed", "SpeedBuyBtn"},
+        {"IncrementMultiplier", "MultiplierBuyBtn"},
     };
     return ops;
 }

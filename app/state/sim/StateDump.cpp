@@ -12,15 +12,21 @@
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
 #include "game/common/Utilities.h"
+#include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/ui/CoinRewards.h"
+#include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
+#include "game/ui/IncrementalSystem.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/UIManager.h"
 #include "services/AdService.h"
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
 #include "ui/RectTransform.h"
+#include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
 
@@ -137,6 +143,7 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     v["_SkipBtn"] = Shown(hud->_SkipBtn);
     v["_ExtraPointsTutPanel"] = Shown(hud->_ExtraPointsTutPanel);
     v["_ExtraPointsADPanel"] = Shown(hud->_ExtraPointsADPanel);
+    v["_ExtraStepsADPanel"] = Shown(hud->_ExtraStepsADPanel);
     v["_ExtraStepsPanel"] = Shown(hud->_ExtraStepsPanel);
     v["_ExtraStepsBtn"] = Shown(hud->_ExtraStepsBtn);
     v["_ExtraStepTextParent"] = Shown(hud->_ExtraStepTextParent);
@@ -157,6 +164,55 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     return h;
 }
 
+// The coin economy: the counter, the saved total, coins in flight, and the shop with its two
+// upgrades.
+Json Coins(const UIManager* hud) {
+    if (!hud) return nullptr;
+    Json c = Json::object();
+    c["counter"] = Text(hud->_CoinsTxt);
+    c["saved"] = rb::Settings::Current().GetInt(DataStrings::_Money, 0);
+    // Flying coins are active copies of the coin template under the HUD canvas (the UI pool's group).
+    int flying = 0;
+    if (hud->_CoinAnimObj)
+        for (const rb::Transform* child : hud->transform().Children())
+            if (child->gameObject().name == hud->_CoinAnimObj->name && child->gameObject().activeSelf())
+                ++flying;
+    c["flying"] = flying;
+    const CoinRewards* rewards = CoinRewards::Instance();
+    c["owed"] = rewards ? Json(rewards->CoinsOwed()) : Json(nullptr);
+    c["winReward"] = rewards ? Json(rewards->WinReward()) : Json(nullptr);
+    c["flash"] = hud->FlashRunning();
+    return c;
+}
+
+Json ShopItem(const char* name, int level, float price, float bonus, const rb::GameObject* group) {
+    Json i = Json::object();
+    i["name"] = name;
+    i["level"] = level;
+    i["price"] = static_cast<int64_t>(price);
+    i["bonus"] = Round(bonus);
+    bool on = false;
+    if (group)
+        for (const rb::Button* b : group->GetComponentsInChildren<rb::Button>(true))
+            on = on || b->IsInteractable();
+    i["interactable"] = on;
+    return i;
+}
+
+Json Shop() {
+    const IncrementalSystem* shop = IncrementalSystem::Instance();
+    if (!shop) return nullptr;
+    const ShopScreen* screen = ShopScreen::Instance();
+    Json s = Json::object();
+    s["open"] = screen ? screen->IsOpen() : false;
+    s["coins"] = IncrementalSystem::SavedCoins();
+    s["items"] = Json::array({ShopItem("speed", shop->SpeedLevel(), shop->SpeedPrice(),
+                                       shop->CurrentSpeedIncrease(), shop->_SpeedBtn),
+                              ShopItem("multiplier", shop->MultiplierLevel(), shop->MultiplierPrice(),
+                                       shop->CurrentMultiplier(), shop->_MultiplierBtn)});
+    return s;
+}
+
 Json Adverts() {
     const rb::AdService& ads = rb::AdService::Get();
     Json a = Json::object();
@@ -175,6 +231,44 @@ Json Adverts() {
     a["rewardedShown"] = s.rewardedShown;
     a["rewardsEarned"] = s.rewardsEarned;
     return a;
+}
+
+// The leaderboard: the rank the rows are labelled from, the list's size and scroll, and the rows
+// that are in view, in index order, as the player reads them.
+Json Leaderboard(const GameController* gc) {
+    const FakeLeaderboard* lb = gc ? gc->_FakeLeaderboard : nullptr;
+    if (!lb) return nullptr;
+    Json l = Json::object();
+    l["currentRank"] = lb->CurrentRank();
+    l["startingRank"] = lb->GetStartingRank();
+    l["totalEntries"] = lb->TotalEntries();
+    l["names"] = lb->names.size();
+    const rb::RecyclingScrollView* view = lb->scrollView;
+    if (!view) {
+        l["scroll"] = nullptr;
+        l["rows"] = Json::array();
+        return l;
+    }
+    l["scroll"] = {{"position", Round(view->scrollPosition())},
+                   {"max", Round(view->maxScroll())},
+                   {"first", view->firstVisibleIndex()},
+                   {"moving", view->isScrolling() || view->isGliding() || view->isDragging()},
+                   {"rowObjects", view->rowObjects().size()}};
+    std::map<int, Json> rows;
+    for (const rb::GameObject* row : view->rowObjects()) {
+        const int index = view->IndexOf(*row);
+        if (index < view->firstVisibleIndex() || index >= view->endVisibleIndex() ||
+            !row->activeInHierarchy())
+            continue;
+        const DynamicScrollViewItem* item = row->GetComponent<DynamicScrollViewItem>();
+        rows[index] = {{"index", index},
+                       {"rank", item ? Text(item->rank) : Json(nullptr)},
+                       {"name", item ? Text(item->title) : Json(nullptr)}};
+    }
+    Json inView = Json::array();
+    for (auto& [index, row] : rows) inView.push_back(std::move(row));
+    l["rows"] = std::move(inView);
+    return l;
 }
 
 }  // namespace
@@ -326,6 +420,9 @@ Json BuildState(const Harness& harness) {
             }
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
+    s["leaderboard"] = Leaderboard(gc);
+    s["coins"] = harness.GameLoaded() ? Coins(hud) : Json(nullptr);
+    s["shop"] = harness.GameLoaded() ? Shop() : Json(nullptr);
     return s;
 }
 
