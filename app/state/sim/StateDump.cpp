@@ -11,6 +11,7 @@
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
@@ -24,6 +25,7 @@
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RectTransform.h"
 #include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
@@ -449,9 +451,16 @@ Json BuildState(const Harness& harness) {
     Json buttons = Json::object();
     if (harness.GameLoaded())
         for (const ButtonOperation& op : ButtonOperations())
-            if (const rb::Button* b = FindButton(op.operation))
+            if (const rb::Button* b = FindButton(op.operation)) {
                 buttons[op.operation] = {{"visible", b->gameObject().activeInHierarchy()},
                                          {"interactable", b->IsInteractable()}};
+                // Where a finger taps it: [xMin, yMin, xMax, yMax] in screen pixels.
+                if (const rb::RectTransform* rt = b->gameObject().GetComponent<rb::RectTransform>()) {
+                    const rb::Rect r = Utilities::RectTransformToScreenSpace(*rt);
+                    buttons[op.operation]["screen"] =
+                        Json::array({Round(r.xMin()), Round(r.yMin()), Round(r.xMax()), Round(r.yMax())});
+                }
+            }
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
     s["leaderboard"] = Leaderboard(gc);
