@@ -66,8 +66,8 @@ void SpeakerIcon(UiKit& ui, rb::Transform* parent, Color color) {
         .SetRaycastTarget(false);
     UiKit::Picture(ui.Node("Cone", parent, UiKit::kCenter, {-14, 0}, {64, 90}), color, "icon:back")
         .SetRaycastTarget(false);
-    UiKit::Picture(ui.Node("Wave", parent, UiKit::kCenter, {38, 0}, {44, 80}), color, "ring:0.18")
-        .SetRaycastTarget(false);
+    ui.TextNode("Wave", parent, UiKit::kCenter, {36, 4}, {40, 100}, ")", 64, color);
+    ui.TextNode("WaveFar", parent, UiKit::kCenter, {58, 6}, {50, 120}, ")", 92, color);
 }
 
 // One switch of the settings screen: a round button with its symbol, the mute mark shown while the
@@ -206,7 +206,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     rb::Transform* c = &card.transform();
     ui.TextNode("SettingsTitle", c, UiKit::kTop, {0, -110}, {700, 120}, "SETTINGS", 92, UiKit::kButtonColor);
     rb::Button& closeBtn = ui.ButtonNode(
-        "SettingsCloseBtn", c, UiKit::kTopRight, {-40, -40}, {110, 110}, "",
+        "SettingsCloseBtn", c, UiKit::kTopRight, {-75, -75}, {100, 100}, "",
         [g, p] {
             p->SetActive(false);
             g->ResumeGame();
@@ -249,7 +249,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     rb::GameObject& confirm = ui.Panel("ConfirmPanel", root, UiKit::kDimColor);
     out.confirmPanel = &confirm;
     rb::GameObject* cp = &confirm;
-    IconButton(ui, "ResetBtn", c, {0, -560}, wide, "restart", "ERASE PROGRESS", kDangerColor, UiKit::kWhite,
+    IconButton(ui, "EraseBtn", c, {0, -560}, wide, "restart", "ERASE PROGRESS", kDangerColor, UiKit::kWhite,
                [g, cp] {
                    g->AnimateConfirmPanel();
                    cp->SetActive(true);

@@ -19,6 +19,18 @@ const std::vector<ButtonOperation>& ButtonOperations() {
         {"GiveExtraPointsAfterVideo", "WatchAdBtn"},
         {"GiveNormalPoints", "NoThanksBtn"},
         {"GiveExtraRankAfterAd", "ExtraRankBtn"},
+        {"PauseGame", "SettingsBtn"},
+        {"ResumeGame", "SettingsCloseBtn"},
+        {"SwitchMusicVolume", "MusicBtn"},
+        {"SwitchSFXVolume", "SoundBtn"},
+        {"SwitchVibration", "VibrationBtn"},
+        {"AnimateConfirmPanel", "EraseBtn"},
+        {"ResetEverything", "ConfirmResetBtn"},
+        {"OpenPrivacyPolicy", "PrivacyBtn"},
+        {"ShowGDPR", "ConsentBtn"},
+        {"RateUs", "RateBtn"},
+        {"OpenInstagramPage", "SocialBtn"},
+        {"CloseAdvert", "AdCloseBtn"},
     };
     return ops;
 }
