@@ -23,6 +23,8 @@
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/NameGenerator.h"
+#include "game/ui/NameList.h"
+#include "game/ui/RandomName.h"
 #include "game/ui/UIManager.h"
 #include "physics/Camera.h"
 #include "physics/Collider.h"
@@ -158,12 +160,19 @@ const std::string& GameScene::LastBuildError() {
 std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path& dataDir) {
     GameConfigResult loaded = GameConfig::Load(ConfigFileIn(dataDir));
     if (!loaded.Ok()) return loaded.error;
+    // The leaderboard's names are game data like the tuning: a missing or bad file stops the game.
+    NameListResult names = NameList::Load(NameList::FileIn(dataDir));
+    if (!names.Ok()) return names.error;
     auto config = std::make_shared<GameConfig>(std::move(loaded.config));
-    engine.RegisterScene(kName, [config, dataDir](rb::Scene& scene) { Build(scene, *config, dataDir); });
+    auto nameList = std::make_shared<NameList>(std::move(names.list));
+    engine.RegisterScene(kName, [config, nameList, dataDir](rb::Scene& scene) {
+        Build(scene, *config, dataDir, nameList.get());
+    });
     return "";
 }
 
-void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir) {
+void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir,
+                      const NameList* names) {
     LastError().clear();
     const GameLooks looks = config.Looks();
 
@@ -171,7 +180,10 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     rb::GameObject& controllerGo = scene.CreateGameObject("GameController");
     GameController& gc = controllerGo.AddComponent<GameController>();
     config.Apply(gc);
-    controllerGo.AddComponent<NameGenerator>();
+    // The names of the leaderboard's players; the pools are filled from the names file.
+    RandomName& nameBuilder = controllerGo.AddComponent<RandomName>();
+    if (names) nameBuilder.Set(*names);
+    controllerGo.AddComponent<NameGenerator>().nameGen = &nameBuilder;
     AIController& ai = scene.CreateGameObject("AIController").AddComponent<AIController>();
     config.Apply(ai);
     config.Apply(scene.CreateGameObject("StatsManager").AddComponent<StatsManager>());

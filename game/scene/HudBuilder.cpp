@@ -8,6 +8,7 @@
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
 #include "game/scene/GameConfig.h"
+#include "game/scene/LeaderboardBuilder.h"
 #include "game/scene/UiKit.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
@@ -207,12 +208,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 600},
                                           {1000, 200}, "", 130, kButtonColor);
     hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
-    rb::GameObject& leaderboard = ui.Node("Leaderboard", &won.transform(), kCenter, {0, 80}, {900, 520});
-    Ui::Picture(leaderboard, {1, 1, 1, 0.12f});
-    leaderboard.SetActive(false);
-    board._Leaderboard = &leaderboard;
-    board._Rank = &ui.TextNode("Rank", &leaderboard.transform(), kCenter, {-220, 0}, {400, 120}, "", 80);
-    board._Name = &ui.TextNode("Name", &leaderboard.transform(), kCenter, {220, 0}, {400, 120}, "YOU", 64);
+    LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
     ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
                   [h] { h->OnLevelContinue(); });
 

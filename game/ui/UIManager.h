@@ -131,6 +131,8 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     // The two choices of the extra-points panel.
     void GiveExtraPointsAfterVideo();
     void GiveNormalPoints();
+    // The leaderboard's advert button: GameController::_ExtraRankForAd places for a rewarded advert.
+    void GiveExtraRankAfterAd();
 
     // Tutorials of the first level.
     void ShowRopeTut();

@@ -2,13 +2,15 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
 constexpr const char* kLog = "game-services";
 
 struct State {
-    std::vector<GameReport> reports;
+    RecentRecords<GameReport> reports;
+    size_t started = 0;
     int settingsRequests = 0;
     bool settingsShowing = false;
     ConsentChoices consent;
@@ -24,7 +26,8 @@ void GameServices::ReportGameStarted(int level) {
     r.kind = GameReport::Kind::Started;
     r.level = level;
     r.frame = Time::frameCount();
-    S().reports.push_back(r);
+    S().reports.Add(r);
+    ++S().started;
     Log::Info(kLog, "game started, level " + std::to_string(level));
 }
 
@@ -34,7 +37,7 @@ void GameServices::ReportGameFinished(bool won, int score) {
     r.won = won;
     r.score = score;
     r.frame = Time::frameCount();
-    S().reports.push_back(r);
+    S().reports.Add(r);
     Log::Info(kLog,
               std::string("game finished: ") + (won ? "won" : "lost") + ", score " + std::to_string(score));
 }
@@ -66,7 +69,15 @@ void GameServices::SetConsent(const ConsentChoices& choices) {
 }
 
 const std::vector<GameReport>& GameServices::Reports() {
-    return S().reports;
+    return S().reports.Items();
+}
+
+size_t GameServices::ReportCount() {
+    return S().reports.Total();
+}
+
+size_t GameServices::StartedCount() {
+    return S().started;
 }
 
 int GameServices::SettingsScreenRequests() {

@@ -36,7 +36,11 @@ class GameServices {
     static const ConsentChoices& Consent();
     static void SetConsent(const ConsentChoices& choices);
 
+    // The latest reports, oldest first (at least the last 256).
     static const std::vector<GameReport>& Reports();
+    // Every report, and every game-started report, since the start (or the last reset).
+    static size_t ReportCount();
+    static size_t StartedCount();
     static int SettingsScreenRequests();
     static void ResetForTests();
 };

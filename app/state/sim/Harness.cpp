@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/WallClock.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
@@ -38,12 +39,7 @@ class SceneWatch final : public rb::EngineSystem {
         ++loads;
         startsAtLoad = StartReports();
     }
-    static size_t StartReports() {
-        size_t n = 0;
-        for (const rb::GameReport& r : rb::GameServices::Reports())
-            if (r.kind == rb::GameReport::Kind::Started) ++n;
-        return n;
-    }
+    static size_t StartReports() { return rb::GameServices::StartedCount(); }
 };
 
 namespace {
@@ -75,9 +71,9 @@ Harness::Harness() : eng(std::make_unique<rb::Engine>()) {
     ads.rewardEarned = true;
     ads.autoClose = true;
     ads.countScaledTime = true;
-    // No rate prompt unless a script asks for it (rateprompt show): it would cover the board of
-    // every script that plays its level.
-    // Each run starts with the stand-ins fresh: nothing reported, asked for or opened yet.
+    // Each run starts with the stand-ins fresh: nothing reported, asked for or opened yet. No rate
+    // prompt unless a script asks for it (rateprompt show): it would cover the board of every
+    // script that plays its level.
     rb::GameServices::ResetForTests();
     rb::RatePrompt::ResetForTests();
     rb::RatePrompt::SetHeadless(true);
@@ -106,7 +102,8 @@ std::string Harness::Init(const HarnessOptions& options) {
                 return "the data folder " + options.saveDir->string() + " does not exist or is not a folder";
             saveFolder = fs::absolute(*options.saveDir, ec);
             const fs::path file = saveFolder / rb::kSettingsFileName;
-            if (fs::exists(file, ec)) initial = rb::FileSettingsBackend(file).Load();
+            // Read only: a damaged file stays where it is, for the game to deal with.
+            initial = rb::FileSettingsBackend::LoadReadOnly(file);
         }
         rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>(std::move(initial)));
         rb::Analytics::SetOutputDir({});
@@ -136,6 +133,9 @@ std::string Harness::Init(const HarnessOptions& options) {
     error = LoaderScene::Register(*eng, options.gameData);
     if (!error.empty()) return error;
     registered = true;
+    // The leaderboard's invented names are drawn from the wall clock's second: a run repeats
+    // exactly only with it fixed.
+    rb::WallClock::FixSecond(0);
     return "";
 }
 

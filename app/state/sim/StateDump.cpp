@@ -14,6 +14,7 @@
 #include "game/board/StatsManager.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/GUIManager.h"
 #include "game/ui/SceneLoader.h"
@@ -26,6 +27,7 @@
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
 
@@ -247,6 +249,44 @@ Json Loader() {
     return l;
 }
 
+// The leaderboard: the rank the rows are labelled from, the list's size and scroll, and the rows
+// that are in view, in index order, as the player reads them.
+Json Leaderboard(const GameController* gc) {
+    const FakeLeaderboard* lb = gc ? gc->_FakeLeaderboard : nullptr;
+    if (!lb) return nullptr;
+    Json l = Json::object();
+    l["currentRank"] = lb->CurrentRank();
+    l["startingRank"] = lb->GetStartingRank();
+    l["totalEntries"] = lb->TotalEntries();
+    l["names"] = lb->names.size();
+    const rb::RecyclingScrollView* view = lb->scrollView;
+    if (!view) {
+        l["scroll"] = nullptr;
+        l["rows"] = Json::array();
+        return l;
+    }
+    l["scroll"] = {{"position", Round(view->scrollPosition())},
+                   {"max", Round(view->maxScroll())},
+                   {"first", view->firstVisibleIndex()},
+                   {"moving", view->isScrolling() || view->isGliding() || view->isDragging()},
+                   {"rowObjects", view->rowObjects().size()}};
+    std::map<int, Json> rows;
+    for (const rb::GameObject* row : view->rowObjects()) {
+        const int index = view->IndexOf(*row);
+        if (index < view->firstVisibleIndex() || index >= view->endVisibleIndex() ||
+            !row->activeInHierarchy())
+            continue;
+        const DynamicScrollViewItem* item = row->GetComponent<DynamicScrollViewItem>();
+        rows[index] = {{"index", index},
+                       {"rank", item ? Text(item->rank) : Json(nullptr)},
+                       {"name", item ? Text(item->title) : Json(nullptr)}};
+    }
+    Json inView = Json::array();
+    for (auto& [index, row] : rows) inView.push_back(std::move(row));
+    l["rows"] = std::move(inView);
+    return l;
+}
+
 }  // namespace
 
 Json BuildState(const Harness& harness) {
@@ -396,6 +436,7 @@ Json BuildState(const Harness& harness) {
     s["ratePrompt"] = {{"visible", harness.GameLoaded() ? Shown(Named("RatePrompt")) : Json(nullptr)},
                        {"requests", rb::RatePrompt::RequestCount()}};
     s["loader"] = Loader();
+    s["leaderboard"] = Leaderboard(gc);
     return s;
 }
 
