@@ -17,6 +17,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/AppRatingScript.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/HudTweens.h"
 #include "game/ui/KestADManager.h"
@@ -266,6 +267,8 @@ void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal
         StartCoroutine(ShowWinSpray(area));
         Vibrate(HapticTypes::LightImpact);
         GameSounds::AreaCaptured(true);
+        // The player's points are paid in coins that fly to the counter.
+        if (CoinRewards* coins = CoinRewards::Instance()) coins->OnAreaCaptured(*area, areaVal);
     } else {
         enemyAcquiredArea += areaVal;
         group.enemyScoresAdded += areaVal;
@@ -454,6 +457,8 @@ rb::Routine GameController::OnLevelComplete() {
     rb::Analytics::ProgressionEvent(rb::Analytics::Status::Complete, std::to_string(level));
     Vibrate(HapticTypes::Success);
     GameSounds::LevelWon();
+    // The win's coins fly from the middle of the board while the win is celebrated.
+    if (CoinRewards* coins = CoinRewards::Instance()) coins->OnLevelWon(_Areas);
 
     co_await rb::WaitForSeconds(kWonPanelFirstWait);
     SetText(_TurnIndicatorText, "");

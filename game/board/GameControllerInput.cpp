@@ -5,6 +5,7 @@
 #include "game/audio/GameSounds.h"
 #include "game/audio/HapticTypes.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
@@ -187,6 +188,9 @@ void GameController::HighlightClosestPole(rb::Vec3 pos) {
         if (!line || !line->RopeDrawn()) {
             _HighlightedPole = pole;
             ScalePole(*pole, poleDefScale * _HighlightScale);
+            // A short tick as the rope's end reaches a pole it can join.
+            if (SoundManager* sm = SoundManager::Instance())
+                if (Vibrator* v = Vibrator::Instance()) sm->PlayVibration(v->_CarTouchVibration);
             return;
         }
     }
@@ -221,6 +225,10 @@ void GameController::OnInputUp(rb::Vec3 pos) {
         _HighlightedPole = nullptr;
     } else {
         const AdjacentLines* line = GetLineForPoints(&_StartTip->transform(), _EndTip);
+        // Let go on a pole that is no neighbour, or over a line already drawn: the red flash says no.
+        if (!line || line->RopeDrawn()) {
+            if (_UIManager) _UIManager->OnWrongColorCollected();
+        }
         if (!line) return discard();
         if (line->RopeDrawn()) _EndTip = nullptr;
     }

@@ -4,6 +4,7 @@
 
 #include "game/ai/AIController.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/GameController.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
@@ -14,11 +15,13 @@
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RopeLooks.h"
 #include "game/scene/SceneEffects.h"
 #include "game/scene/ScreensBuilder.h"
+#include "game/scene/ShopBuilder.h"
 #include "game/scene/SoundSetup.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
@@ -165,8 +168,13 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
     if (!names.Ok()) return names.error;
     auto config = std::make_shared<GameConfig>(std::move(loaded.config));
     auto nameList = std::make_shared<NameList>(std::move(names.list));
-    engine.RegisterScene(kName, [config, nameList, dataDir](rb::Scene& scene) {
+    EnvironmentConfigResult envs = EnvironmentConfig::Load(EnvironmentConfig::FileIn(dataDir));
+    if (!envs.Ok()) return envs.error;
+    auto environments = std::make_shared<EnvironmentConfig>(std::move(envs.config));
+    engine.RegisterScene(kName, [config, nameList, environments, dataDir](rb::Scene& scene) {
         Build(scene, *config, dataDir, nameList.get());
+        // The scenery of the level's group, set up once the level is placed.
+        if (LastError().empty()) environments->Build(scene, config->Looks().camera.fieldOfView);
     });
     return "";
 }
@@ -238,6 +246,9 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         settings.GetInt(DataStrings::_Level, 1) <= 1 && settings.GetInt(DataStrings::_CreateRopeTut, 0) == 0;
     HudObjects hud = HudBuilder::Build(scene, config, looks, gc._UIPool, ropeTutorial);
     rb::Pools::Register(gc._UIPool, hud.canvas);
+    // The coin shop over the HUD, the coin rewards and the vibrator's presets.
+    ShopBuilder::Build(scene, config, hud);
+    config.Apply(scene.CreateGameObject("Vibrator").AddComponent<Vibrator>());
     gc._UIManager = hud.hud;
     gc._TurnIndicatorText = hud.turnIndicatorText;
     hud.turnIndicatorText->SetColor(gc._PlayerUIColor);

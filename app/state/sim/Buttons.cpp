@@ -31,6 +31,11 @@ const std::vector<ButtonOperation>& ButtonOperations() {
         {"RateUs", "RateBtn"},
         {"OpenInstagramPage", "SocialBtn"},
         {"CloseAdvert", "AdCloseBtn"},
+        // The coin shop: the HUD's coin pill opens it.
+        {"OpenShop", "ShopBtn"},
+        {"CloseShop", "ShopCloseBtn"},
+        {"IncrementSpeed", "SpeedBuyBtn"},
+        {"IncrementMultiplier", "MultiplierBuyBtn"},
     };
     return ops;
 }

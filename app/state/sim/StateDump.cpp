@@ -12,12 +12,16 @@
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
+#include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/IncrementalSystem.h"
 #include "game/ui/SceneLoader.h"
+#include "game/ui/ShopScreen.h"
 #include "game/ui/UIManager.h"
 #include "services/AdCardView.h"
 #include "services/AdService.h"
@@ -170,6 +174,55 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     in["_ExtraStepsBtn"] = hud->_ExtraStepsBtn ? Json(hud->_ExtraStepsBtn->IsInteractable()) : Json(nullptr);
     h["interactable"] = std::move(in);
     return h;
+}
+
+// The coin economy: the counter, the saved total, coins in flight, and the shop with its two
+// upgrades.
+Json Coins(const UIManager* hud) {
+    if (!hud) return nullptr;
+    Json c = Json::object();
+    c["counter"] = Text(hud->_CoinsTxt);
+    c["saved"] = rb::Settings::Current().GetInt(DataStrings::_Money, 0);
+    // Flying coins are active copies of the coin template under the HUD canvas (the UI pool's group).
+    int flying = 0;
+    if (hud->_CoinAnimObj)
+        for (const rb::Transform* child : hud->transform().Children())
+            if (child->gameObject().name == hud->_CoinAnimObj->name && child->gameObject().activeSelf())
+                ++flying;
+    c["flying"] = flying;
+    const CoinRewards* rewards = CoinRewards::Instance();
+    c["owed"] = rewards ? Json(rewards->CoinsOwed()) : Json(nullptr);
+    c["winReward"] = rewards ? Json(rewards->WinReward()) : Json(nullptr);
+    c["flash"] = hud->FlashRunning();
+    return c;
+}
+
+Json ShopItem(const char* name, int level, float price, float bonus, const rb::GameObject* group) {
+    Json i = Json::object();
+    i["name"] = name;
+    i["level"] = level;
+    i["price"] = static_cast<int64_t>(price);
+    i["bonus"] = Round(bonus);
+    bool on = false;
+    if (group)
+        for (const rb::Button* b : group->GetComponentsInChildren<rb::Button>(true))
+            on = on || b->IsInteractable();
+    i["interactable"] = on;
+    return i;
+}
+
+Json Shop() {
+    const IncrementalSystem* shop = IncrementalSystem::Instance();
+    if (!shop) return nullptr;
+    const ShopScreen* screen = ShopScreen::Instance();
+    Json s = Json::object();
+    s["open"] = screen ? screen->IsOpen() : false;
+    s["coins"] = IncrementalSystem::SavedCoins();
+    s["items"] = Json::array({ShopItem("speed", shop->SpeedLevel(), shop->SpeedPrice(),
+                                       shop->CurrentSpeedIncrease(), shop->_SpeedBtn),
+                              ShopItem("multiplier", shop->MultiplierLevel(), shop->MultiplierPrice(),
+                                       shop->CurrentMultiplier(), shop->_MultiplierBtn)});
+    return s;
 }
 
 Json Adverts() {
@@ -437,6 +490,8 @@ Json BuildState(const Harness& harness) {
                        {"requests", rb::RatePrompt::RequestCount()}};
     s["loader"] = Loader();
     s["leaderboard"] = Leaderboard(gc);
+    s["coins"] = harness.GameLoaded() ? Coins(hud) : Json(nullptr);
+    s["shop"] = harness.GameLoaded() ? Shop() : Json(nullptr);
     return s;
 }
 

@@ -36,7 +36,8 @@ class StateContractTest : public testing::Test {
 TEST_F(StateContractTest, BeforeStartOnlyTheGameFreeKeysHaveValues) {
     ASSERT_EQ(Run("pref Level 4\n"), 0);
     const Json s = BuildState(harness);
-    for (const char* key : {"level", "state", "turn", "scores", "undo", "extraSteps", "streak", "ai", "hud"})
+    for (const char* key :
+         {"level", "state", "turn", "scores", "undo", "extraSteps", "streak", "ai", "hud", "coins", "shop"})
         EXPECT_TRUE(s.at(key).is_null()) << key;
     EXPECT_TRUE(s.at("poles").empty());
     EXPECT_EQ(s.at("ropes"), 0);
@@ -163,6 +164,38 @@ TEST_F(StateContractTest, TheScreensAroundTheMatch) {
                            "SwitchVibration", "AnimateConfirmPanel", "ResetEverything", "OpenPrivacyPolicy",
                            "ShowGDPR", "RateUs", "OpenInstagramPage", "CloseAdvert"})
         EXPECT_TRUE(s["buttons"].contains(op)) << op;
+}
+
+TEST_F(StateContractTest, CoinsAndTheShop) {
+    ASSERT_EQ(Run("pref Level 3\npref Money 45\npref SpeedLevel 2\nstart\n"), 0);
+    const Json s = BuildState(harness);
+    const Json& coins = s.at("coins");
+    EXPECT_EQ(coins.at("counter"), "45");
+    EXPECT_EQ(coins.at("saved"), 45);
+    EXPECT_EQ(coins.at("flying"), 0);
+    EXPECT_EQ(coins.at("owed"), 0);
+    EXPECT_TRUE(coins.at("winReward").is_number_integer());
+    EXPECT_EQ(coins.at("flash"), false);
+
+    const Json& shop = s.at("shop");
+    EXPECT_EQ(shop.at("open"), false);
+    EXPECT_EQ(shop.at("coins"), 45);
+    ASSERT_EQ(shop.at("items").size(), 2u);
+    const Json& speed = shop["items"][0];
+    EXPECT_EQ(speed.at("name"), "speed");
+    EXPECT_EQ(speed.at("level"), 2);
+    EXPECT_TRUE(speed.at("price").is_number_integer());
+    EXPECT_NEAR(speed.at("bonus").get<double>(), 0.2, 1e-4);
+    EXPECT_TRUE(speed.at("interactable").is_boolean());
+    const Json& multiplier = shop["items"][1];
+    EXPECT_EQ(multiplier.at("name"), "multiplier");
+    EXPECT_EQ(multiplier.at("level"), 0);
+    EXPECT_EQ(multiplier.at("bonus"), 0);
+    // The shop's buttons are in the button table.
+    for (const char* op : {"OpenShop", "CloseShop", "IncrementSpeed", "IncrementMultiplier"})
+        EXPECT_TRUE(s.at("buttons").contains(op)) << op;
+    EXPECT_EQ(s["buttons"]["OpenShop"]["visible"], true);
+    EXPECT_EQ(s["buttons"]["IncrementSpeed"]["visible"], false);
 }
 
 TEST(StateRepeatTest, TheStateIsOneLineAndRepeatsWithTheSeed) {
