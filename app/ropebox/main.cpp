@@ -1,6 +1,7 @@
 // ropebox: the game in a desktop window. It plays the saved level (or --level N), keeps its saved
 // settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
 // and exit (--screenshot FILE --frames N), which is how the README's picture is made.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -13,6 +14,7 @@
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LoaderScene.h"
+#include "game/ui/UIManager.h"
 #include "services/AdService.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
@@ -31,7 +33,8 @@ void PrintUsage() {
         "  --level N           play level N (it becomes the saved level)\n"
         "  --data-dir DIR      keep saved settings and analytics in DIR\n"
         "  --open SCREEN       once the match has begun, open a screen: settings, consent, rate,\n"
-        "                      advert (a rewarded advert), interstitial (for screenshots and demos)\n"
+        "                      advert (a rewarded advert), interstitial, steps-offer (the streak's\n"
+        "                      advert offer), for screenshots and demos\n"
         "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
         "%s"
         "  --help              this text\n",
@@ -59,6 +62,8 @@ class ScreenOpener final : public rb::EngineSystem {
             rb::RatePrompt::Request();
         } else if (screen == "advert") {
             rb::AdService::Get().ShowRewarded(nullptr);
+        } else if (screen == "steps-offer") {
+            if (UIManager* hud = UIManager::Instance()) hud->ShowExtraStepVideoAdPanel();
         } else if (screen == "interstitial") {
             rb::AdConfig& ads = rb::AdService::Get().config;
             ads.interstitialFirstRequestsWithout = 0;
@@ -114,11 +119,12 @@ int main(int argc, char** argv) {
         } else if (a == "--open") {
             const std::string* v = value("--open");
             if (!v) return 2;
-            if (*v != "settings" && *v != "consent" && *v != "rate" && *v != "advert" &&
-                *v != "interstitial") {
+            const std::vector<std::string> screens = {"settings", "consent",      "rate",
+                                                      "advert",   "interstitial", "steps-offer"};
+            if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
                 std::fprintf(stderr,
                              "ropebox: --open: \"%s\" is not a screen (settings, consent, rate, advert, "
-                             "interstitial)\n",
+                             "interstitial, steps-offer)\n",
                              v->c_str());
                 return 2;
             }
