@@ -143,6 +143,43 @@ TEST_F(StateContractTest, EveryKeyOfTheContractOnARunningLevel) {
         EXPECT_TRUE(shown.is_boolean() || shown.is_null()) << name;
 }
 
+TEST_F(StateContractTest, TheScreensAroundTheMatch) {
+    // The loader first: its progress, text and fill while the game scene loads.
+    ASSERT_EQ(Run("loader\nwait 0.1\n"), 0);
+    Json s = BuildState(harness);
+    EXPECT_EQ(s["scene"], "Loader");
+    EXPECT_EQ(s["loader"]["text"], "30%");
+    EXPECT_DOUBLE_EQ(s["loader"]["progress"].get<double>(), 0.3);
+    EXPECT_DOUBLE_EQ(s["loader"]["fill"].get<double>(), 0.3);
+    EXPECT_TRUE(s["settings"].is_null());
+
+    ASSERT_EQ(Run("pref Level 5\nstart\npress SkipBtnClicked\n"), 0);
+    s = BuildState(harness);
+    EXPECT_EQ(s["scene"], "Game");
+    EXPECT_TRUE(s["loader"].is_null());
+    const Json& card = s["advertCard"];
+    EXPECT_EQ(card["visible"], true);
+    EXPECT_EQ(card["kind"], "rewarded");
+    EXPECT_EQ(card["rewardLine"], true);
+    EXPECT_EQ(card["countdown"], "Reward in 5");
+    EXPECT_TRUE(card["closeLabel"].is_string());
+
+    const Json& settings = s["settings"];
+    for (const char* key : {"visible", "confirm", "consent", "music", "sfx", "vibration", "musicMuteIcon",
+                            "sfxMuteIcon", "vibrationMuteIcon"})
+        EXPECT_TRUE(settings[key].is_boolean()) << key;
+    EXPECT_EQ(settings["music"], true);
+    EXPECT_EQ(settings["musicMuteIcon"], false);
+    EXPECT_TRUE(settings["consentChoices"]["personalisedAds"].is_boolean());
+    EXPECT_TRUE(settings["linksOpened"].is_array());
+    EXPECT_EQ(s["ratePrompt"]["visible"], false);
+    EXPECT_EQ(s["ratePrompt"]["requests"], 0);
+    for (const char* op : {"PauseGame", "ResumeGame", "SwitchMusicVolume", "SwitchSFXVolume",
+                           "SwitchVibration", "AnimateConfirmPanel", "ResetEverything", "OpenPrivacyPolicy",
+                           "ShowGDPR", "RateUs", "OpenInstagramPage", "CloseAdvert"})
+        EXPECT_TRUE(s["buttons"].contains(op)) << op;
+}
+
 TEST_F(StateContractTest, CoinsAndTheShop) {
     ASSERT_EQ(Run("pref Level 3\npref Money 45\npref SpeedLevel 2\nstart\n"), 0);
     const Json s = BuildState(harness);
