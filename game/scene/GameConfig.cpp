@@ -1,18 +1,17 @@
 #include "game/scene/GameConfig.h"
 
-#include <fstream>
-#include <sstream>
-
 #include "game/ai/AIController.h"
 #include "game/board/GameController.h"
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/JsonText.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/JsonFields.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
 #include "render/Material.h"
+#include "store/DataFile.h"
 
 namespace {
 
@@ -31,29 +30,24 @@ JsonFields Section(const nlohmann::json& doc, const char* name) {
 }  // namespace
 
 GameConfigResult GameConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         GameConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read (" + read.Reason() + ")";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 GameConfigResult GameConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     GameConfigResult r;
     r.config.file = fileName;
-    try {
-        r.config.doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, r.config.doc, r.error)) return r;
     try {
         JsonFields top(r.config.doc, "");
         for (const char* section : kSections) top.Object(section);
+        for (const char* section : ScreensConfig::kSections) top.Object(section);
         top.Finish();
         r.config.Check();
     } catch (const JsonFieldError& e) {
@@ -80,6 +74,7 @@ void GameConfig::Check() const {
     LevelManager levels;
     Apply(levels);
     (void)Looks();
+    (void)Screens();
 }
 
 void GameConfig::Apply(GameController& c) const {

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Math.h"
+#include "game/scene/ScreensConfig.h"
 
 class AIController;
 class AppRatingScript;
@@ -103,6 +104,8 @@ class GameConfig {
     void Apply(UserAppreciation& c) const;
     void Apply(LevelManager& c) const;
     GameLooks Looks() const;
+    // The settings screen's links, the loader and the advert card.
+    ScreensConfig Screens() const { return ScreensConfig::Read(doc); }
 
   private:
     // Applies everything to scratch objects: throws JsonFieldError at the first bad field.

@@ -18,6 +18,7 @@
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RopeLooks.h"
 #include "game/scene/SceneEffects.h"
+#include "game/scene/ScreensBuilder.h"
 #include "game/scene/SoundSetup.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
@@ -190,7 +191,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         scene.CreateGameObject("UserAppreciation").AddComponent<UserAppreciation>();
     config.Apply(appreciation);
     scene.CreateGameObject("KestADManager").AddComponent<KestADManager>();
-    BuildSoundManager(scene);
+    SoundManager& sound = BuildSoundManager(scene);
     config.Apply(scene.CreateGameObject("AppRatingScript").AddComponent<AppRatingScript>());
 
     // Pools: world effects under their own group, screen effects under the HUD canvas.
@@ -240,6 +241,8 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     gc._UIManager = hud.hud;
     gc._TurnIndicatorText = hud.turnIndicatorText;
     hud.turnIndicatorText->SetColor(gc._PlayerUIColor);
+    // Settings, consent, rate prompt and the advert card, over the HUD.
+    ScreensBuilder::Build(scene, config.Screens(), *hud.canvas, sound);
 
     // Effect templates.
     gc._PoleParticle = &MakeBurst(scene, "PoleParticle", looks.poleParticle, gc._3DPool);

@@ -48,6 +48,8 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     // Extra steps and advert offers.
     rb::GameObject* _ExtraPointsTutPanel = nullptr;
     rb::GameObject* _ExtraPointsADPanel = nullptr;
+    // The streak's advert offer of two extra steps, a panel of its own beside the bonus area's.
+    rb::GameObject* _ExtraStepsADPanel = nullptr;
     rb::Text* _ExtraPointsText = nullptr;
     rb::GameObject* _ExtraStepsPanel = nullptr;
     rb::Button* _ExtraStepsBtn = nullptr;
@@ -120,9 +122,9 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void UpdateExtraPoints();
     // The first streak offer: the tutorial panel and one free step; the tutorial counts as done.
     void ShowExtraStepTutorial();
-    // Later streak offers: the advert offer panel.
+    // Later streak offers: the extra-steps advert offer panel.
     void ShowExtraStepVideoAdPanel();
-    // The offer panel's advert button: two steps for a rewarded advert.
+    // That panel's advert button: two steps for a rewarded advert.
     void DoubleExtraStepsWithVideo();
     // Adds `stepsGiven` to the stock at once and flies the step badge to the counter.
     void GiveExtraSteps(int stepsGiven);

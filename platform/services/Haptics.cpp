@@ -3,6 +3,7 @@
 #include <array>
 
 #include "core/Log.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
@@ -27,7 +28,7 @@ bool Known(int kind) {
 
 struct State {
     Haptics::Backend backend;
-    std::vector<int> played;
+    RecentRecords<int> played;
 };
 State& S() {
     static State s;
@@ -68,11 +69,12 @@ void Haptics::Play(int kind) {
         Log::Warning(kLog, "unknown haptic kind " + std::to_string(kind) + " ignored");
         return;
     }
-    S().played.push_back(kind);
+    S().played.Add(kind);
     if (S().backend) {
         S().backend(VibratePattern(kind));
         return;
     }
+    if (Log::MinLevel() > LogLevel::Info) return;
     std::string wave;
     for (const HapticSegment& s : Waveform(kind))
         wave += (wave.empty() ? "" : " ") + std::to_string(s.ms) + "/" + std::to_string(s.amplitude);
@@ -84,7 +86,11 @@ void Haptics::SetBackend(Backend backend) {
 }
 
 const std::vector<int>& Haptics::Played() {
-    return S().played;
+    return S().played.Items();
+}
+
+size_t Haptics::PlayedCount() {
+    return S().played.Total();
 }
 
 void Haptics::ResetForTests() {

@@ -137,6 +137,7 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     v["_SkipBtn"] = Shown(hud->_SkipBtn);
     v["_ExtraPointsTutPanel"] = Shown(hud->_ExtraPointsTutPanel);
     v["_ExtraPointsADPanel"] = Shown(hud->_ExtraPointsADPanel);
+    v["_ExtraStepsADPanel"] = Shown(hud->_ExtraStepsADPanel);
     v["_ExtraStepsPanel"] = Shown(hud->_ExtraStepsPanel);
     v["_ExtraStepsBtn"] = Shown(hud->_ExtraStepsBtn);
     v["_ExtraStepTextParent"] = Shown(hud->_ExtraStepTextParent);
