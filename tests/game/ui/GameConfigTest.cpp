@@ -132,6 +132,17 @@ TEST_F(DataFolderTest, MissingConfigIsNamed) {
     EXPECT_NE(error.find("game.json: cannot be read"), std::string::npos) << error;
 }
 
+TEST_F(DataFolderTest, AMissingOrBadNamesFileStopsTheGameAndIsNamed) {
+    fs::remove(dir / "names.json");
+    std::string error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
+    Write("names.json", "{\"boys\": [\"Tom\"], \"girls\": [\"Ann\", 3], \"last\": [\"Lee\"]}");
+    error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: girls.1: expected a text, found a number"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
+}
+
 TEST_F(DataFolderTest, BadLevelFileKeepsTheGameFromStarting) {
     Write("levels/level03.json", "{\"_Name\": \"Broken\", \"poles\": []}");
     ASSERT_EQ(GameScene::Register(engine, dir), "");
