@@ -16,8 +16,8 @@ ALSOFT_DRIVERS=null "$game" --data-dir "$work" --size 540x960 --fps 60 --mute --
 pid=$!
 wid=$(timeout 20 xdotool search --sync --name '^ropebox$' | head -n 1)
 sleep 2
-# The coin pill's centre: (165, 330) on the 1080 x 1920 canvas, halved for the 540 x 960 window.
-xdotool mousemove --window "$wid" 82 165; sleep 0.2; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
+# The coin pill's centre: (180, 330) on the 1080 x 1920 canvas, halved for the 540 x 960 window.
+xdotool mousemove --window "$wid" 90 165; sleep 0.2; xdotool mousedown 1; sleep 0.1; xdotool mouseup 1
 wait $pid
 rm -rf "$work"
 echo "saved $out"
