@@ -10,10 +10,11 @@
 #include "audio/Synth.h"
 #include "core/Core.h"
 #include "game/levels/DataStrings.h"
-#include "game/levels/LevelManager.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LoaderScene.h"
 #include "services/Analytics.h"
+#include "services/RatePrompt.h"
 #include "store/DataDir.h"
 #include "store/FileSettingsBackend.h"
 #include "store/Settings.h"
@@ -116,6 +117,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "ropebox: %s\n", err.c_str());
         return 1;
     }
+    if (std::string err = LoaderScene::Register(engine, gameData); !err.empty()) {
+        std::fprintf(stderr, "ropebox: %s\n", err.c_str());
+        return 1;
+    }
+    // The rate prompt is a panel the player answers on screen.
+    rb::RatePrompt::SetHeadless(false);
     if (std::string err = app.Start(engine); !err.empty()) {
         std::fprintf(stderr, "ropebox: %s\n", err.c_str());
         if (app.displayMissing()) std::fputs(rb::NoDisplayHelp("ropebox").c_str(), stderr);
@@ -125,17 +132,8 @@ int main(int argc, char** argv) {
     // it before the first scene is built lets the HUD of that scene know the level too.
     if (level) rb::Settings::Current().SetInt(DataStrings::_Level, *level);
     if (seed) rb::Random::InitState(static_cast<uint32_t>(*seed));
-    engine.LoadScene(GameScene::kName);
-    if (!GameScene::LastBuildError().empty()) {
-        std::fprintf(stderr, "ropebox: %s\n", GameScene::LastBuildError().c_str());
-        return 1;
-    }
-    // The level switch applies to this first scene only: it saves the level, and every later scene
-    // (next level, retry) goes on from the saved number.
-    if (level)
-        if (LevelManager* lm = LevelManager::Instance()) {
-            lm->_OverrideLevel = true;
-            lm->levelToOverride = *level;
-        }
+    // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
+    // its error on the game's start screen.
+    engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }

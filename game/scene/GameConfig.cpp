@@ -1,14 +1,13 @@
 #include "game/scene/GameConfig.h"
 
 #include <cstdint>
-#include <fstream>
-#include <sstream>
 
 #include "game/ai/AIController.h"
 #include "game/audio/Vibrator.h"
 #include "game/board/GameController.h"
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/JsonText.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/JsonFields.h"
 #include "game/ui/AppRatingScript.h"
@@ -18,6 +17,7 @@
 #include "game/ui/UIManager.h"
 #include "render/Material.h"
 #include "services/Haptics.h"
+#include "store/DataFile.h"
 
 namespace {
 
@@ -37,29 +37,24 @@ JsonFields Section(const nlohmann::json& doc, const char* name) {
 }  // namespace
 
 GameConfigResult GameConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         GameConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read (" + read.Reason() + ")";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 GameConfigResult GameConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     GameConfigResult r;
     r.config.file = fileName;
-    try {
-        r.config.doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, r.config.doc, r.error)) return r;
     try {
         JsonFields top(r.config.doc, "");
         for (const char* section : kSections) top.Object(section);
+        for (const char* section : ScreensConfig::kSections) top.Object(section);
         top.Finish();
         r.config.Check();
     } catch (const JsonFieldError& e) {
@@ -86,6 +81,7 @@ void GameConfig::Check() const {
     LevelManager levels;
     Apply(levels);
     (void)Looks();
+    (void)Screens();
     CheckEconomy();
 }
 
@@ -147,6 +143,9 @@ void GameConfig::Apply(FakeLeaderboard& c) const {
     const bool hasRange = f.Has("_RankupDecrease");
     f.Read("_RankupDecrease", c._RankupDecrease);
     f.ReadAtLeast("_ListSizeInScreen", c._ListSizeInScreen, 1);
+    f.ReadAtLeast("_ScrollSeconds", c._ScrollSeconds, 0);
+    f.ReadAtLeast("_ScrollSecondsPerRow", c._ScrollSecondsPerRow, 0);
+    f.ReadAtLeast("_LongestScrollSeconds", c._LongestScrollSeconds, 0);
     f.Finish();
     if (hasRange && c._RankupDecrease.max <= c._RankupDecrease.min)
         f.Fail("_RankupDecrease", "needs max above min");

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Math.h"
+#include "game/scene/ScreensConfig.h"
 
 class AIController;
 class CoinRewards;
@@ -111,6 +112,8 @@ class GameConfig {
     void Apply(CoinRewards& c) const;
     void Apply(Vibrator& c) const;
     GameLooks Looks() const;
+    // The settings screen's links, the loader and the advert card.
+    ScreensConfig Screens() const { return ScreensConfig::Read(doc); }
 
   private:
     // Applies everything to scratch objects: throws JsonFieldError at the first bad field.

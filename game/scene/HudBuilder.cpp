@@ -8,6 +8,7 @@
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
 #include "game/scene/GameConfig.h"
+#include "game/scene/LeaderboardBuilder.h"
 #include "game/scene/UiKit.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
@@ -181,7 +182,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hand.SetActive(false);
     hud._Hand = &hand.transform();
 
-    // The advert offer for a bonus area, and the extra-steps tutorial panel.
+    // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
+    // extra-steps tutorial panel: three panels, each with its own title and buttons.
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
     hud._ExtraPointsADPanel = &offer;
     rb::GameObject* offerPtr = &offer;
@@ -194,9 +196,17 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                       h->GiveNormalPoints();
                   },
                   {0.8f, 0.8f, 0.8f, 1});
-    // The same panel offers two extra steps for an advert once a streak earns them.
-    ui.ButtonNode("DoubleExtraStepsBtn", &offer.transform(), kCenter, {0, -400}, {600, 160},
-                  "2 STEPS: WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
+    hud._ExtraStepsADPanel = &stepsOffer;
+    rb::GameObject* stepsOfferPtr = &stepsOffer;
+    ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
+                96, kButtonColor);
+    ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
+                "Watch an advert for 2 extra steps", 48);
+    ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20}, {600, 160}, "WATCH AD",
+                  [h] { h->DoubleExtraStepsWithVideo(); });
+    ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
+                  "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
@@ -211,12 +221,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 600},
                                           {1000, 200}, "", 130, kButtonColor);
     hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
-    rb::GameObject& leaderboard = ui.Node("Leaderboard", &won.transform(), kCenter, {0, 80}, {900, 520});
-    Ui::Picture(leaderboard, {1, 1, 1, 0.12f});
-    leaderboard.SetActive(false);
-    board._Leaderboard = &leaderboard;
-    board._Rank = &ui.TextNode("Rank", &leaderboard.transform(), kCenter, {-220, 0}, {400, 120}, "", 80);
-    board._Name = &ui.TextNode("Name", &leaderboard.transform(), kCenter, {220, 0}, {400, 120}, "YOU", 64);
+    LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
     ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
                   [h] { h->OnLevelContinue(); });
 

@@ -39,14 +39,8 @@ void AfterRewarded(std::function<void()> action) {
         rb::Log::Warning("hud", "no advert wrapper in the scene; the rewarded feature does nothing");
 }
 
-// Hides the advert offer panel, unless it carries a bonus area's points that the player has
-// still to choose: that choice is the only way the area scores and the level can end, so the
-// panel stays up until one of its two point buttons is used.
-void HideOfferPanel(UIManager& hud) {
-    if (!hud._ExtraPointsADPanel) return;
-    const GameController* gc = GameController::Instance();
-    if (gc && gc->completedArea) return;
-    hud._ExtraPointsADPanel->SetActive(false);
+void HideStepsOffer(UIManager& hud) {
+    if (hud._ExtraStepsADPanel) hud._ExtraStepsADPanel->SetActive(false);
 }
 
 }  // namespace
@@ -86,28 +80,28 @@ void UIManager::ActivateExtraStep() {
 }
 
 void UIManager::ShowExtraStepTutorial() {
-    // The tutorial panel lies in front of the offer panel; a pending bonus choice stays behind it.
     if (_ExtraPointsTutPanel) _ExtraPointsTutPanel->SetActive(true);
-    HideOfferPanel(*this);
+    HideStepsOffer(*this);
     GiveExtraSteps(1);
     rb::Settings::Current().SetInt(DataStrings::_ExtraStepsTutorial, 1);
 }
 
 void UIManager::ShowExtraStepVideoAdPanel() {
-    if (_ExtraPointsADPanel) _ExtraPointsADPanel->SetActive(true);
+    if (_ExtraStepsADPanel) _ExtraStepsADPanel->SetActive(true);
 }
 
 void UIManager::DoubleExtraStepsWithVideo() {
     AfterRewarded([] {
         UIManager* hud = UIManager::Instance();
         if (!hud) return;
-        HideOfferPanel(*hud);
+        HideStepsOffer(*hud);
         hud->GiveExtraSteps(2);
     });
 }
 
 void UIManager::GiveExtraSteps(int stepsGiven) {
-    HideOfferPanel(*this);
+    // Only the steps offer goes: a bonus area's choice on its own panel stays up.
+    HideStepsOffer(*this);
     // Runs at once up to its wait, so the saved stock holds the new total after this line.
     StartCoroutine(AnimateExtraStep(stepsGiven));
     if (StatsManager* stats = StatsManager::Instance()) stats->_ExtraSteps = SavedSteps();

@@ -4,6 +4,7 @@
 #include <array>
 
 #include "core/Log.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
@@ -28,9 +29,9 @@ bool Known(int kind) {
 
 struct State {
     Haptics::Backend backend;
-    std::vector<int> played;
-    std::vector<HapticOneShot> oneShots;
-    std::vector<IosHaptic> ios;
+    RecentRecords<int> played;
+    RecentRecords<HapticOneShot> oneShots;
+    RecentRecords<IosHaptic> ios;
 };
 State& S() {
     static State s;
@@ -71,11 +72,12 @@ void Haptics::Play(int kind) {
         Log::Warning(kLog, "unknown haptic kind " + std::to_string(kind) + " ignored");
         return;
     }
-    S().played.push_back(kind);
+    S().played.Add(kind);
     if (S().backend) {
         S().backend(VibratePattern(kind));
         return;
     }
+    if (Log::MinLevel() > LogLevel::Info) return;
     std::string wave;
     for (const HapticSegment& s : Waveform(kind))
         wave += (wave.empty() ? "" : " ") + std::to_string(s.ms) + "/" + std::to_string(s.amplitude);
@@ -84,7 +86,7 @@ void Haptics::Play(int kind) {
 
 void Haptics::OneShot(long long ms, int amplitude) {
     const int length = static_cast<int>(std::clamp<long long>(ms, 0, kMaxOneShotMs));
-    S().oneShots.push_back({length, amplitude});
+    S().oneShots.Add({length, amplitude});
     if (S().backend) {
         S().backend({length});
         return;
@@ -115,16 +117,16 @@ const char* Haptics::IosName(IosHaptic haptic) {
 }
 
 void Haptics::PlayIos(IosHaptic haptic) {
-    S().ios.push_back(haptic);
+    S().ios.Add(haptic);
     Log::Debug(kLog, std::string("iOS ") + IosName(haptic) + " feedback");
 }
 
 const std::vector<HapticOneShot>& Haptics::PlayedOneShots() {
-    return S().oneShots;
+    return S().oneShots.Items();
 }
 
 const std::vector<IosHaptic>& Haptics::PlayedIos() {
-    return S().ios;
+    return S().ios.Items();
 }
 
 void Haptics::SetBackend(Backend backend) {
@@ -132,7 +134,11 @@ void Haptics::SetBackend(Backend backend) {
 }
 
 const std::vector<int>& Haptics::Played() {
-    return S().played;
+    return S().played.Items();
+}
+
+size_t Haptics::PlayedCount() {
+    return S().played.Total();
 }
 
 void Haptics::ResetForTests() {

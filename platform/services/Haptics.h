@@ -66,8 +66,10 @@ class Haptics {
     // Replaces the log line with a real vibration; an empty backend restores the log line.
     static void SetBackend(Backend backend);
 
-    // Every kind played since the start (or the last reset), in order.
+    // The kinds played lately, in order (at least the last 256), and how many since the start (or
+    // the last reset).
     static const std::vector<int>& Played();
+    static size_t PlayedCount();
     static const std::vector<HapticOneShot>& PlayedOneShots();
     static const std::vector<IosHaptic>& PlayedIos();
     static void ResetForTests();

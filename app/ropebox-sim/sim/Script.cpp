@@ -12,6 +12,7 @@
 #include "game/levels/DataStrings.h"
 #include "services/AdService.h"
 #include "sim/Numbers.h"
+#include "store/DataFile.h"
 
 namespace sim {
 namespace {
@@ -289,22 +290,15 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
 }
 
 ParseResult LoadScript(const std::string& path) {
-    std::error_code ec;
-    const bool isFile = std::filesystem::is_regular_file(path, ec);
-    std::ifstream in;
-    if (isFile) in.open(path, std::ios::binary);
-    if (!isFile || !in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(path, text);
+    if (!read.Ok()) {
         ParseResult r;
         r.script.file = path;
-        const std::string why = !std::filesystem::exists(path, ec) ? "no such file"
-                                : !isFile                          ? "not a file"
-                                                                   : std::strerror(errno);
-        r.error = ScriptError{path, 0, "cannot read the script: " + why};
+        r.error = ScriptError{path, 0, "cannot read the script: " + read.Reason()};
         return r;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return ParseScript(path, buf.str());
+    return ParseScript(path, text);
 }
 
 }  // namespace sim

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <system_error>
 
+#include "core/WallClock.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
@@ -35,12 +36,7 @@ class SceneWatch final : public rb::EngineSystem {
         ++loads;
         startsAtLoad = StartReports();
     }
-    static size_t StartReports() {
-        size_t n = 0;
-        for (const rb::GameReport& r : rb::GameServices::Reports())
-            if (r.kind == rb::GameReport::Kind::Started) ++n;
-        return n;
-    }
+    static size_t StartReports() { return rb::GameServices::StartedCount(); }
 };
 
 namespace {
@@ -94,7 +90,8 @@ std::string Harness::Init(const HarnessOptions& options) {
                 return "the data folder " + options.saveDir->string() + " does not exist or is not a folder";
             saveFolder = fs::absolute(*options.saveDir, ec);
             const fs::path file = saveFolder / rb::kSettingsFileName;
-            if (fs::exists(file, ec)) initial = rb::FileSettingsBackend(file).Load();
+            // Read only: a damaged file stays where it is, for the game to deal with.
+            initial = rb::FileSettingsBackend::LoadReadOnly(file);
         }
         rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>(std::move(initial)));
         rb::Analytics::SetOutputDir({});
@@ -122,6 +119,9 @@ std::string Harness::Init(const HarnessOptions& options) {
     std::string error = GameScene::Register(*eng, options.gameData);
     if (!error.empty()) return error;
     registered = true;
+    // The leaderboard's invented names are drawn from the wall clock's second: a run repeats
+    // exactly only with it fixed.
+    rb::WallClock::FixSecond(0);
     return "";
 }
 

@@ -15,6 +15,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/CoinRewards.h"
+#include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/IncrementalSystem.h"
 #include "game/ui/ShopScreen.h"
@@ -23,6 +24,7 @@
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
 
@@ -139,6 +141,7 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     v["_SkipBtn"] = Shown(hud->_SkipBtn);
     v["_ExtraPointsTutPanel"] = Shown(hud->_ExtraPointsTutPanel);
     v["_ExtraPointsADPanel"] = Shown(hud->_ExtraPointsADPanel);
+    v["_ExtraStepsADPanel"] = Shown(hud->_ExtraStepsADPanel);
     v["_ExtraStepsPanel"] = Shown(hud->_ExtraStepsPanel);
     v["_ExtraStepsBtn"] = Shown(hud->_ExtraStepsBtn);
     v["_ExtraStepTextParent"] = Shown(hud->_ExtraStepTextParent);
@@ -226,6 +229,44 @@ Json Adverts() {
     a["rewardedShown"] = s.rewardedShown;
     a["rewardsEarned"] = s.rewardsEarned;
     return a;
+}
+
+// The leaderboard: the rank the rows are labelled from, the list's size and scroll, and the rows
+// that are in view, in index order, as the player reads them.
+Json Leaderboard(const GameController* gc) {
+    const FakeLeaderboard* lb = gc ? gc->_FakeLeaderboard : nullptr;
+    if (!lb) return nullptr;
+    Json l = Json::object();
+    l["currentRank"] = lb->CurrentRank();
+    l["startingRank"] = lb->GetStartingRank();
+    l["totalEntries"] = lb->TotalEntries();
+    l["names"] = lb->names.size();
+    const rb::RecyclingScrollView* view = lb->scrollView;
+    if (!view) {
+        l["scroll"] = nullptr;
+        l["rows"] = Json::array();
+        return l;
+    }
+    l["scroll"] = {{"position", Round(view->scrollPosition())},
+                   {"max", Round(view->maxScroll())},
+                   {"first", view->firstVisibleIndex()},
+                   {"moving", view->isScrolling() || view->isGliding() || view->isDragging()},
+                   {"rowObjects", view->rowObjects().size()}};
+    std::map<int, Json> rows;
+    for (const rb::GameObject* row : view->rowObjects()) {
+        const int index = view->IndexOf(*row);
+        if (index < view->firstVisibleIndex() || index >= view->endVisibleIndex() ||
+            !row->activeInHierarchy())
+            continue;
+        const DynamicScrollViewItem* item = row->GetComponent<DynamicScrollViewItem>();
+        rows[index] = {{"index", index},
+                       {"rank", item ? Text(item->rank) : Json(nullptr)},
+                       {"name", item ? Text(item->title) : Json(nullptr)}};
+    }
+    Json inView = Json::array();
+    for (auto& [index, row] : rows) inView.push_back(std::move(row));
+    l["rows"] = std::move(inView);
+    return l;
 }
 
 }  // namespace
@@ -370,6 +411,7 @@ Json BuildState(const Harness& harness) {
                                          {"interactable", b->IsInteractable()}};
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
+    s["leaderboard"] = Leaderboard(gc);
     s["coins"] = harness.GameLoaded() ? Coins(hud) : Json(nullptr);
     s["shop"] = harness.GameLoaded() ? Shop() : Json(nullptr);
     return s;

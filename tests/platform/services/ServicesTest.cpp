@@ -201,6 +201,38 @@ TEST_F(ServicesTest, AOneShotReachesTheBackendAsItsLength) {
     EXPECT_EQ(rb::Haptics::PlayedOneShots().size(), 3u);
 }
 
+// A long headless run reports thousands of games: each service keeps its latest records and the
+// count of all of them, so memory stays flat and the latest record is always the last one.
+TEST_F(ServicesTest, LongRunsKeepTheLatestRecordsAndCountThemAll) {
+    const rb::LogLevel level = rb::Log::MinLevel();
+    rb::Log::SetMinLevel(rb::LogLevel::Warning);
+    constexpr int kCalls = 5000;
+    for (int i = 0; i < kCalls; ++i) {
+        rb::GameServices::ReportGameStarted(i);
+        rb::GameServices::ReportGameFinished(i % 2 == 0, i);
+        rb::Haptics::Play(i % 7);
+        rb::Analytics::ProgressionEvent(rb::Analytics::Status::Start, std::to_string(i));
+    }
+    rb::Log::SetMinLevel(level);
+    EXPECT_EQ(rb::GameServices::ReportCount(), 2u * kCalls);
+    EXPECT_EQ(rb::GameServices::StartedCount(), size_t{kCalls});
+    EXPECT_EQ(rb::Haptics::PlayedCount(), size_t{kCalls});
+    EXPECT_EQ(rb::Analytics::LineCount(), size_t{kCalls});
+    for (size_t kept :
+         {rb::GameServices::Reports().size(), rb::Haptics::Played().size(), rb::Analytics::Lines().size()}) {
+        EXPECT_GE(kept, 256u);
+        EXPECT_LE(kept, 512u);
+    }
+    EXPECT_EQ(rb::GameServices::Reports().back().score, kCalls - 1);
+    EXPECT_EQ(rb::GameServices::Reports().end()[-2].level, kCalls - 1);
+    EXPECT_EQ(rb::Haptics::Played().back(), (kCalls - 1) % 7);
+    EXPECT_NE(rb::Analytics::Lines().back().find("\"level\":\"4999\""), std::string::npos)
+        << rb::Analytics::Lines().back();
+    rb::ResetServicesForTests();
+    EXPECT_EQ(rb::GameServices::StartedCount(), 0u);
+    EXPECT_TRUE(rb::Haptics::Played().empty());
+}
+
 TEST_F(ServicesTest, HapticsWithoutBackendLogAndUnknownKindsAreIgnored) {
     rb::LogCapture cap;
     rb::Haptics::Play(rb::Haptics::kSuccess);
