@@ -398,7 +398,9 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         bool any = false;
         auto addBounds = [&](const Bounds& wb) {
             float dist = (wb.center - out.cameraPosition).Length() - wb.extents.Length();
-            if (dist > opts.shadowDistance) return false;
+            const float reach =
+                out.settings.shadowDistance > 0 ? out.settings.shadowDistance : opts.shadowDistance;
+            if (dist > reach) return false;
             if (!any) {
                 casters = wb;
                 any = true;

@@ -12,6 +12,8 @@ struct State {
     RecentRecords<GameReport> reports;
     size_t started = 0;
     int settingsRequests = 0;
+    bool settingsShowing = false;
+    ConsentChoices consent;
 };
 State& S() {
     static State s;
@@ -42,7 +44,28 @@ void GameServices::ReportGameFinished(bool won, int score) {
 
 void GameServices::ShowSettingsScreen() {
     ++S().settingsRequests;
-    Log::Info(kLog, "settings screen requested");
+    S().settingsShowing = true;
+    Log::Info(kLog, "settings screen shown");
+}
+
+bool GameServices::IsSettingsScreenShowing() {
+    return S().settingsShowing;
+}
+
+void GameServices::CloseSettingsScreen() {
+    if (!S().settingsShowing) return;
+    S().settingsShowing = false;
+    Log::Info(kLog, std::string("settings screen closed: personalised adverts ") +
+                        (S().consent.personalisedAds ? "on" : "off") + ", analytics " +
+                        (S().consent.analytics ? "on" : "off"));
+}
+
+const ConsentChoices& GameServices::Consent() {
+    return S().consent;
+}
+
+void GameServices::SetConsent(const ConsentChoices& choices) {
+    S().consent = choices;
 }
 
 const std::vector<GameReport>& GameServices::Reports() {
