@@ -109,6 +109,7 @@ uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawL
         d.Add(s.fogEndDistance);
         d.Add(s.groundOcclusionHeight);
         d.Add(s.groundOcclusionStrength);
+        d.Add(s.shadowDistance);
         for (const InstanceData& i : f->instances) d.Add(i);
         d.Add(f->opaque.size());
         for (const DrawBatch& b : f->opaque) d.Add(b);
