@@ -15,6 +15,7 @@
 #include "game/scene/GameScene.h"
 #include "game/scene/LoaderScene.h"
 #include "game/ui/UIManager.h"
+#include "render/RenderSystem.h"
 #include "services/AdService.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
@@ -193,6 +194,9 @@ int main(int argc, char** argv) {
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
     engine.GetSystem<ScreenOpener>().screen = openScreen;
+    // The scenery's swaying and turning props are tagged "Ambient": a still board rests even while
+    // they move.
+    engine.GetSystem<rb::RenderSystem>().SetAmbient("Ambient");
     engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }
