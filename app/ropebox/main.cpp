@@ -2,6 +2,7 @@
 // settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
 // and exit (--screenshot FILE --frames N), which is how the README's picture is made.
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -28,6 +29,7 @@ void PrintUsage() {
         "  --level N           play level N (it becomes the saved level)\n"
         "  --data-dir DIR      keep saved settings and analytics in DIR\n"
         "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
+        "  --seed N            seed the game's random source, so that a played run repeats\n"
         "%s"
         "  --help              this text\n",
         rb::DesktopUsage().c_str());
@@ -49,6 +51,7 @@ int main(int argc, char** argv) {
     }
     std::optional<int> level;
     std::optional<std::filesystem::path> dataDir;
+    std::optional<uint32_t> seed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* name) -> const std::string* {
@@ -71,6 +74,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             level = n;
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            int n = 0;
+            if (!v) return 2;
+            if (!ParseInt(*v, n) || n < 0) {
+                std::fprintf(stderr, "ropebox: --seed: expected a whole number of 0 or more, got \"%s\"\n",
+                             v->c_str());
+                return 2;
+            }
+            seed = static_cast<uint32_t>(n);
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return 2;
@@ -121,6 +134,7 @@ int main(int argc, char** argv) {
     if (level) rb::Settings::Current().SetInt(DataStrings::_Level, *level);
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
+    if (seed) rb::Random::InitState(*seed);
     engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }
