@@ -106,7 +106,6 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void DisableStartScreen();
     void UpdateScore(int score);
     void UpdateLevelProgress(float progress);
-
     // Undo button state: recomputed at level start, when an undo group opens and after each undo.
     // The button works while an exchange older than the current one exists; the advert badge shows
     // once no free undo is left; the count reads ": n" for n free undos (empty at 0 or less). The
@@ -144,7 +143,28 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     const std::vector<rb::Image*>& FlashPictures() const { return flashPictures; }
     float FlashStartAlpha() const { return flashStartAlpha; }
 
+    // Coins and effects (UIManagerEffects.cpp).
+    // The most coins the counter and the saved total hold; more is not added.
+    static constexpr int kMaxCoins = 999999999;
+    // A coin flies from `worldPos` (through the match camera) to the coin icon in _CoinAnimateTime;
+    // the counter and the saved total rise by one as it leaves, with the item-collect sound and a
+    // light haptic.
+    void AnimateCoinInGP(rb::Vec3 worldPos);
+    // Shows `mooney` (limited to 0 .. kMaxCoins) on the counter and saves it as the coin total.
+    void UpdateCoins(int mooney);
+    // The red flash over the screen: runs for _EffectTime seconds of game time from the last call.
+    void OnWrongColorCollected();
+    // Hides `obj` one second of game time later (unless the HUD goes first).
+    void TurnOffAfterTime(rb::GameObject* obj);
+    // The flash's timer.
+    void Update() override;
+    bool FlashRunning() const { return flashRunning; }
+
   private:
+    void ShowEffect();
+    void DisableEffect();
+    rb::Routine TurnOff(rb::Ref<rb::GameObject> obj);
+
     // The step badge: saves the new stock, flies a "+n" badge from the screen centre to
     // _ExtraPointsText in 0.25 s, then shows the new total there.
     rb::Routine AnimateExtraStep(int toAdd);

@@ -1,5 +1,6 @@
 #include "services/Haptics.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Log.h"
@@ -29,6 +30,8 @@ bool Known(int kind) {
 struct State {
     Haptics::Backend backend;
     RecentRecords<int> played;
+    RecentRecords<HapticOneShot> oneShots;
+    RecentRecords<IosHaptic> ios;
 };
 State& S() {
     static State s;
@@ -78,7 +81,52 @@ void Haptics::Play(int kind) {
     std::string wave;
     for (const HapticSegment& s : Waveform(kind))
         wave += (wave.empty() ? "" : " ") + std::to_string(s.ms) + "/" + std::to_string(s.amplitude);
-    Log::Info(kLog, std::string(KindName(kind)) + " (ms/amplitude: " + wave + ")");
+    Log::Debug(kLog, std::string(KindName(kind)) + " (ms/amplitude: " + wave + ")");
+}
+
+void Haptics::OneShot(long long ms, int amplitude) {
+    const int length = static_cast<int>(std::clamp<long long>(ms, 0, kMaxOneShotMs));
+    S().oneShots.Add({length, amplitude});
+    if (S().backend) {
+        S().backend({length});
+        return;
+    }
+    Log::Debug(kLog, "one shot " + std::to_string(length) + " ms at " +
+                         (amplitude == kDefaultAmplitude ? std::string("the default amplitude")
+                                                         : "amplitude " + std::to_string(amplitude)));
+}
+
+const char* Haptics::IosName(IosHaptic haptic) {
+    switch (haptic) {
+        case IosHaptic::Selection:
+            return "selection";
+        case IosHaptic::ImpactLight:
+            return "impact light";
+        case IosHaptic::ImpactMedium:
+            return "impact medium";
+        case IosHaptic::ImpactHeavy:
+            return "impact heavy";
+        case IosHaptic::NotificationSuccess:
+            return "notification success";
+        case IosHaptic::NotificationWarning:
+            return "notification warning";
+        case IosHaptic::NotificationError:
+            return "notification error";
+    }
+    return "?";
+}
+
+void Haptics::PlayIos(IosHaptic haptic) {
+    S().ios.Add(haptic);
+    Log::Debug(kLog, std::string("iOS ") + IosName(haptic) + " feedback");
+}
+
+const std::vector<HapticOneShot>& Haptics::PlayedOneShots() {
+    return S().oneShots.Items();
+}
+
+const std::vector<IosHaptic>& Haptics::PlayedIos() {
+    return S().ios.Items();
 }
 
 void Haptics::SetBackend(Backend backend) {

@@ -19,6 +19,23 @@ const std::vector<ButtonOperation>& ButtonOperations() {
         {"GiveExtraPointsAfterVideo", "WatchAdBtn"},
         {"GiveNormalPoints", "NoThanksBtn"},
         {"GiveExtraRankAfterAd", "ExtraRankBtn"},
+        {"PauseGame", "SettingsBtn"},
+        {"ResumeGame", "SettingsCloseBtn"},
+        {"SwitchMusicVolume", "MusicBtn"},
+        {"SwitchSFXVolume", "SoundBtn"},
+        {"SwitchVibration", "VibrationBtn"},
+        {"AnimateConfirmPanel", "EraseBtn"},
+        {"ResetEverything", "ConfirmResetBtn"},
+        {"OpenPrivacyPolicy", "PrivacyBtn"},
+        {"ShowGDPR", "ConsentBtn"},
+        {"RateUs", "RateBtn"},
+        {"OpenInstagramPage", "SocialBtn"},
+        {"CloseAdvert", "AdCloseBtn"},
+        // The coin shop: the HUD's coin pill opens it.
+        {"OpenShop", "ShopBtn"},
+        {"CloseShop", "ShopCloseBtn"},
+        {"IncrementSpeed", "SpeedBuyBtn"},
+        {"IncrementMultiplier", "MultiplierBuyBtn"},
     };
     return ops;
 }

@@ -7,7 +7,9 @@
 //   ai {difficulty, consecutiveTurns}, ropes, hud {<text fields>, visible {<object fields>}}, prefs.
 // Extra keys: frame, timeScale, matchStarted, pending {rope, choice}, ropeObjects, buttons, adverts,
 // hud.interactable, leaderboard {currentRank, startingRank, totalEntries, names, scroll {position,
-// max, first, moving, rowObjects}, rows [{index, rank, name}] (the rows in view)}.
+// max, first, moving, rowObjects}, rows [{index, rank, name}] (the rows in view)}, coins {counter,
+// saved, flying, owed, winReward, flash}, shop {open, coins, items [{name, level, price, bonus,
+// interactable}]}.
 //
 // Pole indices everywhere are positions in the layout's _Connectors list. Before `start` (no game
 // scene) the game's keys are null and only time, frame, prefs and adverts have values.
