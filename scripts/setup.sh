@@ -4,7 +4,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config python3 clang-format
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libstb-dev
           nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool)
+          xvfb xauth xdotool clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite, with AddressSanitizer and UBSan on (the `sanitize`
 # preset), so that one build both tests the game and catches memory and undefined-behaviour faults.
+# Then every fuzz target runs briefly (ROPEBOX_FUZZ_SECONDS each, default 20; 0 skips them).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -8,3 +9,7 @@ cd "$(dirname "$0")/.."
 cmake --preset sanitize
 cmake --build --preset sanitize -j"$(nproc)"
 ALSOFT_DRIVERS=null ctest --preset sanitize -j"$(nproc)"
+seconds="${ROPEBOX_FUZZ_SECONDS:-20}"
+if [ "$seconds" != 0 ]; then
+  ./scripts/fuzz.sh "$seconds"
+fi
