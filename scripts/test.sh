@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs the whole test suite, with AddressSanitizer and UBSan on (the `sanitize`
 # preset), so that one build both tests the game and catches memory and undefined-behaviour faults.
-# Then every fuzz target runs briefly (ROPEBOX_FUZZ_SECONDS each, default 20; 0 skips them).
+# Then every fuzz target runs briefly (ROPEBOX_FUZZ_SECONDS each, default 20; 0 skips them), and
+# the desktop game takes a short monkey run (ROPEBOX_MONKEY_INPUTS, default 200; 0 skips it).
 # Exits non-zero on any failure.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -12,4 +13,8 @@ ALSOFT_DRIVERS=null ctest --preset sanitize -j"$(nproc)"
 seconds="${ROPEBOX_FUZZ_SECONDS:-20}"
 if [ "$seconds" != 0 ]; then
   ./scripts/fuzz.sh "$seconds"
+fi
+inputs="${ROPEBOX_MONKEY_INPUTS:-200}"
+if [ "$inputs" != 0 ]; then
+  ./scripts/monkey.sh "$inputs"
 fi
