@@ -1,10 +1,9 @@
 #include "game/scene/EnvironmentConfig.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "game/common/JsonText.h"
 #include "game/levels/EnvManager.h"
 #include "game/scene/JsonFields.h"
+#include "store/DataFile.h"
 
 namespace {
 
@@ -136,26 +135,21 @@ std::vector<std::string> NamesOf(const std::map<std::string, T>& m) {
 }  // namespace
 
 EnvironmentConfigResult EnvironmentConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         EnvironmentConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read" +
+                  (read.status == rb::DataFileStatus::Missing ? std::string() : " (" + read.Reason() + ")");
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     EnvironmentConfigResult r;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, doc, r.error)) return r;
     // Callbacks in the file name operations: they must be known before it is read.
     SceneOperations::Register();
     EnvironmentConfig& c = r.config;
