@@ -22,7 +22,7 @@ if [ -z "${DISPLAY:-}" ]; then
   exec xvfb-run -a -s "-screen 0 1280x1024x24" "$0" "$@"
 fi
 [ -x "$game" ] && [ -x "$poles" ] || cmake --build --preset sanitize --target ropebox ropebox_pole_positions
-out=build/monkey
+out="${MONKEY_OUT:-build/monkey}"
 rm -rf "$out" && mkdir -p "$out"
 RANDOM=$seed
 W=540 H=960
@@ -41,6 +41,19 @@ fail() {
 for level in "${levels[@]}"; do
   log="$out/level$level.log"
   mapfile -t pole < <("$poles" poles "$level" $W $H)
+  # For each pole, the poles nearest to it on screen (within 1.3 times the nearest one's distance):
+  # most drags go to one of them, so that real moves are played, not only refused ropes.
+  mapfile -t near < <(printf '%s\n' "${pole[@]}" | awk '
+    { x[NR] = $1; y[NR] = $2 }
+    END {
+      for (i = 1; i <= NR; i++) {
+        m = -1
+        for (j = 1; j <= NR; j++) if (j != i) { d = (x[i]-x[j])^2 + (y[i]-y[j])^2; if (m < 0 || d < m) m = d }
+        line = ""
+        for (j = 1; j <= NR; j++) if (j != i && (x[i]-x[j])^2 + (y[i]-y[j])^2 <= 1.69 * m) line = line " " (j - 1)
+        print substr(line, 2)
+      }
+    }')
   ASAN_OPTIONS=detect_leaks=0:halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
     ROPEBOX_LOG=debug ALSOFT_DRIVERS=null "$game" --level "$level" --data-dir "$out/data" --size ${W}x$H --mute \
     >"$log" 2>&1 &
@@ -51,26 +64,37 @@ for level in "${levels[@]}"; do
   move() { xdotool mousemove --window "$wid" "$1" "$2"; }
   tap() { move "$1" "$2"; xdotool click 1; sleep 0.05; }
   drag() {  # x0 y0 x1 y1 steps
-    move "$1" "$2"; xdotool mousedown 1
-    for ((s = 1; s <= $5; s++)); do move $(($1 + ($3 - $1) * s / $5)) $(($2 + ($4 - $2) * s / $5)); done
+    # Each step a frame or two apart, as a finger moves: the game sees the press, the drag and the
+    # release in separate frames.
+    move "$1" "$2"; xdotool mousedown 1; sleep 0.05
+    for ((s = 1; s <= $5; s++)); do
+      move $(($1 + ($3 - $1) * s / $5)) $(($2 + ($4 - $2) * s / $5)); sleep 0.02
+    done
     xdotool mouseup 1
   }
   sleep 1
   for ((i = 0; i < per_level; i++)); do
     r=$((RANDOM % 100))
-    a=(${pole[RANDOM % ${#pole[@]}]}) b=(${pole[RANDOM % ${#pole[@]}]})
-    if ((r < 35)); then
+    ia=$((RANDOM % ${#pole[@]}))
+    if ((RANDOM % 5)); then
+      nb=(${near[ia]})
+      ib=${nb[RANDOM % ${#nb[@]}]}
+    else
+      ib=$((RANDOM % ${#pole[@]}))
+    fi
+    a=(${pole[ia]}) b=(${pole[ib]})
+    if ((r < 50)); then
       drag "${a[0]}" "${a[1]}" "${b[0]}" "${b[1]}" $((1 + RANDOM % 6))
-    elif ((r < 40)); then
+    elif ((r < 55)); then
       # The same line released twice within the rope's settle time.
       drag "${a[0]}" "${a[1]}" "${b[0]}" "${b[1]}" 2
       drag "${a[0]}" "${a[1]}" "${b[0]}" "${b[1]}" 2
-    elif ((r < 70)); then
+    elif ((r < 80)); then
       btn=(${buttons[RANDOM % ${#buttons[@]}]})
       tap "${btn[0]}" "${btn[1]}"
-    elif ((r < 80)); then
-      tap $((RANDOM % W)) $((RANDOM % H))
     elif ((r < 88)); then
+      tap $((RANDOM % W)) $((RANDOM % H))
+    elif ((r < 94)); then
       xdotool key --window "$wid" "${keys[RANDOM % ${#keys[@]}]}"
     else
       # Pause, something while paused (a skip, a drag, a tap), resume.
