@@ -80,8 +80,11 @@ void GameController::SetLevel() {
         rb::Log::Error("match", "SetLevel: there is no current level layout");
         return;
     }
-    _CurrentLevelInfo = lm->_CurrentLevelInfo;
-    LevelDetailScript& level = *_CurrentLevelInfo;
+    SetLevel(*lm->_CurrentLevelInfo);
+}
+
+void GameController::SetLevel(LevelDetailScript& level) {
+    _CurrentLevelInfo = &level;
     _RopeType = level._RopeType;
 
     if (level._CamValues && _Cam)
@@ -212,27 +215,32 @@ void GameController::UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimed
         if (known.get() == &rope) return;
     ropesGenerated.emplace_back(&rope);
 
+    // The turn decision runs also when the rope claimed nothing, so the game goes on.
+    ClaimLine(rope.start, rope.end, claimedByUser);
+    StartCoroutine(CheckConditionAfterInput());
+}
+
+bool GameController::ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser) {
     // A line holds one rope. A rope laid over a line that already has one (or between poles that
     // share no line) claims nothing: counting it again would fill an area's claim count with a line
-    // still free and capture the area early. The turn decision still runs, so the game goes on.
-    const AdjacentLines* line = GetLineForPoints(rope.start, rope.end);
+    // still free and capture the area early.
+    const AdjacentLines* line = GetLineForPoints(start, end);
     if (!line || line->RopeDrawn()) {
-        rb::Log::Warning(
-            "match",
-            std::string("a rope between ") + (rope.start ? rope.start->gameObject().name : "?") + " and " +
-                (rope.end ? rope.end->gameObject().name : "?") +
-                (line ? " lies on a line that already has a rope" : " lies on no line of the board"));
-    } else {
-        for (CaptureArea* area : _Areas) {
-            if (!area || area->Completed()) continue;
-            if (claimedByUser)
-                area->ClaimPairByUser(rope.start, rope.end);
-            else
-                area->ClaimPairByEnemy(rope.start, rope.end);
-            area->CheckForCompletion(claimedByUser);
-        }
+        rb::Log::Warning("match", std::string("a rope between ") + (start ? start->gameObject().name : "?") +
+                                      " and " + (end ? end->gameObject().name : "?") +
+                                      (line ? " lies on a line that already has a rope"
+                                            : " lies on no line of the board"));
+        return false;
     }
-    StartCoroutine(CheckConditionAfterInput());
+    for (CaptureArea* area : _Areas) {
+        if (!area || area->Completed()) continue;
+        if (claimedByUser)
+            area->ClaimPairByUser(start, end);
+        else
+            area->ClaimPairByEnemy(start, end);
+        area->CheckForCompletion(claimedByUser);
+    }
+    return true;
 }
 
 rb::Routine GameController::CheckConditionAfterInput() {

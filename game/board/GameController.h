@@ -139,10 +139,16 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
 
     // Level start and match start.
     void SetLevel();
+    // The same level start on a given layout (SetLevel() passes the LevelManager's current one).
+    void SetLevel(LevelDetailScript& level);
     void StartGame();
 
-    // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area.
+    // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area
+    // (ClaimLine), then decides the turn.
     void UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser);
+    // Claims the line between two poles in every open area, each area checking for its capture. A
+    // line that already has a rope, or two poles that share no line, claim nothing (logged): false.
+    bool ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser);
     void SetTurn(DrawTurn turn);
     void SwitchTurn();
 
