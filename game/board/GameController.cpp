@@ -13,6 +13,8 @@
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/Shortcuts.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SavedCounters.h"
@@ -20,17 +22,16 @@
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
-#include "game/ui/HudTweens.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/NameGenerator.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/Utilities.h"
 #include "physics/Camera.h"
 #include "pool/PoolManager.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
+#include "tween/UiTweens.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -38,28 +39,16 @@
 
 namespace {
 
+using Shortcuts::ExternalLevel;
+using Shortcuts::SetActive;
+using Shortcuts::SetText;
+using Shortcuts::Vibrate;
+
 constexpr float kWonPanelFirstWait = 0.5f;
 constexpr float kWonPanelSecondWait = 1.2f;
 constexpr float kLostPanelWait = 1.2f;
 constexpr float kScorePopTime = 0.5f;
 constexpr float kPausedTimeScale = 0.01f;
-
-int ExternalLevel() {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->_ExternalLevel : 1;
-}
-
-void Vibrate(HapticTypes type) {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlayVibration(type);
-}
-
-void SetActive(rb::GameObject* go, bool value) {
-    if (go) go->SetActive(value);
-}
-
-void SetText(rb::Text* text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
 
 }  // namespace
 
@@ -365,7 +354,7 @@ rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* spray
         if (rb::Image* fill = spray.GetComponentInChildren<rb::Image>(true)) {
             fill->SetFillAmount(0);
             if (fillTime > 0)
-                HudTweens::DOFillAmount(*fill, 1, fillTime).SetEase(rb::Ease::Linear);
+                rb::DOFillAmount(*fill, 1, fillTime).SetEase(rb::Ease::Linear);
             else
                 fill->SetFillAmount(1);
         }
