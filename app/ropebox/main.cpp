@@ -2,7 +2,7 @@
 // settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
 // and exit (--screenshot FILE --frames N), which is how the README's picture is made.
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,6 +10,7 @@
 
 #include "audio/Synth.h"
 #include "core/Core.h"
+#include "core/Numbers.h"
 #include "game/levels/DataStrings.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
@@ -78,11 +79,6 @@ class ScreenOpener final : public rb::EngineSystem {
     bool done = false;
 };
 
-bool ParseInt(const std::string& s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -112,7 +108,7 @@ int main(int argc, char** argv) {
             const std::string* v = value("--level");
             int n = 0;
             if (!v) return 2;
-            if (!ParseInt(*v, n) || n < 1) {
+            if (!rb::ReadWholeNumber(*v, 1, INT_MAX, n)) {
                 std::fprintf(stderr, "ropebox: --level: expected a level number of 1 or more, got \"%s\"\n",
                              v->c_str());
                 return 2;
@@ -135,7 +131,7 @@ int main(int argc, char** argv) {
             const std::string* v = value("--seed");
             int n = 0;
             if (!v) return 2;
-            if (!ParseInt(*v, n) || n < 0) {
+            if (!rb::ReadWholeNumber(*v, 0, INT_MAX, n)) {
                 std::fprintf(stderr, "ropebox: --seed: expected a whole number of 0 or more, got \"%s\"\n",
                              v->c_str());
                 return 2;
