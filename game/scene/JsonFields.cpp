@@ -93,7 +93,8 @@ namespace {
 std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, size_t minCount,
                            size_t maxCount) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
-        std::string want = minCount == maxCount
+        std::string want = maxCount == static_cast<size_t>(-1) ? std::string("any")
+                           : minCount == maxCount
                                ? std::to_string(minCount)
                                : std::to_string(minCount) + " or " + std::to_string(maxCount);
         f.Fail(key, "expected an array of " + want + " numbers, found " + TypeName(v));
@@ -143,6 +144,30 @@ void JsonFields::Read(const char* key, MinMaxInt& out) {
     span.Read("min", out.min);
     span.Read("max", out.max);
     span.Finish();
+}
+
+void JsonFields::Read(const char* key, std::vector<float>& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    out = Numbers(*this, key, *v, 0, static_cast<size_t>(-1));
+}
+
+void JsonFields::Read(const char* key, std::vector<std::string>& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_array()) Fail(key, std::string("expected an array of texts, found ") + TypeName(*v));
+    std::vector<std::string> texts;
+    for (const json& e : *v) {
+        if (!e.is_string()) Fail(key, std::string("expected texts in the array, found ") + TypeName(e));
+        texts.push_back(e.get<std::string>());
+    }
+    out = std::move(texts);
+}
+
+std::vector<std::string> JsonFields::Keys() const {
+    std::vector<std::string> keys;
+    for (auto it = object->begin(); it != object->end(); ++it) keys.push_back(it.key());
+    return keys;
 }
 
 void JsonFields::ReadAtLeast(const char* key, float& out, float min) {

@@ -36,6 +36,11 @@ class JsonFields {
     // {"min": .., "max": ..}
     void Read(const char* key, MinMaxFloat& out);
     void Read(const char* key, MinMaxInt& out);
+    // An array of numbers (any length) or of texts.
+    void Read(const char* key, std::vector<float>& out);
+    void Read(const char* key, std::vector<std::string>& out);
+    // The names of the object's fields, sorted (for objects keyed by name).
+    std::vector<std::string> Keys() const;
     // A number that must be at least `min`.
     void ReadAtLeast(const char* key, float& out, float min);
     void ReadAtLeast(const char* key, int& out, int min);

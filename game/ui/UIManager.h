@@ -106,7 +106,6 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void DisableStartScreen();
     void UpdateScore(int score);
     void UpdateLevelProgress(float progress);
-
     // Undo button state: recomputed at level start, when an undo group opens and after each undo.
     // The button works while an exchange older than the current one exists; the advert badge shows
     // once no free undo is left; the count reads ": n" for n free undos (empty at 0 or less). The

@@ -7,7 +7,7 @@
 #include "game/audio/SoundManager.h"
 #include "game/audio/Util.h"
 #include "game/board/GameController.h"
-#include "game/common/DespawnToPool.h"
+#include "game/common/SmallBehaviours.h"
 #include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/ui/UIManager.h"

@@ -44,6 +44,9 @@ struct RenderSettings {
     // cue that tells how tall things stand); 0 turns it off.
     float groundOcclusionHeight = 0.6f;
     float groundOcclusionStrength = 0.35f;
+    // Casters farther than this from the camera cast no shadow; 0 keeps the batcher's own reach.
+    // A scene whose camera stands far back (a narrow field of view) sets it to cover what it shows.
+    float shadowDistance = 0;
 
     static RenderSettings& Current();
     static void Reset() { Current() = RenderSettings{}; }

@@ -59,6 +59,8 @@ class Harness {
     // Loads the game scene (again, when it runs already). "" or the error (the levels cannot load).
     std::string LoadGame();
     bool GameLoaded() const;
+    // Loads the loader scene the game starts in; it loads the game scene over the next frames.
+    std::string LoadLoader();
 
     // One frame of the fixed headless step, or of `dt` seconds (unscaled).
     void Frame() { eng->Frame(kFrameDt); }
