@@ -229,7 +229,11 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
 void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const {
     std::map<std::string, rb::GameObject*> envTemplates, fogObjects, pathTemplates;
     // Only the groups' entries are made: templates cost nothing until one is set up.
-    for (const auto& [name, e] : environments) {
+    // Named references rather than a structured binding: the web toolchain's clang cannot capture
+    // a binding in the lambdas below.
+    for (const auto& entry : environments) {
+        const std::string& name = entry.first;
+        const auto& e = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Env_" + name);
         t.AddComponent<EnvironmentLook>([&](EnvironmentLook& l) {
             l.groundColor = e.look.groundColor;
@@ -251,7 +255,9 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
         envTemplates[name] = &t;
     }
     rb::GameObject& fogParent = scene.CreateGameObject("Fogs");
-    for (const auto& [name, f] : fogs) {
+    for (const auto& entry : fogs) {
+        const std::string& name = entry.first;
+        const auto& f = entry.second;
         rb::GameObject& go = scene.CreateGameObject("Fog_" + name, &fogParent.transform());
         go.AddComponent<FogLook>([&](FogLook& l) {
             l.color = f.color;
@@ -261,7 +267,9 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
         go.SetActive(false);
         fogObjects[name] = &go;
     }
-    for (const auto& [name, p] : paths) {
+    for (const auto& entry : paths) {
+        const std::string& name = entry.first;
+        const auto& p = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Path_" + name);
         t.AddComponent<PathRibbon>([&](PathRibbon& r) {
             r.color = p.color;
