@@ -32,10 +32,11 @@ void PrintUsage() {
         "usage: ropebox [options]\n"
         "  --level N           play level N (it becomes the saved level)\n"
         "  --data-dir DIR      keep saved settings and analytics in DIR\n"
+        "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
         "  --open SCREEN       once the match has begun, open a screen: settings, consent, rate,\n"
         "                      advert (a rewarded advert), interstitial, steps-offer (the streak's\n"
         "                      advert offer), for screenshots and demos\n"
-        "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
+        "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
         rb::DesktopUsage().c_str());
@@ -94,6 +95,7 @@ int main(int argc, char** argv) {
     std::optional<int> level;
     std::optional<std::filesystem::path> dataDir;
     std::string openScreen;
+    std::optional<int> seed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* name) -> const std::string* {
@@ -129,6 +131,16 @@ int main(int argc, char** argv) {
                 return 2;
             }
             openScreen = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            int n = 0;
+            if (!v) return 2;
+            if (!ParseInt(*v, n) || n < 0) {
+                std::fprintf(stderr, "ropebox: --seed: expected a whole number of 0 or more, got \"%s\"\n",
+                             v->c_str());
+                return 2;
+            }
+            seed = n;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return 2;
@@ -177,6 +189,7 @@ int main(int argc, char** argv) {
     // The level switch saves the level it plays, as the level sequencer's editor switch does; saving
     // it before the first scene is built lets the HUD of that scene know the level too.
     if (level) rb::Settings::Current().SetInt(DataStrings::_Level, *level);
+    if (seed) rb::Random::InitState(static_cast<uint32_t>(*seed));
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
     engine.GetSystem<ScreenOpener>().screen = openScreen;

@@ -36,7 +36,8 @@ Options:
 run: exit status 0 when the script ends, 1 when an expectation fails (the line, the
 expectation and the actual value are printed), 2 for a bad script or bad arguments
 (printed as SCRIPT:LINE: message; also when the script names a pole or a button the game
-does not have, or the match does not start).
+does not have, or the match does not start); 70 in the sanitizer build when a sanitizer
+stops the program.
 
 Scenario scripts: one command per line; # starts a comment; blank lines are ignored.
   seed N               seed the shared random source

@@ -61,7 +61,7 @@ std::optional<fs::path> MakeTemporaryFolder(std::string& error) {
 
 }  // namespace
 
-Harness::Harness() : eng(std::make_unique<rb::Engine>()) {
+Harness::Harness() : owned(std::make_unique<rb::Engine>()), eng(owned.get()) {
     watch = &eng->GetSystem<SceneWatch>();
     // How the advert stand-in answers until a script says otherwise: no interstitials, a rewarded
     // advert ready and its reward earned. Adverts count game seconds.
@@ -82,9 +82,14 @@ Harness::Harness() : eng(std::make_unique<rb::Engine>()) {
     rb::Links::SetRecordOnly(true);
 }
 
+Harness::Harness(rb::Engine& running) : eng(&running), registered(true) {
+    watch = &eng->GetSystem<SceneWatch>();
+}
+
 Harness::~Harness() {
     // The scene goes before the settings' folder does.
-    eng.reset();
+    if (!owned) return;
+    owned.reset();
     rb::Analytics::SetOutputDir({});
     if (temporaryFolder) {
         std::error_code ec;

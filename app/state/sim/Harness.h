@@ -41,6 +41,10 @@ class SceneWatch;
 class Harness {
   public:
     Harness();
+    // Reads a game that runs elsewhere (the game itself, in a browser): no data folder and no scene
+    // registration of its own. The engine must outlive the harness; make it before the first scene
+    // load so that MatchStarted counts from there.
+    explicit Harness(rb::Engine& running);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -96,7 +100,8 @@ class Harness {
     void Stroke(rb::Vec2 from, rb::Vec2 to, int steps);
 
   private:
-    std::unique_ptr<rb::Engine> eng;
+    std::unique_ptr<rb::Engine> owned;
+    rb::Engine* eng = nullptr;
     SceneWatch* watch = nullptr;
     rb::InputInjector injector;
     std::filesystem::path saveFolder;

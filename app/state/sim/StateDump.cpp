@@ -12,6 +12,7 @@
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
@@ -31,6 +32,7 @@
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RectTransform.h"
 #include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
@@ -39,6 +41,44 @@ namespace sim {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when the byte there starts none.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xc0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (n == 3 && ((c == 0xe0 && b(i + 1) < 0xa0) || (c == 0xed && b(i + 1) > 0x9f))) return 0;
+    if (n == 4 && ((c == 0xf0 && b(i + 1) < 0x90) || (c == 0xf4 && b(i + 1) > 0x8f))) return 0;
+    return n;
+}
+
+// A saved key as JSON text can hold it: the settings file allows any bytes in a key, JSON only
+// UTF-8, so every byte outside a well-formed sequence is written as \xNN (and a backslash as \\).
+std::string PrintableKey(const std::string& key) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < key.size();) {
+        const size_t n = Utf8Length(key, i);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(key[i++]);
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else if (key[i] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else {
+            out.append(key, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
 
 // Four decimals: enough for positions and times, and short to read.
 double Round(double v) {
@@ -380,6 +420,8 @@ Json BuildState(const Harness& harness) {
             e["screen"] = Json::array({Round(sp->x), Round(sp->y)});
         else
             e["screen"] = nullptr;
+        // Its size: grown as a hint or pulsing for the tutorial.
+        e["scale"] = Round(tip->transform().localScale().x);
         p.push_back(std::move(e));
     }
     s["poles"] = std::move(p);
@@ -455,7 +497,7 @@ Json BuildState(const Harness& harness) {
     s["hud"] = Hud(hud, gc);
     {
         Json prefs = Json::object();
-        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[key] = value;
+        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[PrintableKey(key)] = value;
         s["prefs"] = std::move(prefs);
     }
 
@@ -471,15 +513,25 @@ Json BuildState(const Harness& harness) {
     if (gc)
         s["tutorial"] = {{"on", gc->tutorialOn},
                          {"line", gc->tutorialLine ? index.Pair(*gc->tutorialLine) : Json(nullptr)},
-                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)}};
+                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)},
+                         {"hand", gc->_TutorialHand && gc->_TutorialHand->gameObject().activeInHierarchy()
+                                      ? Vec(gc->_TutorialHand->position())
+                                      : Json(nullptr)}};
     else
         s["tutorial"] = nullptr;
     Json buttons = Json::object();
     if (harness.GameLoaded())
         for (const ButtonOperation& op : ButtonOperations())
-            if (const rb::Button* b = FindButton(op.operation))
+            if (const rb::Button* b = FindButton(op.operation)) {
                 buttons[op.operation] = {{"visible", b->gameObject().activeInHierarchy()},
                                          {"interactable", b->IsInteractable()}};
+                // Where a finger taps it: [xMin, yMin, xMax, yMax] in screen pixels.
+                if (const rb::RectTransform* rt = b->gameObject().GetComponent<rb::RectTransform>()) {
+                    const rb::Rect r = Utilities::RectTransformToScreenSpace(*rt);
+                    buttons[op.operation]["screen"] =
+                        Json::array({Round(r.xMin()), Round(r.yMin()), Round(r.xMax()), Round(r.yMax())});
+                }
+            }
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
     // The screens around the match.
