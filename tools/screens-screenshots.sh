@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the screens around the match in docs/screens/: the advert card, the
 # settings screen (music switched off), the loader, the consent screen, the rate prompt and the
-# erase confirmation. Each is
-# the desktop game opened on that screen with --open (or, for the loader, a few frames after start).
+# erase confirmation. Each is the desktop game opened on that screen with --open (or, for the
+# loader, a few frames after start).
 # Run from a configured build:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tools/screens-screenshots.sh build/release
 set -eu
