@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the pictures of the screens around the match in docs/screens/: the advert card, the
-# settings screen (music switched off), the loader, the consent screen and the rate prompt. Each is
-# the desktop game opened on that screen with --open (or, for the loader, a few frames after start).
+# settings screen (music switched off), the loader, the consent screen, the rate prompt and the
+# erase confirmation. Each is the desktop game opened on that screen with --open (or, for the
+# loader, a few frames after start).
 # Run from a configured build:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tools/screens-screenshots.sh build/release
 set -eu
@@ -25,3 +26,4 @@ shot settings 100 --open settings
 shot loader 8 --level 4
 shot consent 100 --level 4 --open consent
 shot rate-prompt 100 --level 4 --open rate
+shot erase-confirm 100 --level 4 --open erase

@@ -36,7 +36,7 @@ void PrintUsage() {
         "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
         "  --open SCREEN       once the match has begun, open a screen: settings, consent, rate,\n"
         "                      advert (a rewarded advert), interstitial, steps-offer (the streak's\n"
-        "                      advert offer), for screenshots and demos\n"
+        "                      advert offer), erase (the erase confirmation), for screenshots\n"
         "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
@@ -55,9 +55,13 @@ class ScreenOpener final : public rb::EngineSystem {
     void OnRoutines() override {
         if (screen.empty() || done || framesInGame < 0 || ++framesInGame < 60) return;
         done = true;
-        if (screen == "settings") {
-            for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>())
-                if (b->gameObject().name == "SettingsBtn") b->OnPointerClick();
+        if (screen == "settings" || screen == "erase") {
+            // Erase: the settings screen with its confirmation up.
+            for (const char* name : {"SettingsBtn", "EraseBtn"}) {
+                if (screen == "settings" && std::string(name) == "EraseBtn") break;
+                for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>(true))
+                    if (b->gameObject().name == name) b->OnPointerClick();
+            }
         } else if (screen == "consent") {
             rb::GameServices::ShowSettingsScreen();
         } else if (screen == "rate") {
@@ -117,12 +121,12 @@ int main(int argc, char** argv) {
         } else if (a == "--open") {
             const std::string* v = value("--open");
             if (!v) return 2;
-            const std::vector<std::string> screens = {"settings", "consent",      "rate",
-                                                      "advert",   "interstitial", "steps-offer"};
+            const std::vector<std::string> screens = {"settings",     "consent",     "rate", "advert",
+                                                      "interstitial", "steps-offer", "erase"};
             if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
                 std::fprintf(stderr,
                              "ropebox: --open: \"%s\" is not a screen (settings, consent, rate, advert, "
-                             "interstitial, steps-offer)\n",
+                             "interstitial, steps-offer, erase)\n",
                              v->c_str());
                 return 2;
             }
