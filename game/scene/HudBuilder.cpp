@@ -202,9 +202,12 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
                 96, kButtonColor);
     ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
-                "Watch an advert for 2 extra steps", 48);
-    ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20}, {600, 160}, "WATCH AD",
-                  [h] { h->DoubleExtraStepsWithVideo(); });
+                "Watch an advert for +2 steps", 48);
+    rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20},
+                                            {600, 160}, "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    Ui::Picture(ui.Node("AdImg", &doubleSteps.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
+                "icon:ad")
+        .SetRaycastTarget(false);
     ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
                   "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);

@@ -4,6 +4,7 @@
 
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/NameGenerator.h"
 #include "store/Settings.h"
@@ -14,6 +15,10 @@
 namespace {
 constexpr float kOpenTime = 0.5f;
 constexpr float kCountDownTime = 1;
+// The most overtaken places the list scrolls through: a jump of thousands of places (a large
+// _RankupDecrease, a long-saved rank) shows its last rows, instead of making a name, a row and
+// scroll time for every place.
+constexpr int kMaxListedPlaces = 200;
 
 std::vector<std::string> Names(int count) {
     GameController* gc = GameController::Instance();
@@ -29,17 +34,17 @@ void FakeLeaderboard::SetRankLabel(int rank) {
 
 void FakeLeaderboard::FillScrollView() {
     rb::Settings& settings = rb::Settings::Current();
-    const int rank = settings.GetInt(DataStrings::_Rank, _StartingRank);
+    const int rank = ReadSavedCounter(DataStrings::_Rank, _StartingRank);
     currentRank = rank;
     const int gained = rank <= 99 ? rb::Random::Range(1, 6) : _RankupDecrease.random();
-    currentRank = rank - gained >= 2 ? rank - gained : 1;
+    currentRank = static_cast<long long>(rank) - gained >= 2 ? rank - gained : 1;
     settings.SetInt(DataStrings::_Rank, currentRank);
     SetRankLabel(currentRank);
     if (_Leaderboard) {
         _Leaderboard->SetActive(true);
         rb::DOScale(_Leaderboard->transform(), rb::Vec3{1, 1, 1}, kOpenTime);
     }
-    totalEntries = gained + _ListSizeInScreen - 1;
+    totalEntries = std::min(gained, kMaxListedPlaces) + _ListSizeInScreen - 1;
     names = Names(totalEntries);
     ShowList();
     if (currentRank == 1) currentRank = _StartingRank;
@@ -47,8 +52,8 @@ void FakeLeaderboard::FillScrollView() {
 
 void FakeLeaderboard::GiveExtraRank(int extraRank) {
     rb::Settings& settings = rb::Settings::Current();
-    const int previous = settings.GetInt(DataStrings::_Rank, _StartingRank);
-    int next = previous - extraRank;
+    const int previous = ReadSavedCounter(DataStrings::_Rank, _StartingRank);
+    int next = AddSaturated(previous, -std::clamp(extraRank, -kSavedCounterLimit, kSavedCounterLimit));
     if (next <= 0) {
         next = 1;
         extraRank = previous - 1;
@@ -61,7 +66,7 @@ void FakeLeaderboard::GiveExtraRank(int extraRank) {
     rb::DOTween::To<int>([previous] { return previous; }, [this](int v) { SetRankLabel(v); }, next,
                          kCountDownTime)
         .SetTarget(*this);
-    totalEntries = extraRank + _ListSizeInScreen - 1;
+    totalEntries = std::clamp(extraRank, 0, kMaxListedPlaces) + _ListSizeInScreen - 1;
     names = Names(totalEntries);
     ShowList();
     if (currentRank == 1) currentRank = _StartingRank;

@@ -6,6 +6,7 @@
 #include "game/board/StatsManager.h"
 #include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/UIManager.h"
 #include "physics/Screen.h"
@@ -27,7 +28,7 @@ std::string VecText(rb::Vec2 v) {
 }
 
 int SavedSteps() {
-    return rb::Settings::Current().GetInt(DataStrings::_ExtraSteps, 0);
+    return ReadSavedCounter(DataStrings::_ExtraSteps, 0);
 }
 
 // Runs `action` when a rewarded advert has been watched; without an advert wrapper in the scene
@@ -73,10 +74,12 @@ void UIManager::ActivateExtraStep() {
     // take a second step from the stock for nothing.
     if (gc->_ExtraTurnActive) return;
     const int s = SavedSteps();
-    stats->_ExtraSteps = s - 1;
-    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, s - 1);
+    stats->_ExtraSteps = AddSaturated(s, -1);
+    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, stats->_ExtraSteps);
     gc->ActivateExtraStep();
     UpdateExtraPoints();
+    // The "+N" over the group follows the stock down too, or it would read "+1" over "+0".
+    if (_ExtraPointsText) _ExtraPointsText->SetText("+" + std::to_string(stats->_ExtraSteps));
 }
 
 void UIManager::ShowExtraStepTutorial() {
@@ -109,7 +112,7 @@ void UIManager::GiveExtraSteps(int stepsGiven) {
 }
 
 rb::Routine UIManager::AnimateExtraStep(int toAdd) {
-    const int total = SavedSteps() + toAdd;
+    const int total = AddSaturated(SavedSteps(), toAdd);
     rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, total);
 
     GameController* gc = GameController::Instance();
@@ -121,8 +124,8 @@ rb::Routine UIManager::AnimateExtraStep(int toAdd) {
         rb::Vec2 to = from;
         if (_ExtraPointsText && _ExtraPointsText->rectTransform())
             to = Utilities::RectTransformToScreenSpace(*_ExtraPointsText->rectTransform()).center();
-        rb::Log::Info("hud", "Pos : " + VecText(from));
-        rb::Log::Info("hud", "Target Pos : " + VecText(to));
+        rb::Log::Debug("hud", "Pos : " + VecText(from));
+        rb::Log::Debug("hud", "Target Pos : " + VecText(to));
         if (rb::Text* label = badge->GetComponentInChildren<rb::Text>(true))
             label->SetText("+" + std::to_string(toAdd));
         rb::DOKill(badge->transform(), false);

@@ -5,25 +5,34 @@
 #include <string>
 
 #include "game/ai/AIController.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/CaptureArea.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/IncrementalSystem.h"
+#include "game/ui/SceneLoader.h"
 #include "game/ui/ShopScreen.h"
 #include "game/ui/UIManager.h"
+#include "services/AdCardView.h"
 #include "services/AdService.h"
+#include "services/GameServices.h"
+#include "services/Links.h"
+#include "services/RatePrompt.h"
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RectTransform.h"
 #include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
@@ -32,6 +41,44 @@ namespace sim {
 namespace {
 
 using Json = nlohmann::ordered_json;
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when the byte there starts none.
+size_t Utf8Length(const std::string& s, size_t i) {
+    const auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char c = b(i);
+    if (c < 0x80) return 1;
+    size_t n = c >= 0xc2 && c <= 0xdf ? 2 : c >= 0xe0 && c <= 0xef ? 3 : c >= 0xf0 && c <= 0xf4 ? 4 : 0;
+    if (n == 0 || i + n > s.size()) return 0;
+    for (size_t k = 1; k < n; ++k)
+        if ((b(i + k) & 0xc0) != 0x80) return 0;
+    // No overlong forms, no surrogates, nothing past U+10FFFF.
+    if (n == 3 && ((c == 0xe0 && b(i + 1) < 0xa0) || (c == 0xed && b(i + 1) > 0x9f))) return 0;
+    if (n == 4 && ((c == 0xf0 && b(i + 1) < 0x90) || (c == 0xf4 && b(i + 1) > 0x8f))) return 0;
+    return n;
+}
+
+// A saved key as JSON text can hold it: the settings file allows any bytes in a key, JSON only
+// UTF-8, so every byte outside a well-formed sequence is written as \xNN (and a backslash as \\).
+std::string PrintableKey(const std::string& key) {
+    static const char hex[] = "0123456789abcdef";
+    std::string out;
+    for (size_t i = 0; i < key.size();) {
+        const size_t n = Utf8Length(key, i);
+        if (n == 0) {
+            const auto c = static_cast<unsigned char>(key[i++]);
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 0xf];
+        } else if (key[i] == '\\') {
+            out += "\\\\";
+            ++i;
+        } else {
+            out.append(key, i, n);
+            i += n;
+        }
+    }
+    return out;
+}
 
 // Four decimals: enough for positions and times, and short to read.
 double Round(double v) {
@@ -86,6 +133,13 @@ class PoleIndex {
   private:
     std::map<const rb::Transform*, int> index;
 };
+
+const rb::GameObject* FindBelow(const rb::Transform* t, const char* name) {
+    if (t->gameObject().name == name) return &t->gameObject();
+    for (const rb::Transform* c : t->Children())
+        if (const rb::GameObject* go = FindBelow(c, name)) return go;
+    return nullptr;
+}
 
 Json Text(const rb::Text* t) {
     if (!t) return nullptr;
@@ -231,6 +285,63 @@ Json Adverts() {
     return a;
 }
 
+// An object of the active scene by name, or nullptr.
+const rb::GameObject* Named(const char* name) {
+    for (const rb::GameObject* root : rb::ActiveScene().Roots())
+        if (!root->isTemplate())
+            if (const rb::GameObject* go = FindBelow(&root->transform(), name)) return go;
+    return nullptr;
+}
+
+Json AdvertCard() {
+    const rb::AdCardView* view = rb::ActiveScene().FindObjectOfType<rb::AdCardView>(true);
+    if (!view) return nullptr;
+    const rb::AdCard& card = rb::AdService::Get().Card();
+    Json a = Json::object();
+    a["visible"] = Shown(view->card.get());
+    a["kind"] = card.kind == rb::AdKind::Interstitial ? "interstitial"
+                : card.kind == rb::AdKind::Rewarded   ? "rewarded"
+                                                      : "none";
+    a["rewardLine"] = Shown(view->rewardLine.get());
+    a["countdown"] = Text(view->countdown.get());
+    a["closeLabel"] = Text(view->closeButtonLabel.get());
+    return a;
+}
+
+Json SettingsScreen() {
+    const GUIManager* gui = GUIManager::Instance();
+    const SoundManager* sound = SoundManager::Instance();
+    if (!gui || !sound) return nullptr;
+    Json s = Json::object();
+    s["visible"] = Shown(Named("SettingsPanel"));
+    s["confirm"] = Shown(Named("ConfirmPanel"));
+    s["consent"] = Shown(Named("ConsentPanel"));
+    s["music"] = sound->_MusicVolume != 0;
+    s["sfx"] = sound->_SFXVolume != 0;
+    s["vibration"] = sound->_Vibration;
+    // The icons are set on or off by the switches whether or not the screen is open.
+    auto set = [](const rb::GameObject* go) { return go ? Json(go->activeSelf()) : Json(nullptr); };
+    s["musicMuteIcon"] = set(sound->_MusicMuteObj.get());
+    s["sfxMuteIcon"] = set(sound->_SFXMuteObj.get());
+    s["vibrationMuteIcon"] = set(sound->_VibratibeMuteObj.get());
+    const rb::ConsentChoices& consent = rb::GameServices::Consent();
+    s["consentChoices"] = {{"personalisedAds", consent.personalisedAds}, {"analytics", consent.analytics}};
+    Json links = Json::array();
+    for (const std::string& url : rb::Links::Opened()) links.push_back(url);
+    s["linksOpened"] = std::move(links);
+    return s;
+}
+
+Json Loader() {
+    const SceneLoader* loader = rb::ActiveScene().FindObjectOfType<SceneLoader>();
+    if (!loader) return nullptr;
+    Json l = Json::object();
+    l["progress"] = Round(loader->Progress());
+    l["text"] = Text(loader->_ProgressTxt);
+    l["fill"] = loader->_Fill ? Json(Round(loader->_Fill->fillAmount())) : Json(nullptr);
+    return l;
+}
+
 // The leaderboard: the rank the rows are labelled from, the list's size and scroll, and the rows
 // that are in view, in index order, as the player reads them.
 Json Leaderboard(const GameController* gc) {
@@ -309,6 +420,8 @@ Json BuildState(const Harness& harness) {
             e["screen"] = Json::array({Round(sp->x), Round(sp->y)});
         else
             e["screen"] = nullptr;
+        // Its size: grown as a hint or pulsing for the tutorial.
+        e["scale"] = Round(tip->transform().localScale().x);
         p.push_back(std::move(e));
     }
     s["poles"] = std::move(p);
@@ -384,7 +497,7 @@ Json BuildState(const Harness& harness) {
     s["hud"] = Hud(hud, gc);
     {
         Json prefs = Json::object();
-        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[key] = value;
+        for (const auto& [key, value] : rb::Settings::Current().Entries()) prefs[PrintableKey(key)] = value;
         s["prefs"] = std::move(prefs);
     }
 
@@ -400,17 +513,34 @@ Json BuildState(const Harness& harness) {
     if (gc)
         s["tutorial"] = {{"on", gc->tutorialOn},
                          {"line", gc->tutorialLine ? index.Pair(*gc->tutorialLine) : Json(nullptr)},
-                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)}};
+                         {"ropeCreateTutCount", hud ? Json(hud->ropeCreateTutCount) : Json(nullptr)},
+                         {"hand", gc->_TutorialHand && gc->_TutorialHand->gameObject().activeInHierarchy()
+                                      ? Vec(gc->_TutorialHand->position())
+                                      : Json(nullptr)}};
     else
         s["tutorial"] = nullptr;
     Json buttons = Json::object();
     if (harness.GameLoaded())
         for (const ButtonOperation& op : ButtonOperations())
-            if (const rb::Button* b = FindButton(op.operation))
+            if (const rb::Button* b = FindButton(op.operation)) {
                 buttons[op.operation] = {{"visible", b->gameObject().activeInHierarchy()},
                                          {"interactable", b->IsInteractable()}};
+                // Where a finger taps it: [xMin, yMin, xMax, yMax] in screen pixels.
+                if (const rb::RectTransform* rt = b->gameObject().GetComponent<rb::RectTransform>()) {
+                    const rb::Rect r = Utilities::RectTransformToScreenSpace(*rt);
+                    buttons[op.operation]["screen"] =
+                        Json::array({Round(r.xMin()), Round(r.yMin()), Round(r.xMax()), Round(r.yMax())});
+                }
+            }
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
+    // The screens around the match.
+    s["scene"] = std::string(rb::ActiveScene().name());
+    s["advertCard"] = AdvertCard();
+    s["settings"] = harness.GameLoaded() ? SettingsScreen() : Json(nullptr);
+    s["ratePrompt"] = {{"visible", harness.GameLoaded() ? Shown(Named("RatePrompt")) : Json(nullptr)},
+                       {"requests", rb::RatePrompt::RequestCount()}};
+    s["loader"] = Loader();
     s["leaderboard"] = Leaderboard(gc);
     s["coins"] = harness.GameLoaded() ? Coins(hud) : Json(nullptr);
     s["shop"] = harness.GameLoaded() ? Shop() : Json(nullptr);

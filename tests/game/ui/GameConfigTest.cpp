@@ -78,6 +78,18 @@ INSTANTIATE_TEST_SUITE_P(
                   "AIController._DrawDelay.mx: unknown field"},
         BadConfig{"{\"FakeLeaderboard\": {\"_RankupDecrease\": {\"min\": 5, \"max\": 5}}}",
                   "FakeLeaderboard._RankupDecrease: needs max above min"},
+        // The settings screen's links open only as web addresses; the loader loads the game.
+        BadConfig{"{\"GUIManager\": {\"_PrivacyPolicyURL\": \"javascript:alert(1)\"}}",
+                  "GUIManager._PrivacyPolicyURL: must be an http:// or https:// address"},
+        BadConfig{"{\"GUIManager\": {\"_PlayStoreURL\": \"market://details?id=x\"}}",
+                  "GUIManager._PlayStoreURL: must be an http:// or https:// address"},
+        BadConfig{"{\"GUIManager\": {\"_InstagramPageURL\": 3}}",
+                  "GUIManager._InstagramPageURL: expected a text"},
+        BadConfig{"{\"SceneLoader\": {\"_SceneName\": \"Menu\"}}",
+                  "SceneLoader._SceneName: must name the game scene \"Game\""},
+        BadConfig{"{\"SceneLoader\": {\"loadFrames\": 0}}", "SceneLoader.loadFrames"},
+        BadConfig{"{\"AdCard\": {\"title\": \"\"}}", "AdCard.title: must not be empty"},
+        BadConfig{"{\"AdCard\": {\"subtitle\": \"x\"}}", "AdCard.subtitle: unknown field"},
         BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 0}]}}",
                   "UserAppreciation._AreaCompleteFeedbacks[0]._AreasClosed: must be at least"},
         BadConfig{"{\"Templates\": {\"WinSpray\": {\"SprayMark\": {\"size\": true}}}}",
@@ -150,6 +162,17 @@ TEST_F(DataFolderTest, MissingConfigIsNamed) {
     fs::remove(dir / "game.json");
     const std::string error = GameScene::Register(engine, dir);
     EXPECT_NE(error.find("game.json: cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(DataFolderTest, AMissingOrBadNamesFileStopsTheGameAndIsNamed) {
+    fs::remove(dir / "names.json");
+    std::string error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
+    Write("names.json", "{\"boys\": [\"Tom\"], \"girls\": [\"Ann\", 3], \"last\": [\"Lee\"]}");
+    error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: girls.1: expected a text, found a number"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
 }
 
 TEST_F(DataFolderTest, BadLevelFileKeepsTheGameFromStarting) {
