@@ -1,4 +1,5 @@
-// The shop and the vibrator's touch tick, played by touches on the game scene.
+// The shop, the coins of a capture and the vibrator's touch tick, played by touches on the game
+// scene.
 #include <gtest/gtest.h>
 
 #include "../board/TouchFixture.h"
@@ -48,6 +49,27 @@ TEST_F(ShopTouchTest, TheRopesEndReachingAJoinablePoleTicksOnlyWhileVibrationIsO
     PlayerDraws(2, 3);
     EXPECT_TRUE(Line(2, 3).claimedByUser);
     EXPECT_EQ(rb::Haptics::PlayedOneShots().size(), ticks);
+}
+
+TEST_F(ShopTouchTest, ACaptureUndoneAndMadeAgainPaysOnce) {
+    Saved().SetInt(DataStrings::_Money, 20);
+    StartWithoutTutorials(1);
+    StallOpponent();
+    // Area 0 (corners 1 2 4 5) one side short: the player's rope closes it.
+    PreDraw({{1, 2}, {1, 4}, {2, 5}});
+    PlayerDraws(4, 5);
+    ASSERT_EQ(gc().userAcquiredArea, 1);
+    RunSeconds(1);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_Money, 0), 21);
+    gc().UndoMove();
+    Frames(1);
+    ASSERT_EQ(gc().userAcquiredArea, 0);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_Money, 0), 20);
+    EXPECT_EQ(hud()._CoinsTxt->text(), "20");
+    PlayerDraws(4, 5);
+    ASSERT_EQ(gc().userAcquiredArea, 1);
+    RunSeconds(1);
+    EXPECT_EQ(Saved().GetInt(DataStrings::_Money, 0), 21);
 }
 
 }  // namespace
