@@ -111,8 +111,8 @@ void BoardArt::DecorateTutorialHand(rb::GameObject& hand) const {
     rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &tap.transform());
     // The wrist towards the camera, the index finger pointing up the screen and down at the
     // pole, its tip at the root.
-    mesh.transform().SetLocalEulerAngles({55, -15, 0});
-    mesh.transform().SetLocalPosition({0.35f, 1.37f, -0.93f});
+    mesh.transform().SetLocalEulerAngles({15, -15, 0});
+    mesh.transform().SetLocalPosition({0.45f, 0.45f, -1.55f});
     Renderer(mesh, pointingHand, handMaterial);
     hand.AddComponent<HandSizer>([](HandSizer& s) {
         s.minScale = 1.0f;
@@ -125,8 +125,8 @@ rb::GameObject& BoardArt::MakeOpponentHand(rb::Scene& scene) const {
     rb::GameObject& holder = scene.CreateGameObject("Grip", &hand.transform());
     rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &holder.transform());
     // Over the rope's end, fingers down towards it, the wrist trailing behind.
-    mesh.transform().SetLocalEulerAngles({38, 0, 0});
-    mesh.transform().SetLocalPosition({0, 1.15f, -1.25f});
+    mesh.transform().SetLocalEulerAngles({18, 0, 0});
+    mesh.transform().SetLocalPosition({0, 0.75f, -1.55f});
     Renderer(mesh, glove, handMaterial);
     hand.AddComponent<FaceTravel>();
     hand.AddComponent<HandSizer>();
