@@ -17,11 +17,11 @@ namespace bench {
 constexpr int kLargestLevel = 30;
 constexpr float kDt = 1.0f / 60.0f;
 
-inline void RegisterGameScene(rb::Engine& engine) {
+inline void RegisterGameScene(rb::Engine& engine, int level = kLargestLevel) {
     rb::Log::SetMinLevel(rb::LogLevel::Error);
     rb::ResetServicesForTests();
     rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
-    rb::Settings::Current().SetInt(DataStrings::_Level, kLargestLevel);
+    rb::Settings::Current().SetInt(DataStrings::_Level, level);
     const std::string error = GameScene::Register(engine, std::string(ROPEBOX_SOURCE_DIR) + "/data");
     if (!error.empty()) throw std::runtime_error(error);
     rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;

@@ -15,6 +15,7 @@
 #include "game/rope/CustomChainGenerator.h"
 #include "game/rope/CustomRodGenerator.h"
 #include "game/rope/CustomRopeGenerator.h"
+#include "game/ui/IncrementalSystem.h"
 #include "game/ui/UIManager.h"
 #include "render/MeshRenderer.h"
 #include "rope/Rope.h"
@@ -231,7 +232,10 @@ rb::GameObject& AIController::Hand() {
 }
 
 rb::Routine AIController::DrawRope() {
-    const float wait = _DrawDelay.random();
+    // The shop's speed upgrade makes the whole turn quicker; the draw itself keeps its place in the
+    // shared random sequence.
+    const float speed = IncrementalSystem::SpeedFactor();
+    const float wait = _DrawDelay.random() / speed;
     rb::Log::Debug("ai", "opponent turn: moving in " + std::to_string(wait) + " s");
     co_await rb::WaitForSeconds(wait);
 
@@ -264,7 +268,7 @@ rb::Routine AIController::DrawRope() {
     const rb::Ref<AIController> self(this);
     const uint64_t move = moveSerial;
     const rb::Ref<rb::Transform> handRef(&handTf);
-    rb::DOMove(handTf, p1, _RopeDrawTime).OnComplete([self, rope, second, p1, move, handRef] {
+    rb::DOMove(handTf, p1, _RopeDrawTime / speed).OnComplete([self, rope, second, p1, move, handRef] {
         AIController* ai = self.get();
         // An undo took the move back while the hand was on its way: it no longer counts.
         if (!ai || ai->moveSerial != move) return;

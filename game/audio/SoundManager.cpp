@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "game/audio/Util.h"
+#include "game/audio/Vibrator.h"
 #include "game/levels/DataStrings.h"
 #include "store/Settings.h"
 
@@ -123,6 +124,11 @@ void SoundManager::VibrateOnUIClick() {
 
 void SoundManager::PlayVibration(HapticTypes type) {
     if (_Vibration) Util::Vibrate(type);
+}
+
+void SoundManager::PlayVibration(const VibrationValues& values) {
+    if (!_Vibration) return;
+    if (Vibrator* v = Vibrator::Instance()) v->Vibrate(values);
 }
 
 void SoundManager::PlayClip(const Clip& clip, float vol) {

@@ -15,6 +15,8 @@
 #include "game/common/RangeTypes.h"
 #include "routine/Behaviour.h"
 
+struct VibrationValues;
+
 class SoundManager : public rb::Script<SoundManager>, public rb::SingleInstance<SoundManager> {
   public:
     using Clip = std::shared_ptr<rb::AudioClip>;
@@ -52,6 +54,8 @@ class SoundManager : public rb::Script<SoundManager>, public rb::SingleInstance<
     void VibrateOnUIClick();
     // A haptic of the given kind, only while vibration is on.
     void PlayVibration(HapticTypes type);
+    // A one-shot vibration of the scene's Vibrator, only while vibration is on.
+    void PlayVibration(const VibrationValues& values);
     void PlayClip(const Clip& clip, float vol);
     void PlayAllySound();
     void PlayWallHitSound();

@@ -15,8 +15,10 @@
 #include "game/board/UserAppreciation.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SavedCounters.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/AppRatingScript.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/HudTweens.h"
 #include "game/ui/KestADManager.h"
@@ -115,7 +117,7 @@ void GameController::SetLevel() {
     }
 
     OpenUndoGroup();
-    if (!customUndoMoves) _UndoMovesLeft = rb::Settings::Current().GetInt(DataStrings::_UndoMovesLeft, 1);
+    if (!customUndoMoves) _UndoMovesLeft = ReadSavedCounter(DataStrings::_UndoMovesLeft, 1);
 
     if (_UIManager) {
         _UIManager->StartLevel();
@@ -134,7 +136,7 @@ void GameController::SetLevel() {
 void GameController::StartGame() {
     rb::Settings& settings = rb::Settings::Current();
     const int state = settings.GetInt(DataStrings::_RatePopupState, 1);
-    int passed = settings.GetInt(DataStrings::_LevelPassedSinceLastPopup, 0) + 1;
+    int passed = AddSaturated(ReadSavedCounter(DataStrings::_LevelPassedSinceLastPopup, 0), 1);
     const int level = ExternalLevel();
 
     if (AppRatingScript* rate = AppRatingScript::Instance()) {
@@ -266,6 +268,8 @@ void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal
         StartCoroutine(ShowWinSpray(area));
         Vibrate(HapticTypes::LightImpact);
         GameSounds::AreaCaptured(true);
+        // The player's points are paid in coins that fly to the counter.
+        if (CoinRewards* coins = CoinRewards::Instance()) coins->OnAreaCaptured(*area, areaVal);
     } else {
         enemyAcquiredArea += areaVal;
         group.enemyScoresAdded += areaVal;
@@ -280,6 +284,8 @@ void GameController::AreaCaptured(rb::Transform* area, bool userWon, int areaVal
     if (ended && _UIManager) {
         if (_UIManager->_UndoAdBtn) _UIManager->_UndoAdBtn->gameObject().SetActive(false);
         SetActive(_UIManager->_SkipBtn, false);
+        // No step is left to take: the extra-steps group would show under the level-end panels.
+        SetActive(_UIManager->_ExtraStepsPanel, false);
     }
 }
 
@@ -454,9 +460,13 @@ rb::Routine GameController::OnLevelComplete() {
     rb::Analytics::ProgressionEvent(rb::Analytics::Status::Complete, std::to_string(level));
     Vibrate(HapticTypes::Success);
     GameSounds::LevelWon();
+    // The win's coins fly from the middle of the board while the win is celebrated.
+    if (CoinRewards* coins = CoinRewards::Instance()) coins->OnLevelWon(_Areas);
 
     co_await rb::WaitForSeconds(kWonPanelFirstWait);
     SetText(_TurnIndicatorText, "");
+    // The whole indicator goes with its text, or its label would read "TURN" over the won panel.
+    HideTurnIndicator();
     SetActive(_FinisParticles, true);
 
     co_await rb::WaitForSeconds(kWonPanelSecondWait);
@@ -516,6 +526,13 @@ void GameController::OnGameResumed() {
 // ---------------------------------------------------------------------------------------------
 // Tutorials
 
+namespace {
+// How much the tutorial's start pole swells, as a share of its size, and for how long, when the
+// player starts from another pole.
+constexpr float kTutorialPulse = 0.35f;
+constexpr float kTutorialPulseTime = 0.6f;
+}  // namespace
+
 void GameController::TutorialCheck(AdjacentLines* line) {
     if (ExternalLevel() != 1 || !_UIManager || !_CurrentLevelInfo) return;
     if (_UIManager->RopeTutorialComplete() == 1 && _UIManager->AreaTutorialComplete() == 1) return;
@@ -549,6 +566,12 @@ void GameController::TutorialCheck(AdjacentLines* line) {
             return;
         }
     }
+    PlayTutorialHand();
+    tutorialOn = true;
+}
+
+void GameController::PlayTutorialHand() {
+    if (!_TutorialHand || !tutorialLine) return;
     rb::DOKill(*_TutorialHand, false);
     const float y = _TutorialHand->position().y;
     const rb::Vec3 p1 = tutorialLine->_Pair[0]->position();
@@ -560,5 +583,18 @@ void GameController::TutorialCheck(AdjacentLines* line) {
     seq.Append(rb::DOMove(*_TutorialHand, {p2.x, y, p2.z}, 0.25f));
     seq.SetLoops(-1);
     seq.Play();
-    tutorialOn = true;
+}
+
+void GameController::ShowTutorialStartPole() {
+    if (!tutorialLine) return;
+    // The hand points from the first pole again, and that pole pulses once: the player sees which
+    // pole the tutorial waits for instead of a touch that does nothing.
+    if (_TutorialHand) {
+        _TutorialHand->gameObject().SetActive(true);
+        PlayTutorialHand();
+    }
+    rb::Transform& pole = *tutorialLine->_Pair[0];
+    rb::DOKill(pole, false);
+    pole.SetLocalScale(poleDefScale);
+    rb::DOPunchScale(pole, poleDefScale * kTutorialPulse, kTutorialPulseTime, 2, 0);
 }

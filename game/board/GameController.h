@@ -175,6 +175,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // `line` is empty (first level only). Throws std::runtime_error when the chosen area has no free
     // line left.
     void TutorialCheck(AdjacentLines* line);
+    // Shows which pole the tutorial waits for, after a press on another one.
+    void ShowTutorialStartPole();
 
     // Player rope drawing. The touch handlers are subscribed to TouchManager while the controller
     // is enabled. A touch-down (not over the HUD, in Gameplay, on the player's turn) finds the start
@@ -211,6 +213,10 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     void OnDisable() override;
 
     // The current undo group (the last one).
+    // Whether the line between the poles has a player's rope released on it that has not counted yet.
+    bool LineSettling(const rb::Transform* start, const rb::Transform* end);
+    // Starts the tutorial hand's pointing loop along tutorialLine from its first pole.
+    void PlayTutorialHand();
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
 
   private:

@@ -5,6 +5,7 @@
 #include "game/audio/GameSounds.h"
 #include "game/audio/HapticTypes.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
@@ -71,11 +72,22 @@ void GameController::OnInputDown(rb::Vec3 pos) {
 }
 
 rb::Routine GameController::InputDownIE(rb::Vec3 pos) {
+    // A pole pressed by a touch that starts no rope (on the HUD, out of turn) must not stay the
+    // start pole: the player's next press on open ground would draw from it.
+    const auto forgetPressedPole = [this] {
+        if (!ropeCreated) _StartTip = nullptr;
+    };
     // A press on the HUD is the HUD's.
-    if (Util::IsPointerOverUIObject()) co_return;
+    if (Util::IsPointerOverUIObject()) {
+        forgetPressedPole();
+        co_return;
+    }
     // Pole presses (OnPoleClicked) of this frame come first.
     co_await rb::WaitForEndOfFrame();
-    if (_State != GameState::Gameplay || _Turn != DrawTurn::Player) co_return;
+    if (_State != GameState::Gameplay || _Turn != DrawTurn::Player) {
+        forgetPressedPole();
+        co_return;
+    }
 
     if (useHand && _UIManager && _UIManager->_Hand) {
         MoveHand(pos);
@@ -100,8 +112,10 @@ rb::Routine GameController::InputDownIE(rb::Vec3 pos) {
     // During a tutorial only the tutorial line's poles can start a rope.
     if (tutorialOn && _StartTip && tutorialLine &&
         !(tutorialLine->_Pair[0] == &_StartTip->transform() ||
-          tutorialLine->_Pair[1] == &_StartTip->transform()))
+          tutorialLine->_Pair[1] == &_StartTip->transform())) {
         _StartTip = nullptr;
+        ShowTutorialStartPole();
+    }
     if (!_StartTip || !_EndTipTempHolder) co_return;
 
     const rb::Vec3 start = _StartTip->transform().position();
@@ -187,6 +201,9 @@ void GameController::HighlightClosestPole(rb::Vec3 pos) {
         if (!line || !line->RopeDrawn()) {
             _HighlightedPole = pole;
             ScalePole(*pole, poleDefScale * _HighlightScale);
+            // A short tick as the rope's end reaches a pole it can join.
+            if (SoundManager* sm = SoundManager::Instance())
+                if (Vibrator* v = Vibrator::Instance()) sm->PlayVibration(v->_CarTouchVibration);
             return;
         }
     }
@@ -221,12 +238,16 @@ void GameController::OnInputUp(rb::Vec3 pos) {
         _HighlightedPole = nullptr;
     } else {
         const AdjacentLines* line = GetLineForPoints(&_StartTip->transform(), _EndTip);
+        // Let go on a pole that is no neighbour, or over a line already drawn: the red flash says no.
+        if (!line || line->RopeDrawn()) {
+            if (_UIManager) _UIManager->OnWrongColorCollected();
+        }
         if (!line) return discard();
         if (line->RopeDrawn()) _EndTip = nullptr;
     }
     if (!_StartTip || !_EndTip) return discard();
     rb::Transform* start = &_StartTip->transform();
-    if (LineAlreadyExists(start, _EndTip)) return discard();
+    if (LineAlreadyExists(start, _EndTip) || LineSettling(start, _EndTip)) return discard();
     if (std::abs(rb::Distance(start->position(), _EndTip->position()) - _DistanceBWPoints) >
             kLengthTolerance ||
         _EndTip == start)
@@ -249,6 +270,17 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     _EndTip = nullptr;
     _RopeObject = rb::Ref<rb::GameObject>();
     ropeCreated = false;
+}
+
+bool GameController::LineSettling(const rb::Transform* start, const rb::Transform* end) {
+    // An accepted rope is recorded in the current undo group at once but counts only after its
+    // settle time; its line is taken from the release on, so that a second release on it within
+    // that time is discarded instead of counting nothing and passing the turn a second time.
+    const AdjacentLines* line = GetLineForPoints(start, end);
+    if (!line || _UndoGroupsCount <= 0) return false;
+    for (const AdjacentLines* l : CurrentUndoGroup()._PlayerRopeConnectors)
+        if (l == line) return true;
+    return false;
 }
 
 void GameController::DestroyCurrentRope() {

@@ -5,6 +5,7 @@
 #include "game/board/CaptureArea.h"
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/UIManager.h"
 #include "store/Settings.h"
 #include "ui/Text.h"
@@ -113,7 +114,7 @@ void GameController::UndoMove() {
     DestroyAll(group._EnemyRopesCreated);
 
     _UndoGroups.erase(_UndoGroups.begin() + static_cast<std::ptrdiff_t>(target));
-    _UndoMovesLeft -= 1;
+    _UndoMovesLeft = AddSaturated(_UndoMovesLeft, -1);
     _UndoGroupsCount -= 1;
     rb::Settings::Current().SetInt(DataStrings::_UndoMovesLeft, _UndoMovesLeft);
 

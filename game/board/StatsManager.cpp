@@ -1,9 +1,10 @@
 #include "game/board/StatsManager.h"
 
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "store/Settings.h"
 
 void StatsManager::Awake() {
     RegisterInstance(this);
-    _ExtraSteps = rb::Settings::Current().GetInt(DataStrings::_ExtraSteps, 0);
+    _ExtraSteps = ReadSavedCounter(DataStrings::_ExtraSteps, 0);
 }

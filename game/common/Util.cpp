@@ -5,6 +5,7 @@
 
 #include "input/Input.h"
 #include "services/Haptics.h"
+#include "services/PlatformInfo.h"
 #include "ui/EventSystem.h"
 
 namespace {
@@ -169,5 +170,29 @@ bool Util::ColorMatchs(rb::Color colA, rb::Color colB) {
 }
 
 void Util::Vibrate(HapticTypes type) {
-    rb::Haptics::Play(static_cast<int>(type));
+    if (rb::PlatformInfo::Current() == rb::RuntimePlatform::IPhone)
+        VibrateiOS(type);
+    else
+        rb::Haptics::Play(static_cast<int>(type));
+}
+
+void Util::VibrateiOS(HapticTypes type) {
+    using rb::IosHaptic;
+    switch (type) {
+        case HapticTypes::Selection:
+            return rb::Haptics::PlayIos(IosHaptic::Selection);
+        case HapticTypes::Success:
+            return rb::Haptics::PlayIos(IosHaptic::NotificationSuccess);
+        case HapticTypes::Warning:
+            return rb::Haptics::PlayIos(IosHaptic::NotificationWarning);
+        case HapticTypes::Failure:
+            return rb::Haptics::PlayIos(IosHaptic::NotificationError);
+        case HapticTypes::LightImpact:
+            return rb::Haptics::PlayIos(IosHaptic::ImpactLight);
+        case HapticTypes::MediumImpact:
+            return rb::Haptics::PlayIos(IosHaptic::ImpactMedium);
+        case HapticTypes::HeavyImpact:
+            return rb::Haptics::PlayIos(IosHaptic::ImpactHeavy);
+    }
+    rb::Log::Warning("haptics", "unknown haptic kind " + std::to_string(static_cast<int>(type)) + " ignored");
 }

@@ -72,8 +72,9 @@ class Util {
     // rounded half to even, limited to 0..255); alpha is ignored.
     static bool ColorMatchs(rb::Color colA, rb::Color colB);
 
-    // Plays one haptic of the given kind through the platform's haptics layer; it does not look at
-    // the vibration setting (SoundManager::PlayVibration does).
+    // Plays one haptic of the given kind through the platform's haptics layer (on an iPhone the
+    // system haptic of VibrateiOS, elsewhere the kind's waveform); it does not look at the
+    // vibration setting (SoundManager::PlayVibration does).
     static void Vibrate(HapticTypes type);
 
     // Restarts `rng` from a fixed seed (tests).
@@ -81,6 +82,9 @@ class Util {
 
   private:
     static std::mt19937& rng();
+    // Selection feedback, impact feedback (light, medium, heavy) or notification feedback (success,
+    // warning, error) for each kind.
+    static void VibrateiOS(HapticTypes type);
 };
 
 template <class T>

@@ -1,6 +1,7 @@
 #include "game/input/TouchManager.h"
 
 #include "input/Input.h"
+#include "services/AdService.h"
 #include "services/PlatformInfo.h"
 
 TouchManager* TouchManager::Instance() {
@@ -9,6 +10,8 @@ TouchManager* TouchManager::Instance() {
 }
 
 void TouchManager::Update() {
+    // A finger on an advert card is the advert's: the board under it hears nothing.
+    if (rb::AdService::Get().IsShowing()) return;
     if (rb::PlatformInfo::IsEditor()) {
         // The mouse is read here as a mouse; as a simulated finger it would report every press twice.
         if (rb::Input::simulateTouchWithMouse()) rb::Input::SetSimulateTouchWithMouse(false);

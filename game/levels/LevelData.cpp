@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include "game/board/BoardGeometry.h"
+#include "game/common/JsonText.h"
 
 namespace {
 
@@ -60,18 +61,34 @@ const json& Require(const json& obj, const std::string& path, const char* key) {
     return *v;
 }
 
+// Positions, distances and tuning numbers of a layout stay within a million either way; a larger
+// one is a typing error, and would not survive the conversion to float anyway.
+constexpr double kMaxFloat = 1e6;
+constexpr long long kMaxWhole = 1000000;
+
 float AsFloat(const json& v, const std::string& path) {
     if (!v.is_number()) Fail(path, std::string("expected a number, found ") + TypeName(v));
-    float f = v.get<float>();
-    if (!std::isfinite(f)) Fail(path, "number out of range");
-    return f;
+    const double d = v.get<double>();
+    if (!(d >= -kMaxFloat && d <= kMaxFloat)) Fail(path, "number out of range");
+    return static_cast<float>(d);
+}
+
+// A whole number within +-kMaxWhole. An unsigned value past the signed range reads as out of range
+// instead of wrapping.
+long long AsWhole(const json& v, const std::string& path, const char* what) {
+    if (!v.is_number_integer()) Fail(path, std::string("expected ") + what + ", found " + TypeName(v));
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<unsigned long long>();
+        if (u > static_cast<unsigned long long>(kMaxWhole)) Fail(path, "number out of range");
+        return static_cast<long long>(u);
+    }
+    const auto n = v.get<long long>();
+    if (n < -kMaxWhole || n > kMaxWhole) Fail(path, "number out of range");
+    return n;
 }
 
 int AsInt(const json& v, const std::string& path) {
-    if (!v.is_number_integer()) Fail(path, std::string("expected a whole number, found ") + TypeName(v));
-    auto n = v.get<long long>();
-    if (n < -1000000 || n > 1000000) Fail(path, "number out of range");
-    return static_cast<int>(n);
+    return static_cast<int>(AsWhole(v, path, "a whole number"));
 }
 
 bool AsBool(const json& v, const std::string& path) {
@@ -100,8 +117,7 @@ LevelPlacement AsPlacement(const json& v, const std::string& path) {
 }
 
 size_t AsPoleIndex(const json& v, const std::string& path, size_t poleCount) {
-    if (!v.is_number_integer()) Fail(path, std::string("expected a pole index, found ") + TypeName(v));
-    auto n = v.get<long long>();
+    const long long n = AsWhole(v, path, "a pole index");
     if (n < 0 || static_cast<size_t>(n) >= poleCount)
         Fail(path, "pole index " + std::to_string(n) + " is outside 0.." + std::to_string(poleCount - 1));
     return static_cast<size_t>(n);
@@ -281,6 +297,11 @@ void ParseTop(const json& doc, LevelData& d) {
 // Applies the layout's distance rules to the file's positions: every area must find all its corners
 // and lines, or the first rope of the match would capture it.
 void CheckConstruction(const LevelData& d, std::set<PolePair>& boardLines) {
+    // The corners of each area seen so far, sorted, to find an area listed twice.
+    std::vector<std::vector<size_t>> seenCorners;
+    // The most a side can score on this layout: every area's value. Scores are whole numbers that
+    // must not overflow, so a layout may not promise more than kMaxLevelScore points.
+    long long total = 0;
     size_t sides = d.SidesPerArea();
     const char* shape = d._IsTriangularArea ? "triangular" : "square";
     float cornerDist = d._IsTriangularArea ? BoardGeometry::TriangleCornerSqrDistance(d._DistanceBWPoints)
@@ -311,6 +332,16 @@ void CheckConstruction(const LevelData& d, std::set<PolePair>& boardLines) {
                  "its corners give " + std::to_string(lines.size()) +
                      " lines of length _DistanceBWPoints, expected " + std::to_string(sides));
         for (auto& l : lines) boardLines.insert(Unordered(corners[l.first], corners[l.second]));
+        std::vector<size_t> sorted = corners;
+        std::sort(sorted.begin(), sorted.end());
+        for (size_t j = 0; j < seenCorners.size(); ++j)
+            if (seenCorners[j] == sorted)
+                Fail(path, "the same area as areas[" + std::to_string(j) + "] (the same corners)");
+        seenCorners.push_back(std::move(sorted));
+        total += std::max(1, area._HasMultiplier ? std::max(area._MultiVal, 2) : 1);
+        if (total > kMaxLevelScore)
+            Fail(Member(path, "_MultiVal"),
+                 "the areas' values add up to more than " + std::to_string(kMaxLevelScore) + " points");
     }
 }
 
@@ -333,12 +364,7 @@ void CheckTutorial(const LevelData& d, const std::set<PolePair>& boardLines) {
 LevelParseResult ParseLevelData(const std::string& fileName, const std::string& jsonText) {
     LevelParseResult result;
     json doc;
-    try {
-        doc = json::parse(jsonText);
-    } catch (const json::parse_error& e) {
-        result.error = fileName + ": not valid JSON (byte " + std::to_string(e.byte) + ")";
-        return result;
-    }
+    if (!ParseJsonText(fileName, jsonText, doc, result.error)) return result;
     try {
         ParseTop(doc, result.data);
         std::set<PolePair> boardLines;

@@ -24,6 +24,10 @@ struct LevelCornerRef {
     bool holder = false;
 };
 
+// The most points a layout's areas may add up to: a side's score stays far from the int limit,
+// whatever the file says.
+constexpr long long kMaxLevelScore = 100000000;
+
 struct LevelAreaData {
     rb::Vec3 position{};
     bool _HasMultiplier = false;

@@ -1,8 +1,6 @@
 #include "game/levels/LevelLoader.h"
 
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <unordered_map>
 
 #include <nlohmann/json.hpp>
@@ -11,26 +9,32 @@
 #include "game/board/ConnectorTip.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
+#include "game/common/JsonText.h"
 #include "game/common/Layers.h"
 #include "physics/Collider.h"
+#include "store/DataFile.h"
 #include "ui/Text.h"
 
 namespace {
 
-bool ReadText(const std::filesystem::path& file, std::string& out) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) return false;
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return false;
-    out = ss.str();
-    return true;
+// Reads a data file whole; on failure `why` says what kept it from being read ("" for a missing
+// file, which "cannot be read" says well enough; "not a file; " and the like otherwise).
+bool ReadText(const std::filesystem::path& file, std::string& out, std::string& why) {
+    const rb::DataFileResult read = rb::ReadDataFile(file, out);
+    why.clear();
+    if (!read.Ok() && read.status != rb::DataFileStatus::Missing) why = read.Reason() + "; ";
+    return read.Ok();
+}
+
+// " (why)" after "cannot be read", or nothing.
+std::string Because(const std::string& why) {
+    return why.empty() ? "" : " (" + why.substr(0, why.size() - 2) + ")";
 }
 
 // Level files are read and parsed once: a scene reload (every retry, every simulated match) finds the
 // file unchanged (same size and modification time) and takes the parsed layout from here. An edited
-// file is read and parsed again. Null when the file cannot be read.
-const LevelParseResult* ReadLevelCached(const std::filesystem::path& file) {
+// file is read and parsed again. Null when the file cannot be read (`why` then says why).
+const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::string& why) {
     struct Entry {
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
@@ -46,7 +50,7 @@ const LevelParseResult* ReadLevelCached(const std::filesystem::path& file) {
             it != cache.end() && it->second.size == size && it->second.modified == modified)
             return &it->second.parsed;
     std::string text;
-    if (!ReadText(file, text)) {
+    if (!ReadText(file, text, why)) {
         cache.erase(key);
         return nullptr;
     }
@@ -119,16 +123,24 @@ void AddMultiplierDisplay(rb::Scene& scene, rb::GameObject& area, const LevelLoa
 
 }  // namespace
 
+bool LevelLoader::IsPathInsideFolder(const std::string& entry) {
+    const std::filesystem::path p(entry);
+    if (entry.empty() || p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
+    for (const std::filesystem::path& part : p)
+        if (part == "..") return false;
+    return true;
+}
+
 std::filesystem::path LevelLoader::ListFileIn(const std::filesystem::path& dataDir) {
     return dataDir / "levels" / "levels.json";
 }
 
 LevelLoadResult LevelLoader::LoadLevelFile(rb::Scene& scene, const std::filesystem::path& file,
                                            const LevelLoadOptions& options) {
-    std::string text;
-    if (!ReadText(file, text)) {
+    std::string text, why;
+    if (!ReadText(file, text, why)) {
         LevelLoadResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read" + Because(why);
         return r;
     }
     return LoadLevelText(scene, file.string(), text, options);
@@ -254,14 +266,11 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         return result;
     };
 
-    std::string text;
-    if (!ReadText(listFile, text)) return fail(listName + ": cannot be read");
+    std::string text, why;
+    if (!ReadText(listFile, text, why)) return fail(listName + ": cannot be read" + Because(why));
     json doc;
-    try {
-        doc = json::parse(text);
-    } catch (const json::parse_error& e) {
-        return fail(listName + ": not valid JSON (byte " + std::to_string(e.byte) + ")");
-    }
+    std::string parseError;
+    if (!ParseJsonText(listName, text, doc, parseError)) return fail(parseError);
     if (!doc.is_object()) return fail(listName + ": (top level): expected an object");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it.key() != "levels" && it.key() != "_AIDifficultyOnRepitition")
@@ -269,7 +278,10 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
     auto rep = doc.find("_AIDifficultyOnRepitition");
     if (rep == doc.end()) return fail(listName + ": _AIDifficultyOnRepitition: missing");
     if (!rep->is_number()) return fail(listName + ": _AIDifficultyOnRepitition: expected a number");
-    result._AIDifficultyOnRepitition = rep->get<float>();
+    const double repetition = rep->get<double>();
+    if (!(repetition >= -1e6 && repetition <= 1e6))
+        return fail(listName + ": _AIDifficultyOnRepitition: number out of range");
+    result._AIDifficultyOnRepitition = static_cast<float>(repetition);
     auto levels = doc.find("levels");
     if (levels == doc.end()) return fail(listName + ": levels: missing");
     if (!levels->is_array()) return fail(listName + ": levels: expected an array of level file names");
@@ -283,9 +295,13 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         std::string field = "levels[" + std::to_string(i) + "]";
         if (!entry.is_string() || entry.get<std::string>().empty())
             return fail(listName + ": " + field + ": expected a level file name");
+        if (!IsPathInsideFolder(entry.get<std::string>()))
+            return fail(listName + ": " + field + ": \"" + entry.get<std::string>() +
+                        "\" must name a file inside the list's folder (no absolute path, no \"..\")");
         std::filesystem::path file = folder / entry.get<std::string>();
-        const LevelParseResult* read = ReadLevelCached(file);
-        if (!read) return fail(file.string() + ": cannot be read (listed as " + field + ")");
+        std::string why;
+        const LevelParseResult* read = ReadLevelCached(file, why);
+        if (!read) return fail(file.string() + ": cannot be read (" + why + "listed as " + field + ")");
         const LevelParseResult& parsed = *read;
         if (!parsed.Ok()) return fail(parsed.error);
         if (i == 0 && !parsed.data.IsTutorial())

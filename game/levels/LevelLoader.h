@@ -90,6 +90,9 @@ class LevelLoader {
                                          const LevelLoadOptions& options = {},
                                          LevelListBuild how = LevelListBuild::All);
 
+    // Whether a level-list entry names a file at or below the list's folder: relative, with no "..".
+    static bool IsPathInsideFolder(const std::string& entry);
+
     // data/levels/levels.json under the given data folder.
     static std::filesystem::path ListFileIn(const std::filesystem::path& dataDir);
 };

@@ -6,21 +6,23 @@
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "services/PlatformInfo.h"
 #include "store/Settings.h"
 
 namespace {
 
-// The saved level number, or 1 when the saved value cannot be a level number.
+// The saved level number, or 1 when the saved value cannot be a level number; a number past the
+// counter limit plays at the limit (the progress is kept, and the next level does not overflow).
 int ReadSavedLevel() {
     int level = rb::Settings::Current().GetInt(DataStrings::_Level, 1);
     if (level < 1) {
         rb::Log::Error("levels", std::string("saved setting \"") + DataStrings::_Level + "\" holds " +
                                      std::to_string(level) +
                                      ", which is not a level number; playing level 1");
-        level = 1;
+        return 1;
     }
-    return level;
+    return ReadSavedCounter(DataStrings::_Level, 1, 1, kSavedCounterLimit);
 }
 
 }  // namespace
@@ -45,7 +47,9 @@ void LevelManager::Start() {
     Setup();
 }
 
-void LevelManager::Setup() {
+void LevelManager::ResolveLevel() {
+    if (levelResolved) return;
+    levelResolved = true;
     if (RunningOnPhone()) {
         _OverrideLevel = false;
         _ExternalLevel = ReadSavedLevel();
@@ -55,11 +59,21 @@ void LevelManager::Setup() {
                                          ", which is not a level number; playing level 1");
             levelToOverride = 1;
         }
+        levelToOverride = std::min(levelToOverride, kSavedCounterLimit);
         _ExternalLevel = levelToOverride;
         rb::Settings::Current().SetInt(DataStrings::_Level, levelToOverride);
     } else {
         _ExternalLevel = ReadSavedLevel();
     }
+}
+
+int LevelManager::PlayedLevel() {
+    ResolveLevel();
+    return _ExternalLevel;
+}
+
+void LevelManager::Setup() {
+    ResolveLevel();
     _InternalLevel = WrapLevel(_ExternalLevel, _MaxLevel);
     StartGame();
 }
@@ -98,7 +112,7 @@ bool LevelManager::SetLevel() {
 }
 
 void LevelManager::GoToNextLevel() {
-    int a = _ExternalLevel + 1;
+    int a = AddSaturated(_ExternalLevel, 1);
     _InternalLevel = WrapLevel(a, _MaxLevel);
     _ExternalLevel = a;
     rb::Settings::Current().SetInt(DataStrings::_Level, a);

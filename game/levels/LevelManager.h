@@ -54,6 +54,9 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     void StartGame();
     // Moves on to the next level number and saves it.
     void GoToNextLevel();
+    // The external level this scene plays. Other components' start steps may run before this
+    // manager's own: the level is settled on the first call, whichever comes first.
+    int PlayedLevel();
 
     // The layout index for external level `externalLevel` with `maxLevel` layouts: (L - 1) mod N.
     static int WrapLevel(int externalLevel, int maxLevel);
@@ -62,6 +65,9 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
 
   private:
     void Setup();
+    // Sets _ExternalLevel from the override or the saved number, once per scene.
+    void ResolveLevel();
+    bool levelResolved = false;
     // Instantiates and activates the current layout; false (logged) when there is none to play.
     bool SetLevel();
     // The template of layout `index`, built first if it is not yet; null when there is none.

@@ -1,6 +1,7 @@
 #include "game/rope/CustomChainGenerator.h"
 
 #include "game/board/GameController.h"
+#include "game/rope/ChainLinkInstances.h"
 #include "rope/Rope.h"
 
 namespace {
@@ -29,6 +30,10 @@ void CustomChainGenerator::Generate() {
     }
     _CustomChainRenderer->twistAnchor = kTwistAnchor;
     _CustomChainRenderer->sectionTwist = kSectionTwist;
+    // The links are drawn as instances of the pieces' meshes, not as one object per link.
+    _CustomChainRenderer->instantiateLinks = false;
+    _LinkInstances = &go.AddComponent<ChainLinkInstances>();
+    _LinkInstances->chain = _CustomChainRenderer;
 
     _Rope->stretchingScale = RopeStretchScale();
     _Rope->SetRopeBlueprint(_StrandBlueprint);
@@ -41,4 +46,5 @@ void CustomChainGenerator::RemapReferences(const rb::CloneMap& map) {
     CustomRopeGeneratorBase::RemapReferences(map);
     map.Remap(_ChainRenderer);
     map.Remap(_CustomChainRenderer);
+    map.Remap(_LinkInstances);
 }

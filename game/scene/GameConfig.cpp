@@ -1,26 +1,32 @@
 #include "game/scene/GameConfig.h"
 
-#include <fstream>
-#include <sstream>
+#include <cstdint>
 
 #include "game/ai/AIController.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/GameController.h"
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/JsonText.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/JsonFields.h"
 #include "game/ui/AppRatingScript.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
+#include "game/ui/IncrementalSystem.h"
 #include "game/ui/UIManager.h"
 #include "render/Material.h"
+#include "services/Haptics.h"
+#include "store/DataFile.h"
 
 namespace {
 
 // The sections of the file, in the order they are checked.
-constexpr const char* kSections[] = {
-    "GameController",   "AIController", "UIManager", "FakeLeaderboard", "AppRatingScript", "StatsManager",
-    "UserAppreciation", "LevelManager", "Camera",    "Ground",          "Light",           "Board",
-    "Templates"};
+constexpr const char* kSections[] = {"GameController", "AIController", "UIManager", "FakeLeaderboard",
+                                     "AppRatingScript", "StatsManager", "UserAppreciation", "LevelManager",
+                                     "Camera", "Ground", "Light", "Board", "Templates",
+                                     // The coin economy and the vibrator's presets.
+                                     "IncrementalSystem", "CoinRewards", "Vibrator"};
 
 JsonFields Section(const nlohmann::json& doc, const char* name) {
     auto it = doc.find(name);
@@ -31,29 +37,24 @@ JsonFields Section(const nlohmann::json& doc, const char* name) {
 }  // namespace
 
 GameConfigResult GameConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         GameConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read (" + read.Reason() + ")";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 GameConfigResult GameConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     GameConfigResult r;
     r.config.file = fileName;
-    try {
-        r.config.doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, r.config.doc, r.error)) return r;
     try {
         JsonFields top(r.config.doc, "");
         for (const char* section : kSections) top.Object(section);
+        for (const char* section : ScreensConfig::kSections) top.Object(section);
         top.Finish();
         r.config.Check();
     } catch (const JsonFieldError& e) {
@@ -80,6 +81,8 @@ void GameConfig::Check() const {
     LevelManager levels;
     Apply(levels);
     (void)Looks();
+    (void)Screens();
+    CheckEconomy();
 }
 
 void GameConfig::Apply(GameController& c) const {
@@ -140,6 +143,9 @@ void GameConfig::Apply(FakeLeaderboard& c) const {
     const bool hasRange = f.Has("_RankupDecrease");
     f.Read("_RankupDecrease", c._RankupDecrease);
     f.ReadAtLeast("_ListSizeInScreen", c._ListSizeInScreen, 1);
+    f.ReadAtLeast("_ScrollSeconds", c._ScrollSeconds, 0);
+    f.ReadAtLeast("_ScrollSecondsPerRow", c._ScrollSecondsPerRow, 0);
+    f.ReadAtLeast("_LongestScrollSeconds", c._LongestScrollSeconds, 0);
     f.Finish();
     if (hasRange && c._RankupDecrease.max <= c._RankupDecrease.min)
         f.Fail("_RankupDecrease", "needs max above min");
@@ -180,6 +186,86 @@ void GameConfig::Apply(LevelManager& c) const {
     f.Read("_OverrideLevel", c._OverrideLevel);
     f.ReadAtLeast("levelToOverride", c.levelToOverride, 1);
     f.Finish();
+}
+
+// The coin economy.
+
+namespace {
+
+// A price field: a whole number of coins the counter can hold.
+void ReadPrice(JsonFields& f, const char* key, int& out) {
+    f.ReadAtLeast(key, out, 0);
+    if (out > UIManager::kMaxCoins) f.Fail(key, "must be at most " + std::to_string(UIManager::kMaxCoins));
+}
+
+void ReadVibration(JsonFields& f, const char* key, VibrationValues& out) {
+    if (!f.Has(key)) return;
+    JsonFields v = f.Object(key);
+    int ms = static_cast<int>(out.duration);
+    int amplitude = out.amplitude;
+    v.Read("duration", ms);
+    v.Read("amplitude", amplitude);
+    v.Finish();
+    if (ms < 1 || ms > rb::Haptics::kMaxOneShotMs)
+        v.Fail("duration", "must be 1 to " + std::to_string(rb::Haptics::kMaxOneShotMs) + " ms");
+    if (amplitude != rb::Haptics::kDefaultAmplitude && (amplitude < 1 || amplitude > 255))
+        v.Fail("amplitude", "must be 1 to 255, or -1 for the device's default strength");
+    out.duration = ms;
+    out.amplitude = amplitude;
+}
+
+}  // namespace
+
+void GameConfig::Apply(IncrementalSystem& c) const {
+    JsonFields f = Section(doc, "IncrementalSystem");
+    f.ReadAtLeast("_SpeedIncrements", c._SpeedIncrements, 0);
+    f.ReadAtLeast("_MultiplierIncrements", c._MultiplierIncrements, 0);
+    ReadPrice(f, "_SpeedBaseCoinReq", c._SpeedBaseCoinReq);
+    ReadPrice(f, "_SpeedCoinIncrement", c._SpeedCoinIncrement);
+    ReadPrice(f, "_MultiplierBaseCoinReq", c._MultiplierBaseCoinReq);
+    ReadPrice(f, "_MultiplierCoinIncrement", c._MultiplierCoinIncrement);
+    f.Finish();
+    // The highest price must fit the counter, or the last levels could never be bought.
+    const auto top = [](int base, int step) {
+        return int64_t{base} + int64_t{IncrementalSystem::kMaxUpgradeLevel - 1} * step;
+    };
+    if (top(c._SpeedBaseCoinReq, c._SpeedCoinIncrement) > UIManager::kMaxCoins)
+        f.Fail("_SpeedCoinIncrement", "makes the top speed price larger than the coin counter holds");
+    if (top(c._MultiplierBaseCoinReq, c._MultiplierCoinIncrement) > UIManager::kMaxCoins)
+        f.Fail("_MultiplierCoinIncrement",
+               "makes the top multiplier price larger than the coin counter holds");
+}
+
+void GameConfig::Apply(CoinRewards& c) const {
+    JsonFields f = Section(doc, "CoinRewards");
+    f.ReadAtLeast("_CoinsPerPoint", c._CoinsPerPoint, 0);
+    f.ReadAtLeast("_CoinsForWin", c._CoinsForWin, 0);
+    f.ReadAtLeast("_CoinInterval", c._CoinInterval, 0);
+    f.ReadAtLeast("_MaxRewardTime", c._MaxRewardTime, 0);
+    f.Finish();
+    if (c._CoinsPerPoint > 1000) f.Fail("_CoinsPerPoint", "must be at most 1000");
+    if (c._CoinsForWin > 100000) f.Fail("_CoinsForWin", "must be at most 100000");
+}
+
+void GameConfig::Apply(Vibrator& c) const {
+    JsonFields f = Section(doc, "Vibrator");
+    ReadVibration(f, "_CarTouchVibration", c._CarTouchVibration);
+    ReadVibration(f, "_CrossingVibration", c._CrossingVibration);
+    f.Finish();
+}
+
+void GameConfig::CheckEconomy() const {
+    IncrementalSystem shop;
+    Apply(shop);
+    CoinRewards rewards;
+    Apply(rewards);
+    Vibrator vibrator;
+    Apply(vibrator);
+    // A shop whose upgrades cost coins that nothing pays would only ever show grey buttons.
+    const bool free = shop._SpeedBaseCoinReq == 0 && shop._SpeedCoinIncrement == 0 &&
+                      shop._MultiplierBaseCoinReq == 0 && shop._MultiplierCoinIncrement == 0;
+    if (!free && rewards._CoinsPerPoint == 0 && rewards._CoinsForWin == 0)
+        throw JsonFieldError{"CoinRewards", "pays no coins, so the shop's upgrades could never be bought"};
 }
 
 namespace {

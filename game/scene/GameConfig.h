@@ -4,9 +4,9 @@
 //   "GameController": {"_RopeWidth": 2, "_UIPool": "UIPool", "_RopeMat": {"color": [r, g, b]}, ...},
 //   "AIController": {"_DrawDelay": {"min": 0.6, "max": 1.2}}, ...
 // (sections GameController, AIController, UIManager, FakeLeaderboard, AppRatingScript, StatsManager,
-// UserAppreciation, LevelManager), and the looks of the scene in their own objects: "Camera"
-// (position, rotation, fieldOfView, backgroundColor), "Ground" (size, color), "Light" (rotation,
-// intensity), "Board" ("Pole": color, radius, height; "Multiplier": color, fontSize) and
+// UserAppreciation, LevelManager, IncrementalSystem, CoinRewards, Vibrator), and the looks of the scene in
+// their own objects: "Camera" (position, rotation, fieldOfView, backgroundColor), "Ground" (size, color),
+// "Light" (rotation, intensity), "Board" ("Pole": color, radius, height; "Multiplier": color, fontSize) and
 // "Templates", one object per effect template with its colour and height and, under each of its
 // components' names, that component's fields ("WinSpray": {"SprayMark": {"size": 2.6}},
 // "PoleParticle": {"BurstEffect": {...}, "ReturnToPool": {"_Time": 0.6}}, ...). Numbers are plain
@@ -21,8 +21,12 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Math.h"
+#include "game/scene/ScreensConfig.h"
 
 class AIController;
+class CoinRewards;
+class IncrementalSystem;
+class Vibrator;
 class AppRatingScript;
 class FakeLeaderboard;
 class GameController;
@@ -102,11 +106,20 @@ class GameConfig {
     // The feedback ladder's effect templates are made by the scene; this sets the numbers.
     void Apply(UserAppreciation& c) const;
     void Apply(LevelManager& c) const;
+    // The coin economy ("IncrementalSystem": prices and bonus steps; "CoinRewards": coins per point
+    // and per won level) and the vibrator's presets ("Vibrator": {"duration": ms, "amplitude": a}).
+    void Apply(IncrementalSystem& c) const;
+    void Apply(CoinRewards& c) const;
+    void Apply(Vibrator& c) const;
     GameLooks Looks() const;
+    // The settings screen's links, the loader and the advert card.
+    ScreensConfig Screens() const { return ScreensConfig::Read(doc); }
 
   private:
     // Applies everything to scratch objects: throws JsonFieldError at the first bad field.
     void Check() const;
+    // The economy's sections, and that a priced shop has something that pays coins.
+    void CheckEconomy() const;
 
     nlohmann::json doc;
     std::string file;

@@ -4,6 +4,7 @@
 
 #include "game/ai/AIController.h"
 #include "game/audio/SoundManager.h"
+#include "game/audio/Vibrator.h"
 #include "game/board/GameController.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
@@ -20,10 +21,14 @@
 #include "game/scene/HudBuilder.h"
 #include "game/scene/RopeLooks.h"
 #include "game/scene/SceneEffects.h"
+#include "game/scene/ScreensBuilder.h"
+#include "game/scene/ShopBuilder.h"
 #include "game/scene/SoundSetup.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/NameGenerator.h"
+#include "game/ui/NameList.h"
+#include "game/ui/RandomName.h"
 #include "game/ui/UIManager.h"
 #include "physics/Camera.h"
 #include "physics/Collider.h"
@@ -140,19 +145,24 @@ const std::string& GameScene::LastBuildError() {
 std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path& dataDir) {
     GameConfigResult loaded = GameConfig::Load(ConfigFileIn(dataDir));
     if (!loaded.Ok()) return loaded.error;
+    // The leaderboard's names are game data like the tuning: a missing or bad file stops the game.
+    NameListResult names = NameList::Load(NameList::FileIn(dataDir));
+    if (!names.Ok()) return names.error;
     auto config = std::make_shared<GameConfig>(std::move(loaded.config));
+    auto nameList = std::make_shared<NameList>(std::move(names.list));
     EnvironmentConfigResult envs = EnvironmentConfig::Load(EnvironmentConfig::FileIn(dataDir));
     if (!envs.Ok()) return envs.error;
     auto environments = std::make_shared<EnvironmentConfig>(std::move(envs.config));
-    engine.RegisterScene(kName, [config, environments, dataDir](rb::Scene& scene) {
-        Build(scene, *config, dataDir);
+    engine.RegisterScene(kName, [config, nameList, environments, dataDir](rb::Scene& scene) {
+        Build(scene, *config, dataDir, nameList.get());
         // The scenery of the level's group, set up once the level is placed.
         if (LastError().empty()) environments->Build(scene, config->Looks().camera.fieldOfView);
     });
     return "";
 }
 
-void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir) {
+void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir,
+                      const NameList* names) {
     LastError().clear();
     const GameLooks looks = config.Looks();
 
@@ -160,7 +170,10 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     rb::GameObject& controllerGo = scene.CreateGameObject("GameController");
     GameController& gc = controllerGo.AddComponent<GameController>();
     config.Apply(gc);
-    controllerGo.AddComponent<NameGenerator>();
+    // The names of the leaderboard's players; the pools are filled from the names file.
+    RandomName& nameBuilder = controllerGo.AddComponent<RandomName>();
+    if (names) nameBuilder.Set(*names);
+    controllerGo.AddComponent<NameGenerator>().nameGen = &nameBuilder;
     AIController& ai = scene.CreateGameObject("AIController").AddComponent<AIController>();
     config.Apply(ai);
     config.Apply(scene.CreateGameObject("StatsManager").AddComponent<StatsManager>());
@@ -168,7 +181,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         scene.CreateGameObject("UserAppreciation").AddComponent<UserAppreciation>();
     config.Apply(appreciation);
     scene.CreateGameObject("KestADManager").AddComponent<KestADManager>();
-    BuildSoundManager(scene);
+    SoundManager& sound = BuildSoundManager(scene);
     config.Apply(scene.CreateGameObject("AppRatingScript").AddComponent<AppRatingScript>());
 
     // Pools: world effects under their own group, screen effects under the HUD canvas.
@@ -219,9 +232,14 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         settings.GetInt(DataStrings::_Level, 1) <= 1 && settings.GetInt(DataStrings::_CreateRopeTut, 0) == 0;
     HudObjects hud = HudBuilder::Build(scene, config, looks, gc._UIPool, ropeTutorial);
     rb::Pools::Register(gc._UIPool, hud.canvas);
+    // The coin shop over the HUD, the coin rewards and the vibrator's presets.
+    ShopBuilder::Build(scene, config, hud);
+    config.Apply(scene.CreateGameObject("Vibrator").AddComponent<Vibrator>());
     gc._UIManager = hud.hud;
     gc._TurnIndicatorText = hud.turnIndicatorText;
     hud.turnIndicatorText->SetColor(gc._PlayerUIColor);
+    // Settings, consent, rate prompt and the advert card, over the HUD.
+    ScreensBuilder::Build(scene, config.Screens(), *hud.canvas, sound);
 
     // Effect templates.
     gc._PoleParticle = &MakeBurst(scene, "PoleParticle", looks.poleParticle, gc._3DPool);

@@ -8,6 +8,8 @@
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
 #include "game/scene/GameConfig.h"
+#include "game/scene/LeaderboardBuilder.h"
+#include "game/scene/UiKit.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
 #include "ui/Ui.h"
@@ -16,93 +18,19 @@ namespace {
 
 using rb::Color;
 using rb::Vec2;
+using Ui = UiKit;
 
-const Color kPanelColor{0.12f, 0.16f, 0.25f, 0.92f};
-const Color kDimColor{0, 0, 0, 0.55f};
-const Color kButtonColor{0.98f, 0.74f, 0.2f, 1};
-const Color kButtonTextColor{0.15f, 0.12f, 0.1f, 1};
-const Color kWhite = Color::White();
-const Color kPlayerColor{0.24f, 0.55f, 1, 1};
-const Color kEnemyColor{1, 0.33f, 0.3f, 1};
+const Color kPanelColor = UiKit::kPanelColor;
+const Color kDimColor = UiKit::kDimColor;
+const Color kButtonColor = UiKit::kButtonColor;
+const Color kButtonTextColor = UiKit::kButtonTextColor;
+const Color kWhite = UiKit::kWhite;
+const Color kPlayerColor = UiKit::kPlayerColor;
+const Color kEnemyColor = UiKit::kEnemyColor;
 
-// Anchor points of the screen.
-constexpr Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f}, kBottomLeft{0, 0},
-    kBottom{0.5f, 0}, kBottomRight{1, 0};
-
-class Ui {
-  public:
-    explicit Ui(rb::Scene& s) : scene(s) {}
-
-    // An element pinned to `anchor` of its parent, its centre `pos` canvas units from there.
-    rb::GameObject& Node(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-        rb::GameObject& go = scene.CreateGameObject(name, parent);
-        go.layer = Layers::UI;
-        go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
-            rt.SetAnchors(anchor, anchor);
-            rt.SetPivot(kCenter);
-            rt.SetSizeDelta(size);
-            rt.SetAnchoredPosition(pos);
-        });
-        return go;
-    }
-
-    // An element that covers its parent.
-    rb::GameObject& Fill(const std::string& name, rb::Transform* parent) {
-        rb::GameObject& go = scene.CreateGameObject(name, parent);
-        go.layer = Layers::UI;
-        go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
-            rt.SetAnchors({0, 0}, {1, 1});
-            rt.SetPivot(kCenter);
-            rt.SetSizeDelta({0, 0});
-            rt.SetAnchoredPosition({0, 0});
-        });
-        return go;
-    }
-
-    static rb::Image& Picture(rb::GameObject& go, Color color, const std::string& sprite = "rounded") {
-        return go.AddComponent<rb::Image>([&](rb::Image& img) {
-            img.SetColor(color);
-            img.SetSprite(sprite);
-        });
-    }
-
-    static rb::Text& Label(rb::GameObject& go, const std::string& text, float size, Color color = kWhite) {
-        return go.AddComponent<rb::Text>([&](rb::Text& t) {
-            t.SetText(text);
-            t.SetFontSize(size);
-            t.SetColor(color);
-            t.SetBold(true);
-        });
-    }
-
-    rb::Text& TextNode(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                       const std::string& text, float fontSize, Color color = kWhite) {
-        return Label(Node(name, parent, anchor, pos, size), text, fontSize, color);
-    }
-
-    rb::Button& ButtonNode(const std::string& name, rb::Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size,
-                           const std::string& label, std::function<void()> onClick,
-                           Color color = kButtonColor) {
-        rb::GameObject& go = Node(name, parent, anchor, pos, size);
-        Picture(go, color);
-        rb::Button& b = go.AddComponent<rb::Button>();
-        b.onClick.AddListener(GameSounds::ButtonPressed);
-        if (onClick) b.onClick.AddListener(std::move(onClick));
-        if (!label.empty()) Label(Fill("Label", &go.transform()), label, size.y * 0.36f, kButtonTextColor);
-        return b;
-    }
-
-    // A full-screen panel with a dimmed or solid backdrop, hidden unless `active`.
-    rb::GameObject& Panel(const std::string& name, rb::Transform* parent, Color backdrop,
-                          bool active = false) {
-        rb::GameObject& go = Fill(name, parent);
-        Picture(go, backdrop, "rect");
-        go.SetActive(active);
-        return go;
-    }
-
-    rb::Scene& scene;
-};
+constexpr Vec2 kTopLeft = UiKit::kTopLeft, kTop = UiKit::kTop, kTopRight = UiKit::kTopRight,
+               kCenter = UiKit::kCenter, kBottomLeft = UiKit::kBottomLeft, kBottom = UiKit::kBottom,
+               kBottomRight = UiKit::kBottomRight;
 
 }  // namespace
 
@@ -160,11 +88,24 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._CurrentLevelInProgress =
         &ui.TextNode("CurrentLevelInProgress", &bar.transform(), {1, 0.5f}, {60, 0}, {100, 50}, "1", 36);
 
-    // Coins (top left, under the flag) and the pause button (top right).
-    rb::GameObject& coinIcon = ui.Node("CoinsImg", root, kTopLeft, {70, -330}, {64, 64});
+    // Coins (top left, under the flag): a pill that opens the shop, and the pause button (top right).
+    rb::Button& coinPill =
+        ui.ButtonNode("ShopBtn", root, kTopLeft, {180, -330}, {300, 92}, "", nullptr, {0, 0, 0, 0.3f});
+    coinPill.gameObject().GetComponent<rb::Image>()->SetSprite("pill");
+    out.shopButton = &coinPill;
+    rb::GameObject& coinIcon = ui.Node("CoinsImg", &coinPill.transform(), {0, 0.5f}, {46, 0}, {68, 68});
     Ui::Picture(coinIcon, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
+    Ui::Picture(ui.Fill("CoinRing", &coinIcon.transform()), {0.85f, 0.55f, 0.05f, 1}, "ring:0.14")
+        .SetRaycastTarget(false);
+    Ui::Picture(ui.Node("CoinStar", &coinIcon.transform(), kCenter, {0, 0}, {38, 38}),
+                {0.85f, 0.55f, 0.05f, 1}, "icon:star")
+        .SetRaycastTarget(false);
     hud._CoinsImg = coinIcon.GetComponent<rb::RectTransform>();
-    hud._CoinsTxt = &ui.TextNode("CoinsTxt", root, kTopLeft, {190, -330}, {160, 64}, "0", 48);
+    hud._CoinsTxt = &ui.TextNode("CoinsTxt", &coinPill.transform(), kCenter, {0, 0}, {150, 64}, "0", 44);
+    rb::GameObject& plus = ui.Node("ShopPlus", &coinPill.transform(), {1, 0.5f}, {-40, 0}, {60, 60});
+    Ui::Picture(plus, {0.3f, 0.78f, 0.35f, 1}, "circle").SetRaycastTarget(false);
+    Ui::Picture(ui.Node("ShopPlusIcon", &plus.transform(), kCenter, {0, 0}, {36, 36}), kWhite, "icon:plus")
+        .SetRaycastTarget(false);
 
     UIManager* h = &hud;
     rb::GameObject& pausePanel = ui.Panel("PausePanel", root, kDimColor);
@@ -241,7 +182,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hand.SetActive(false);
     hud._Hand = &hand.transform();
 
-    // The advert offer for a bonus area, and the extra-steps tutorial panel.
+    // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
+    // extra-steps tutorial panel: three panels, each with its own title and buttons.
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
     hud._ExtraPointsADPanel = &offer;
     rb::GameObject* offerPtr = &offer;
@@ -254,9 +196,20 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                       h->GiveNormalPoints();
                   },
                   {0.8f, 0.8f, 0.8f, 1});
-    // The same panel offers two extra steps for an advert once a streak earns them.
-    ui.ButtonNode("DoubleExtraStepsBtn", &offer.transform(), kCenter, {0, -400}, {600, 160},
-                  "2 STEPS: WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
+    hud._ExtraStepsADPanel = &stepsOffer;
+    rb::GameObject* stepsOfferPtr = &stepsOffer;
+    ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
+                96, kButtonColor);
+    ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
+                "Watch an advert for +2 steps", 48);
+    rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20},
+                                            {600, 160}, "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    Ui::Picture(ui.Node("AdImg", &doubleSteps.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
+                "icon:ad")
+        .SetRaycastTarget(false);
+    ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
+                  "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
@@ -271,12 +224,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 600},
                                           {1000, 200}, "", 130, kButtonColor);
     hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
-    rb::GameObject& leaderboard = ui.Node("Leaderboard", &won.transform(), kCenter, {0, 80}, {900, 520});
-    Ui::Picture(leaderboard, {1, 1, 1, 0.12f});
-    leaderboard.SetActive(false);
-    board._Leaderboard = &leaderboard;
-    board._Rank = &ui.TextNode("Rank", &leaderboard.transform(), kCenter, {-220, 0}, {400, 120}, "", 80);
-    board._Name = &ui.TextNode("Name", &leaderboard.transform(), kCenter, {220, 0}, {400, 120}, "YOU", 64);
+    LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
     ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
                   [h] { h->OnLevelContinue(); });
 

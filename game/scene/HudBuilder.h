@@ -12,8 +12,9 @@ class UIManager;
 struct GameLooks;
 
 namespace rb {
+class Button;
 class Text;
-}
+}  // namespace rb
 
 struct HudObjects {
     UIManager* hud = nullptr;
@@ -24,6 +25,8 @@ struct HudObjects {
     rb::Text* turnIndicatorText = nullptr;
     // Shown when the level list cannot be loaded.
     rb::Text* startScreenMessage = nullptr;
+    // The coin counter's pill, which opens the shop (ShopBuilder binds it).
+    rb::Button* shopButton = nullptr;
 };
 
 class HudBuilder {

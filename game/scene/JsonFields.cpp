@@ -23,6 +23,14 @@ const char* TypeName(const json& v) {
 
 }  // namespace
 
+// A tuning number as a float; one past a billion either way is out of range (a double that large
+// would not even convert to a float without overflow).
+float JsonFields::InFloatRange(const JsonFields& f, const char* key, const json& v) {
+    const double d = v.get<double>();
+    if (!(d >= -1e9 && d <= 1e9)) f.Fail(key, "number out of range");
+    return static_cast<float>(d);
+}
+
 JsonFields::JsonFields(const json& obj, std::string path) : object(&obj), objectPath(std::move(path)) {
     if (!obj.is_object())
         throw JsonFieldError{objectPath, std::string("expected an object, found ") + TypeName(obj)};
@@ -51,15 +59,16 @@ void JsonFields::Read(const char* key, float& out) {
     const json* v = Get(key);
     if (!v) return;
     if (!v->is_number()) Fail(key, std::string("expected a number, found ") + TypeName(*v));
-    const float f = v->get<float>();
-    if (!std::isfinite(f)) Fail(key, "number out of range");
-    out = f;
+    out = InFloatRange(*this, key, *v);
 }
 
 void JsonFields::Read(const char* key, int& out) {
     const json* v = Get(key);
     if (!v) return;
     if (!v->is_number_integer()) Fail(key, std::string("expected a whole number, found ") + TypeName(*v));
+    // An unsigned value past the signed range must not wrap into a small or negative one.
+    if (v->is_number_unsigned() && v->get<unsigned long long>() > 1000000000ULL)
+        Fail(key, "number out of range");
     const long long n = v->get<long long>();
     if (n < -1000000000LL || n > 1000000000LL) Fail(key, "number out of range");
     out = static_cast<int>(n);
@@ -93,9 +102,7 @@ std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, 
     std::vector<float> out;
     for (const json& e : v) {
         if (!e.is_number()) f.Fail(key, std::string("expected numbers in the array, found ") + TypeName(e));
-        const float x = e.get<float>();
-        if (!std::isfinite(x)) f.Fail(key, "number out of range");
-        out.push_back(x);
+        out.push_back(JsonFields::InFloatRange(f, key, e));
     }
     return out;
 }

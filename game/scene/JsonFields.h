@@ -54,6 +54,8 @@ class JsonFields {
     void Finish() const;
 
     [[noreturn]] void Fail(const char* key, const std::string& message) const;
+    // The number `v` (of field `key`) as a float, or a failure when it is out of range.
+    static float InFloatRange(const JsonFields& f, const char* key, const nlohmann::json& v);
 
   private:
     const nlohmann::json* Get(const char* key);

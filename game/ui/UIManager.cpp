@@ -74,8 +74,10 @@ void UIManager::Awake() {
 }
 
 void UIManager::Start() {
-    // An unfinished rope tutorial on the first level restarts the area tutorial as well.
-    if (RopeTutorialComplete() == 0 && ExternalLevel() == 1) {
+    // An unfinished rope tutorial on the first level restarts the area tutorial as well. The level
+    // manager may not have started yet: ask it for the level this scene plays.
+    LevelManager* lm = LevelManager::Instance();
+    if (RopeTutorialComplete() == 0 && (lm ? lm->PlayedLevel() : 1) == 1) {
         rb::Settings::Current().SetInt(DataStrings::_CreateRopeTut, 0);
         rb::Settings::Current().SetInt(DataStrings::_ConquerAreaTut, 0);
     }
@@ -172,6 +174,11 @@ void UIManager::UpdateUndoBtn() {
     if (n >= 2 && UndoTutorialComplete() == 0 && gc->enemyAcquiredArea >= 1) {
         SetActive(_UndoTutBG, true);
         SetActive(_UndoTutorial, true);
+        // The dimming goes under the undo button it asks the player to press, not over it.
+        if (_UndoTutBG && _UndoAdBtn &&
+            _UndoTutBG->transform().parent() == _UndoAdBtn->transform().parent() &&
+            _UndoTutBG->transform().GetSiblingIndex() > _UndoAdBtn->transform().GetSiblingIndex())
+            _UndoTutBG->transform().SetSiblingIndex(_UndoAdBtn->transform().GetSiblingIndex());
     }
     if (_UndoCountTxt) _UndoCountTxt->SetText(m >= 1 ? ": " + std::to_string(m) : "");
 }

@@ -48,6 +48,8 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     // Extra steps and advert offers.
     rb::GameObject* _ExtraPointsTutPanel = nullptr;
     rb::GameObject* _ExtraPointsADPanel = nullptr;
+    // The streak's advert offer of two extra steps, a panel of its own beside the bonus area's.
+    rb::GameObject* _ExtraStepsADPanel = nullptr;
     rb::Text* _ExtraPointsText = nullptr;
     rb::GameObject* _ExtraStepsPanel = nullptr;
     rb::Button* _ExtraStepsBtn = nullptr;
@@ -104,11 +106,6 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void DisableStartScreen();
     void UpdateScore(int score);
     void UpdateLevelProgress(float progress);
-    // A collected coin flies from `worldPos` to the coin counter, which rises by one at once.
-    void AnimateCoinInGP(rb::Vec3 worldPos);
-    // Shows and saves the coin count.
-    void UpdateCoins(int mooney);
-
     // Undo button state: recomputed at level start, when an undo group opens and after each undo.
     // The button works while an exchange older than the current one exists; the advert badge shows
     // once no free undo is left; the count reads ": n" for n free undos (empty at 0 or less). The
@@ -124,15 +121,17 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     void UpdateExtraPoints();
     // The first streak offer: the tutorial panel and one free step; the tutorial counts as done.
     void ShowExtraStepTutorial();
-    // Later streak offers: the advert offer panel.
+    // Later streak offers: the extra-steps advert offer panel.
     void ShowExtraStepVideoAdPanel();
-    // The offer panel's advert button: two steps for a rewarded advert.
+    // That panel's advert button: two steps for a rewarded advert.
     void DoubleExtraStepsWithVideo();
     // Adds `stepsGiven` to the stock at once and flies the step badge to the counter.
     void GiveExtraSteps(int stepsGiven);
     // The two choices of the extra-points panel.
     void GiveExtraPointsAfterVideo();
     void GiveNormalPoints();
+    // The leaderboard's advert button: GameController::_ExtraRankForAd places for a rewarded advert.
+    void GiveExtraRankAfterAd();
 
     // Tutorials of the first level.
     void ShowRopeTut();
@@ -144,7 +143,28 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     const std::vector<rb::Image*>& FlashPictures() const { return flashPictures; }
     float FlashStartAlpha() const { return flashStartAlpha; }
 
+    // Coins and effects (UIManagerEffects.cpp).
+    // The most coins the counter and the saved total hold; more is not added.
+    static constexpr int kMaxCoins = 999999999;
+    // A coin flies from `worldPos` (through the match camera) to the coin icon in _CoinAnimateTime;
+    // the counter and the saved total rise by one as it leaves, with the item-collect sound and a
+    // light haptic.
+    void AnimateCoinInGP(rb::Vec3 worldPos);
+    // Shows `mooney` (limited to 0 .. kMaxCoins) on the counter and saves it as the coin total.
+    void UpdateCoins(int mooney);
+    // The red flash over the screen: runs for _EffectTime seconds of game time from the last call.
+    void OnWrongColorCollected();
+    // Hides `obj` one second of game time later (unless the HUD goes first).
+    void TurnOffAfterTime(rb::GameObject* obj);
+    // The flash's timer.
+    void Update() override;
+    bool FlashRunning() const { return flashRunning; }
+
   private:
+    void ShowEffect();
+    void DisableEffect();
+    rb::Routine TurnOff(rb::Ref<rb::GameObject> obj);
+
     // The step badge: saves the new stock, flies a "+n" badge from the screen centre to
     // _ExtraPointsText in 0.25 s, then shows the new total there.
     rb::Routine AnimateExtraStep(int toAdd);

@@ -6,6 +6,7 @@
 #include "game/board/StatsManager.h"
 #include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/UIManager.h"
 #include "physics/Screen.h"
@@ -27,7 +28,7 @@ std::string VecText(rb::Vec2 v) {
 }
 
 int SavedSteps() {
-    return rb::Settings::Current().GetInt(DataStrings::_ExtraSteps, 0);
+    return ReadSavedCounter(DataStrings::_ExtraSteps, 0);
 }
 
 // Runs `action` when a rewarded advert has been watched; without an advert wrapper in the scene
@@ -39,14 +40,8 @@ void AfterRewarded(std::function<void()> action) {
         rb::Log::Warning("hud", "no advert wrapper in the scene; the rewarded feature does nothing");
 }
 
-// Hides the advert offer panel, unless it carries a bonus area's points that the player has
-// still to choose: that choice is the only way the area scores and the level can end, so the
-// panel stays up until one of its two point buttons is used.
-void HideOfferPanel(UIManager& hud) {
-    if (!hud._ExtraPointsADPanel) return;
-    const GameController* gc = GameController::Instance();
-    if (gc && gc->completedArea) return;
-    hud._ExtraPointsADPanel->SetActive(false);
+void HideStepsOffer(UIManager& hud) {
+    if (hud._ExtraStepsADPanel) hud._ExtraStepsADPanel->SetActive(false);
 }
 
 }  // namespace
@@ -79,35 +74,37 @@ void UIManager::ActivateExtraStep() {
     // take a second step from the stock for nothing.
     if (gc->_ExtraTurnActive) return;
     const int s = SavedSteps();
-    stats->_ExtraSteps = s - 1;
-    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, s - 1);
+    stats->_ExtraSteps = AddSaturated(s, -1);
+    rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, stats->_ExtraSteps);
     gc->ActivateExtraStep();
     UpdateExtraPoints();
+    // The "+N" over the group follows the stock down too, or it would read "+1" over "+0".
+    if (_ExtraPointsText) _ExtraPointsText->SetText("+" + std::to_string(stats->_ExtraSteps));
 }
 
 void UIManager::ShowExtraStepTutorial() {
-    // The tutorial panel lies in front of the offer panel; a pending bonus choice stays behind it.
     if (_ExtraPointsTutPanel) _ExtraPointsTutPanel->SetActive(true);
-    HideOfferPanel(*this);
+    HideStepsOffer(*this);
     GiveExtraSteps(1);
     rb::Settings::Current().SetInt(DataStrings::_ExtraStepsTutorial, 1);
 }
 
 void UIManager::ShowExtraStepVideoAdPanel() {
-    if (_ExtraPointsADPanel) _ExtraPointsADPanel->SetActive(true);
+    if (_ExtraStepsADPanel) _ExtraStepsADPanel->SetActive(true);
 }
 
 void UIManager::DoubleExtraStepsWithVideo() {
     AfterRewarded([] {
         UIManager* hud = UIManager::Instance();
         if (!hud) return;
-        HideOfferPanel(*hud);
+        HideStepsOffer(*hud);
         hud->GiveExtraSteps(2);
     });
 }
 
 void UIManager::GiveExtraSteps(int stepsGiven) {
-    HideOfferPanel(*this);
+    // Only the steps offer goes: a bonus area's choice on its own panel stays up.
+    HideStepsOffer(*this);
     // Runs at once up to its wait, so the saved stock holds the new total after this line.
     StartCoroutine(AnimateExtraStep(stepsGiven));
     if (StatsManager* stats = StatsManager::Instance()) stats->_ExtraSteps = SavedSteps();
@@ -115,7 +112,7 @@ void UIManager::GiveExtraSteps(int stepsGiven) {
 }
 
 rb::Routine UIManager::AnimateExtraStep(int toAdd) {
-    const int total = SavedSteps() + toAdd;
+    const int total = AddSaturated(SavedSteps(), toAdd);
     rb::Settings::Current().SetInt(DataStrings::_ExtraSteps, total);
 
     GameController* gc = GameController::Instance();
@@ -127,8 +124,8 @@ rb::Routine UIManager::AnimateExtraStep(int toAdd) {
         rb::Vec2 to = from;
         if (_ExtraPointsText && _ExtraPointsText->rectTransform())
             to = Utilities::RectTransformToScreenSpace(*_ExtraPointsText->rectTransform()).center();
-        rb::Log::Info("hud", "Pos : " + VecText(from));
-        rb::Log::Info("hud", "Target Pos : " + VecText(to));
+        rb::Log::Debug("hud", "Pos : " + VecText(from));
+        rb::Log::Debug("hud", "Target Pos : " + VecText(to));
         if (rb::Text* label = badge->GetComponentInChildren<rb::Text>(true))
             label->SetText("+" + std::to_string(toAdd));
         rb::DOKill(badge->transform(), false);

@@ -4,6 +4,7 @@
 
 #include "core/GameObject.h"
 #include "core/Transform.h"
+#include "input/Input.h"
 #include "physics/Camera.h"
 #include "physics/Rigidbody.h"
 
@@ -156,6 +157,29 @@ void PhysicsSystem::Remove(Camera& c) {
 
 void PhysicsSystem::OnSceneUnload(Scene& /*scene*/) {
     touching.clear();
+}
+
+void PhysicsSystem::OnInput() {
+    // On the desktop the mouse also reports the first finger: one press, one message.
+    Vec3 at;
+    if (Input::GetMouseButtonDown(0)) {
+        at = Input::mousePosition();
+    } else if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) {
+        const Vec2 p = Input::GetTouch(0).position;
+        at = {p.x, p.y, 0};
+    } else {
+        return;
+    }
+    Camera* cam = Camera::main();
+    if (!cam) return;
+    RaycastHit hit;
+    if (!Physics::Raycast(cam->ScreenPointToRay(at), hit, Physics::kInfinity)) return;
+    // Gathered first: a handler may add or remove components.
+    std::vector<Ref<Component>> receivers;
+    for (const std::unique_ptr<Component>& c : hit.collider->gameObject().Components())
+        if (c->isActiveAndEnabled()) receivers.emplace_back(c.get());
+    for (const Ref<Component>& r : receivers)
+        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
 }
 
 void PhysicsSystem::OnFixedStep(float fixedDt) {

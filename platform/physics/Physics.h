@@ -84,6 +84,10 @@ class Physics {
 class PhysicsSystem final : public EngineSystem {
   public:
     int Order() const override { return 100; }
+    // A press that starts on a collider (the primary mouse button or the first finger going down,
+    // once per press) reaches OnMouseDown of every enabled component on the collider's object: the
+    // nearest collider on the main camera's ray through the press, triggers excluded.
+    void OnInput() override;
     void OnFixedStep(float fixedDt) override;
     void OnSceneUnload(Scene& scene) override;
 

@@ -168,7 +168,17 @@ bool AdService::Close() {
     return true;
 }
 
-void AdService::Finish() {
+bool AdService::Dismiss() {
+    if (!IsShowing()) return false;
+    const bool early = !card.closeAvailable;
+    if (early)
+        Log::Info(kLog, card.kind == AdKind::Rewarded ? "rewarded advert closed early: reward forfeited"
+                                                      : "interstitial closed early");
+    Finish(early && card.kind == AdKind::Rewarded);
+    return true;
+}
+
+void AdService::Finish(bool forfeit) {
     // The state is cleared before the completion runs, so that it may ask for the next advert.
     const AdKind kind = card.kind;
     card = AdCard{};
@@ -183,8 +193,9 @@ void AdService::Finish() {
     } else if (kind == AdKind::Rewarded) {
         auto done = std::move(pendingRewarded);
         pendingRewarded = nullptr;
-        const bool rewarded = pendingReward;
+        const bool rewarded = pendingReward && !forfeit;
         if (rewarded) ++stats.rewardsEarned;
+        if (forfeit) ++stats.rewardsForfeited;
         Log::Info(kLog,
                   rewarded ? "rewarded advert closed: reward earned" : "rewarded advert closed: no reward");
         if (done) done(rewarded);

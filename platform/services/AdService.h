@@ -13,8 +13,9 @@
 //
 // The card counts down on the engine's clock: unscaled by default, since an advert runs in real
 // time even over a game paused with a small time scale (countScaledTime makes it count game time).
-// With autoClose (the default, for tests and headless runs) a card closes itself when its time is
-// up; otherwise the close button becomes available then and the UI calls Close(). If the scene
+// With autoClose (the default) a card closes itself when its time is up; otherwise the close button
+// becomes available then and the UI calls Close(). The player may close a card early (Dismiss):
+// an interstitial then simply ends, a rewarded advert ends without its reward. If the scene
 // unloads while a card is shown, the card goes and its completion is dropped (what it would have
 // touched is gone with the scene); a log line says so.
 //
@@ -66,6 +67,7 @@ struct AdStats {
     int rewardedRequests = 0;
     int rewardedShown = 0;
     int rewardsEarned = 0;
+    int rewardsForfeited = 0;
     int completionsDropped = 0;
 };
 
@@ -81,9 +83,13 @@ class AdService final : public EngineSystem {
 
     const AdCard& Card() const { return card; }
     bool IsShowing() const { return card.showing(); }
-    // The card's close button: closes it and runs its completion once the countdown is over.
-    // False when no card is shown or its close button is not available yet.
+    // Closes the card once its countdown is over and runs its completion (a rewarded advert gives
+    // the reward the SDK decided). False when no card is shown or the countdown is not over yet.
     bool Close();
+    // The card's close button, which the player may press at any time: after the countdown it is
+    // Close(); before it, an interstitial closes early (its completion still runs once) and a
+    // rewarded advert closes with its reward forfeited. False when no card is shown.
+    bool Dismiss();
 
     const AdStats& Stats() const { return stats; }
 
@@ -94,7 +100,7 @@ class AdService final : public EngineSystem {
   private:
     double Now() const;
     void Open(AdKind kind, float seconds);
-    void Finish();
+    void Finish(bool forfeit = false);
 
     AdCard card;
     AdStats stats;

@@ -7,6 +7,7 @@
 #include "core/Log.h"
 #include "core/Time.h"
 #include "services/Json.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
@@ -17,7 +18,7 @@ struct State {
     bool warnedUninitialized = false;
     std::filesystem::path dir;
     bool writeFailing = false;
-    std::vector<std::string> lines;
+    RecentRecords<std::string> lines;
 };
 State& S() {
     static State s;
@@ -80,11 +81,14 @@ void Analytics::ProgressionEvent(Status status, const std::string& level) {
                   static_cast<double>(Time::time()));
     std::string line = std::string("{\"event\":\"progression\",\"status\":\"") + StatusName(status) +
                        "\",\"level\":" + JsonQuote(level) + tail;
-    s.lines.push_back(line);
     Log::Info(kLog, line);
     const std::filesystem::path file = OutputFile();
-    if (file.empty()) return;
+    if (file.empty()) {
+        s.lines.Add(std::move(line));
+        return;
+    }
     std::string err = AppendLine(file, line);
+    s.lines.Add(std::move(line));
     if (!err.empty()) {
         if (!s.writeFailing) Log::Error(kLog, "cannot write " + file.string() + ": " + err);
         s.writeFailing = true;
@@ -94,7 +98,11 @@ void Analytics::ProgressionEvent(Status status, const std::string& level) {
 }
 
 const std::vector<std::string>& Analytics::Lines() {
-    return S().lines;
+    return S().lines.Items();
+}
+
+size_t Analytics::LineCount() {
+    return S().lines.Total();
 }
 
 void Analytics::ResetForTests() {

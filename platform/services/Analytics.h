@@ -25,8 +25,10 @@ class Analytics {
 
     static void ProgressionEvent(Status status, const std::string& level);
 
-    // Every line sent since the start (or the last reset), without line ends.
+    // The lines sent lately (at least the last 256), oldest first, without line ends; and how many
+    // since the start (or the last reset).
     static const std::vector<std::string>& Lines();
+    static size_t LineCount();
     static const char* StatusName(Status status);
     static void ResetForTests();
 };

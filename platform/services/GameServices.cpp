@@ -2,14 +2,18 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
 constexpr const char* kLog = "game-services";
 
 struct State {
-    std::vector<GameReport> reports;
+    RecentRecords<GameReport> reports;
+    size_t started = 0;
     int settingsRequests = 0;
+    bool settingsShowing = false;
+    ConsentChoices consent;
 };
 State& S() {
     static State s;
@@ -22,7 +26,8 @@ void GameServices::ReportGameStarted(int level) {
     r.kind = GameReport::Kind::Started;
     r.level = level;
     r.frame = Time::frameCount();
-    S().reports.push_back(r);
+    S().reports.Add(r);
+    ++S().started;
     Log::Info(kLog, "game started, level " + std::to_string(level));
 }
 
@@ -32,18 +37,47 @@ void GameServices::ReportGameFinished(bool won, int score) {
     r.won = won;
     r.score = score;
     r.frame = Time::frameCount();
-    S().reports.push_back(r);
+    S().reports.Add(r);
     Log::Info(kLog,
               std::string("game finished: ") + (won ? "won" : "lost") + ", score " + std::to_string(score));
 }
 
 void GameServices::ShowSettingsScreen() {
     ++S().settingsRequests;
-    Log::Info(kLog, "settings screen requested");
+    S().settingsShowing = true;
+    Log::Info(kLog, "settings screen shown");
+}
+
+bool GameServices::IsSettingsScreenShowing() {
+    return S().settingsShowing;
+}
+
+void GameServices::CloseSettingsScreen() {
+    if (!S().settingsShowing) return;
+    S().settingsShowing = false;
+    Log::Info(kLog, std::string("settings screen closed: personalised adverts ") +
+                        (S().consent.personalisedAds ? "on" : "off") + ", analytics " +
+                        (S().consent.analytics ? "on" : "off"));
+}
+
+const ConsentChoices& GameServices::Consent() {
+    return S().consent;
+}
+
+void GameServices::SetConsent(const ConsentChoices& choices) {
+    S().consent = choices;
 }
 
 const std::vector<GameReport>& GameServices::Reports() {
-    return S().reports;
+    return S().reports.Items();
+}
+
+size_t GameServices::ReportCount() {
+    return S().reports.Total();
+}
+
+size_t GameServices::StartedCount() {
+    return S().started;
 }
 
 int GameServices::SettingsScreenRequests() {

@@ -1,8 +1,10 @@
 #include "services/Haptics.h"
 
+#include <algorithm>
 #include <array>
 
 #include "core/Log.h"
+#include "services/RecentRecords.h"
 
 namespace rb {
 namespace {
@@ -27,7 +29,9 @@ bool Known(int kind) {
 
 struct State {
     Haptics::Backend backend;
-    std::vector<int> played;
+    RecentRecords<int> played;
+    RecentRecords<HapticOneShot> oneShots;
+    RecentRecords<IosHaptic> ios;
 };
 State& S() {
     static State s;
@@ -68,15 +72,61 @@ void Haptics::Play(int kind) {
         Log::Warning(kLog, "unknown haptic kind " + std::to_string(kind) + " ignored");
         return;
     }
-    S().played.push_back(kind);
+    S().played.Add(kind);
     if (S().backend) {
         S().backend(VibratePattern(kind));
         return;
     }
+    if (Log::MinLevel() > LogLevel::Info) return;
     std::string wave;
     for (const HapticSegment& s : Waveform(kind))
         wave += (wave.empty() ? "" : " ") + std::to_string(s.ms) + "/" + std::to_string(s.amplitude);
-    Log::Info(kLog, std::string(KindName(kind)) + " (ms/amplitude: " + wave + ")");
+    Log::Debug(kLog, std::string(KindName(kind)) + " (ms/amplitude: " + wave + ")");
+}
+
+void Haptics::OneShot(long long ms, int amplitude) {
+    const int length = static_cast<int>(std::clamp<long long>(ms, 0, kMaxOneShotMs));
+    S().oneShots.Add({length, amplitude});
+    if (S().backend) {
+        S().backend({length});
+        return;
+    }
+    Log::Debug(kLog, "one shot " + std::to_string(length) + " ms at " +
+                         (amplitude == kDefaultAmplitude ? std::string("the default amplitude")
+                                                         : "amplitude " + std::to_string(amplitude)));
+}
+
+const char* Haptics::IosName(IosHaptic haptic) {
+    switch (haptic) {
+        case IosHaptic::Selection:
+            return "selection";
+        case IosHaptic::ImpactLight:
+            return "impact light";
+        case IosHaptic::ImpactMedium:
+            return "impact medium";
+        case IosHaptic::ImpactHeavy:
+            return "impact heavy";
+        case IosHaptic::NotificationSuccess:
+            return "notification success";
+        case IosHaptic::NotificationWarning:
+            return "notification warning";
+        case IosHaptic::NotificationError:
+            return "notification error";
+    }
+    return "?";
+}
+
+void Haptics::PlayIos(IosHaptic haptic) {
+    S().ios.Add(haptic);
+    Log::Debug(kLog, std::string("iOS ") + IosName(haptic) + " feedback");
+}
+
+const std::vector<HapticOneShot>& Haptics::PlayedOneShots() {
+    return S().oneShots.Items();
+}
+
+const std::vector<IosHaptic>& Haptics::PlayedIos() {
+    return S().ios.Items();
 }
 
 void Haptics::SetBackend(Backend backend) {
@@ -84,7 +134,11 @@ void Haptics::SetBackend(Backend backend) {
 }
 
 const std::vector<int>& Haptics::Played() {
-    return S().played;
+    return S().played.Items();
+}
+
+size_t Haptics::PlayedCount() {
+    return S().played.Total();
 }
 
 void Haptics::ResetForTests() {

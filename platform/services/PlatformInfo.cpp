@@ -1,5 +1,8 @@
 #include "services/PlatformInfo.h"
 
+#if defined(__ANDROID__) && __has_include(<android/api-level.h>)
+#include <android/api-level.h>
+#endif
 #if defined(__APPLE__) && __has_include(<TargetConditionals.h>)
 #include <TargetConditionals.h>
 #endif
@@ -8,6 +11,7 @@ namespace rb {
 namespace {
 struct State {
     std::optional<RuntimePlatform> override;
+    std::optional<int> sdk;
     bool editor = false;
 };
 State& S() {
@@ -48,6 +52,20 @@ const char* PlatformInfo::Name(RuntimePlatform platform) {
             return "Web";
     }
     return "?";
+}
+
+int PlatformInfo::AndroidSdkInt() {
+    if (Current() != RuntimePlatform::Android) return -1;
+    if (S().sdk) return *S().sdk;
+#if defined(__ANDROID__) && __has_include(<android/api-level.h>)
+    return android_get_device_api_level();
+#else
+    return -1;
+#endif
+}
+
+void PlatformInfo::SetAndroidSdkOverride(std::optional<int> sdk) {
+    S().sdk = sdk;
 }
 
 bool PlatformInfo::IsEditor() {

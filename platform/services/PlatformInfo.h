@@ -15,6 +15,11 @@ class PlatformInfo {
     static void SetOverride(std::optional<RuntimePlatform> platform);
     static const char* Name(RuntimePlatform platform);
 
+    // The Android API level (Build.VERSION.SDK_INT), read afresh on each call; -1 off Android.
+    // Tests pretend a level with SetAndroidSdkOverride.
+    static int AndroidSdkInt();
+    static void SetAndroidSdkOverride(std::optional<int> sdk);
+
     static bool IsEditor();
     static void SetEditor(bool editor);
 

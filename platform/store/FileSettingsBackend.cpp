@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "core/Log.h"
+#include "store/DataFile.h"
 #include "store/SettingsFormat.h"
 
 namespace fs = std::filesystem;
@@ -30,32 +31,6 @@ std::string ErrnoText(int err) {
 fs::path FolderOf(const fs::path& file) {
     fs::path dir = file.parent_path();
     return dir.empty() ? fs::path(".") : dir;
-}
-
-// Reads the whole file. Returns 0 on success, otherwise the errno value; tooLarge is set when the
-// file is longer than kMaxFileSize (text then holds only the first part).
-int ReadFile(const fs::path& path, std::string& text, bool& tooLarge) {
-    tooLarge = false;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return errno;
-    char buffer[16384];
-    for (;;) {
-        ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            int err = errno;
-            ::close(fd);
-            return err;
-        }
-        if (n == 0) break;
-        text.append(buffer, static_cast<size_t>(n));
-        if (text.size() > kMaxFileSize) {
-            tooLarge = true;
-            break;
-        }
-    }
-    ::close(fd);
-    return 0;
 }
 
 bool WriteAll(int fd, const std::string& text) {
@@ -79,28 +54,49 @@ std::unique_ptr<FileSettingsBackend> FileSettingsBackend::InFolder(const fs::pat
     return std::make_unique<FileSettingsBackend>(dataDir / kSettingsFileName);
 }
 
-SettingsMap FileSettingsBackend::Load() {
-    RemoveStaleTemporaryFiles();
+SettingsMap FileSettingsBackend::Read(const fs::path& file, std::string& damaged) {
+    damaged.clear();
     std::string text;
-    bool tooLarge = false;
-    int err = ReadFile(file, text, tooLarge);
-    if (err == ENOENT) return {};
-    if (err != 0) {
-        Log::Error("store", "cannot read the settings file " + file.string() + ": " + ErrnoText(err) +
-                                "; starting from defaults");
-        return {};
-    }
-    if (tooLarge) {
-        KeepDamagedFile("it is larger than " + std::to_string(kMaxFileSize) + " bytes");
-        return {};
+    const DataFileResult read = ReadDataFile(file, text, kMaxFileSize);
+    switch (read.status) {
+        case DataFileStatus::Ok:
+            break;
+        case DataFileStatus::Missing:
+            return {};
+        case DataFileStatus::TooLarge:
+            damaged = "it is larger than " + std::to_string(kMaxFileSize) + " bytes";
+            return {};
+        case DataFileStatus::NotAFile:
+        case DataFileStatus::Unreadable:
+            // Not a file the game wrote, or one it cannot open: nothing to keep aside.
+            Log::Error("store", "cannot read the settings file " + file.string() + ": " + read.Reason() +
+                                    "; starting from defaults");
+            return {};
     }
     SettingsParseResult parsed = ParseSettings(text);
     if (!parsed.Ok()) {
-        KeepDamagedFile(parsed.error);
+        damaged = parsed.error;
         return {};
     }
     Log::Debug("store", "loaded " + std::to_string(parsed.values.size()) + " settings from " + file.string());
     return std::move(parsed.values);
+}
+
+SettingsMap FileSettingsBackend::Load() {
+    RemoveStaleTemporaryFiles();
+    std::string damaged;
+    SettingsMap values = Read(file, damaged);
+    if (!damaged.empty()) KeepDamagedFile(damaged);
+    return values;
+}
+
+SettingsMap FileSettingsBackend::LoadReadOnly(const fs::path& file) {
+    std::string damaged;
+    SettingsMap values = Read(file, damaged);
+    if (!damaged.empty())
+        Log::Warning("store", "the settings file " + file.string() + " is damaged (" + damaged +
+                                  "); left as it is, starting from defaults");
+    return values;
 }
 
 void FileSettingsBackend::KeepDamagedFile(const std::string& problem) {

@@ -23,12 +23,17 @@ class FileSettingsBackend : public SettingsBackend {
     static std::unique_ptr<FileSettingsBackend> InFolder(const std::filesystem::path& dataDir);
 
     SettingsMap Load() override;
+    // The values of the settings file without changing anything in its folder: a damaged file is
+    // reported and left where it is, stale temporary files stay. For tools that promise to only read.
+    static SettingsMap LoadReadOnly(const std::filesystem::path& file);
     bool Save(const SettingsMap& values) override;
     std::string Location() const override { return file.string(); }
 
     const std::filesystem::path& File() const { return file; }
 
   private:
+    // Reads and parses the file; `damaged` is set (with the problem) when it holds no usable values.
+    static SettingsMap Read(const std::filesystem::path& file, std::string& damaged);
     void KeepDamagedFile(const std::string& problem);
     void RemoveStaleTemporaryFiles();
 

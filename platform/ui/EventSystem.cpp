@@ -4,6 +4,7 @@
 #include "core/Transform.h"
 #include "input/InputSystem.h"
 #include "ui/Button.h"
+#include "ui/RecyclingScrollView.h"
 
 namespace rb {
 
@@ -35,6 +36,7 @@ void EventSystem::OnInput() {
 
 void EventSystem::CancelPointer(Vec2 screenPos) {
     lastPos = screenPos;
+    EndPress(screenPos);
     SetPressed(nullptr);
     SetHovered(nullptr);
 }
@@ -44,6 +46,8 @@ void EventSystem::OnSceneLoaded(Scene& /*scene*/) {
 }
 
 void EventSystem::OnSceneUnload(Scene& /*scene*/) {
+    dragCandidate = {};
+    held = dragging = false;
     SetPressed(nullptr);
     SetHovered(nullptr);
 }
@@ -70,6 +74,50 @@ Button* EventSystem::ButtonAt(Vec2 screenPos) const {
     return nullptr;
 }
 
+RecyclingScrollView* EventSystem::ScrollViewAt(Vec2 screenPos) const {
+    std::vector<UiHit> hits = RaycastAll(screenPos);
+    if (hits.empty()) return nullptr;
+    for (Transform* t = &hits.front().gameObject->transform(); t; t = t->parent())
+        if (RecyclingScrollView* v = t->gameObject().GetComponent<RecyclingScrollView>();
+            v && v->isActiveAndEnabled())
+            return v;
+    return nullptr;
+}
+
+RecyclingScrollView* EventSystem::draggedView() const {
+    return dragging ? dragCandidate.get() : nullptr;
+}
+
+void EventSystem::BeginPress(Vec2 screenPos) {
+    held = true;
+    dragging = false;
+    pressPos = screenPos;
+    dragCandidate = Ref<RecyclingScrollView>(ScrollViewAt(screenPos));
+}
+
+void EventSystem::TrackDrag(Vec2 screenPos) {
+    RecyclingScrollView* view = dragCandidate.get();
+    if (!view) return;
+    if (!dragging) {
+        const Vec2 d = screenPos - pressPos;
+        if (d.x * d.x + d.y * d.y <= kDragThreshold * kDragThreshold) return;
+        dragging = true;
+        // A drag is not a tap: the button it started on will not click.
+        SetPressed(nullptr);
+        view->BeginDrag(pressPos);
+    }
+    view->Drag(screenPos);
+}
+
+bool EventSystem::EndPress(Vec2 screenPos) {
+    if (held) TrackDrag(screenPos);
+    const bool wasDrag = dragging;
+    if (RecyclingScrollView* view = dragCandidate.get(); view && dragging) view->EndDrag(screenPos);
+    dragCandidate = {};
+    held = dragging = false;
+    return wasDrag;
+}
+
 void EventSystem::SetPressed(Button* b) {
     if (Button* old = pressed.get(); old && old != b) old->pointer.down = false;
     pressed = Ref<Button>(b);
@@ -86,11 +134,17 @@ void EventSystem::ProcessPointer(bool down, bool up, Vec2 screenPos) {
     lastPos = screenPos;
     Button* under = ButtonAt(screenPos);
     SetHovered(under);
-    if (down) SetPressed(under);
+    if (down) {
+        SetPressed(under);
+        BeginPress(screenPos);
+    } else if (held && !up) {
+        TrackDrag(screenPos);
+    }
     if (up) {
+        const bool wasDrag = EndPress(screenPos);
         Ref<Button> clicked = pressed;
         SetPressed(nullptr);
-        if (clicked && clicked.get() == under) clicked->OnPointerClick();
+        if (!wasDrag && clicked && clicked.get() == under) clicked->OnPointerClick();
     }
 }
 

@@ -9,9 +9,12 @@
 // finger is down; a canceled touch clicks nothing) once the input system exists. Headless code and
 // tests may instead call ProcessPointer(down, up, position) themselves: `down` and `up` are the press
 // and release edges of the primary pointer, `position` its screen position in pixels (origin
-// bottom-left); a press and a release in one call are a tap. SetReadsInput(false) stops the frame
-// from reading rb::Input. It runs after the input system in the input phase, so click listeners run
-// before any component's Update of the frame.
+// bottom-left); a press and a release in one call are a tap.
+// Drags: a press over a RecyclingScrollView (the front-most graphic under the pointer is the view's
+// or one of its rows') that then moves more than kDragThreshold pixels becomes a drag of that view:
+// the press no longer clicks any button, the view follows the pointer until the release. SetReadsInput(false)
+// stops the frame from reading rb::Input. It runs after the input system in the input phase, so click
+// listeners run before any component's Update of the frame.
 #include <vector>
 
 #include "core/Engine.h"
@@ -21,6 +24,7 @@
 namespace rb {
 
 class Button;
+class RecyclingScrollView;
 
 class EventSystem final : public EngineSystem {
   public:
@@ -59,14 +63,29 @@ class EventSystem final : public EngineSystem {
 
     // The button that would receive a press at `screenPos`, or nullptr.
     Button* ButtonAt(Vec2 screenPos) const;
+    // The scroll view that a drag starting at `screenPos` would move, or nullptr.
+    RecyclingScrollView* ScrollViewAt(Vec2 screenPos) const;
+    // The view being dragged, or nullptr.
+    RecyclingScrollView* draggedView() const;
+
+    // Pixels a held pointer must move before a press over a scroll view becomes a drag.
+    static constexpr float kDragThreshold = 10;
 
   private:
     void SetPressed(Button* b);
     void SetHovered(Button* b);
+    // The drag side of a press: its start, each move while held, its end (true when it was a drag).
+    void BeginPress(Vec2 screenPos);
+    void TrackDrag(Vec2 screenPos);
+    bool EndPress(Vec2 screenPos);
 
     Ref<Button> pressed;
     Ref<Button> hovered;
     Vec2 lastPos;
+    Ref<RecyclingScrollView> dragCandidate;
+    Vec2 pressPos;
+    bool held = false;
+    bool dragging = false;
     bool fromInput = true;
     bool layoutEveryFrame = true;
     bool laidOut = false;  // since the last scene load

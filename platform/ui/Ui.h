@@ -8,5 +8,6 @@
 #include "ui/Image.h"
 #include "ui/Rect.h"
 #include "ui/RectTransform.h"
+#include "ui/ShowWhile.h"
 #include "ui/Text.h"
 #include "ui/UiDrawList.h"

@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "game/levels/LevelLoader.h"
+#include "store/DataFile.h"
 
 namespace fs = std::filesystem;
 
@@ -49,18 +49,24 @@ std::string TrimmedGameData::Make(const fs::path& gameData, int level) {
     std::error_code ec;
     const fs::path source = fs::absolute(gameData, ec);
     const fs::path listFile = LevelLoader::ListFileIn(source);
-    std::ifstream in(listFile, std::ios::binary);
-    if (!in) return "cannot read the level list " + listFile.string();
-    std::ostringstream text;
-    text << in.rdbuf();
-    nlohmann::json list = nlohmann::json::parse(text.str(), nullptr, false);
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(listFile, text);
+    if (!read.Ok()) return listFile.string() + ": cannot be read (" + read.Reason() + ")";
+    nlohmann::json list = nlohmann::json::parse(text, nullptr, false);
     if (list.is_discarded() || !list.is_object() || !list.contains("levels") || !list["levels"].is_array() ||
         list["levels"].empty())
         // The scene's own loader gives the precise message; let it.
         return "";
     const nlohmann::json& levels = list["levels"];
-    for (const nlohmann::json& l : levels)
-        if (!l.is_string()) return "";
+    for (size_t i = 0; i < levels.size(); ++i) {
+        if (!levels[i].is_string()) return "";
+        // Checked before anything is made: an entry outside the list's folder would have the copy
+        // below create folders and links outside its own temporary folder.
+        const std::string name = levels[i].get<std::string>();
+        if (!LevelLoader::IsPathInsideFolder(name))
+            return listFile.string() + ": levels[" + std::to_string(i) + "]: \"" + name +
+                   "\" must name a file inside the list's folder (no absolute path, no \"..\")";
+    }
 
     fs::path base = fs::temp_directory_path(ec);
     if (ec) base = "/tmp";

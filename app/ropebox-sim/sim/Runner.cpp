@@ -9,6 +9,7 @@
 #include "game/ui/Utilities.h"
 #include "physics/Screen.h"
 #include "services/AdService.h"
+#include "services/RatePrompt.h"
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "sim/StateDump.h"
@@ -19,9 +20,6 @@
 
 namespace sim {
 namespace {
-
-// Frames a wait may take at most, whatever the time scale, so that a script can never hang.
-constexpr long kMaxFramesPerWait = 2'000'000;
 
 std::string Seconds(double s) {
     std::ostringstream o;
@@ -65,6 +63,15 @@ class Run {
                 return Ads(c);
             case CommandKind::Start:
                 return Start();
+            case CommandKind::Loader: {
+                std::string error = harness.LoadLoader();
+                if (!error.empty()) return Bad("loader: " + error);
+                harness.Frame();
+                return Trace("the loader scene is up");
+            }
+            case CommandKind::RatePrompt:
+                rb::RatePrompt::SetHeadless(c.word == "none");
+                return Trace(c.word == "show" ? "the rate prompt shows when asked for" : "no rate prompt");
             case CommandKind::Draw:
                 return Draw(c);
             case CommandKind::Down:
@@ -117,7 +124,7 @@ class Run {
         for (;;) {
             GameController* gc = harness.Controller();
             if (gc && harness.MatchStarted() && gc->_Turn == DrawTurn::Player) break;
-            if (harness.Time() - t0 >= kStartLimitSeconds || ++frames > kMaxFramesPerWait)
+            if (harness.Time() - t0 >= kStartLimitSeconds || ++frames > options.maxFramesPerCommand)
                 return Bad("start: the match did not start within " + Seconds(kStartLimitSeconds) +
                            " game seconds (" +
                            (gc ? "the level start never gave the player a turn" : "no match controller") +
@@ -127,13 +134,24 @@ class Run {
         return Trace("match started at " + Seconds(harness.Time()) + " s");
     }
 
+    // Why a wait of `seconds` from `t0` stopped at the frame limit: time that stands still, or a wait
+    // longer than the limit allows at this time scale.
+    std::string FrameLimitReached(const char* command, double t0, double seconds) const {
+        const double ran = harness.Time() - t0;
+        const std::string scale = Seconds(harness.engine().Clock().timeScale);
+        if (ran <= 0) return std::string(command) + ": game time does not advance (time scale " + scale + ")";
+        return std::string(command) + ": stopped after " + std::to_string(options.maxFramesPerCommand) +
+               " frames, " + Seconds(ran) + " of the " + Seconds(seconds) +
+               " game seconds asked for (time scale " + scale + "): one command runs at most " +
+               std::to_string(options.maxFramesPerCommand) + " frames";
+    }
+
     int Wait(double seconds) {
-        const double target = harness.Time() + seconds;
+        const double t0 = harness.Time();
+        const double target = t0 + seconds;
         long frames = 0;
         while (harness.Time() + 1e-9 < target) {
-            if (++frames > kMaxFramesPerWait)
-                return Bad("wait: game time does not advance (time scale " +
-                           Seconds(harness.engine().Clock().timeScale) + ")");
+            if (++frames > options.maxFramesPerCommand) return Bad(FrameLimitReached("wait", t0, seconds));
             harness.Frame();
         }
         return Trace("now at " + Seconds(harness.Time()) + " s");
@@ -186,9 +204,13 @@ class Run {
             if (c.target != UntilTarget::Over && harness.MatchStarted() && !harness.InGameplay())
                 return Failed(std::string("until ") + TargetName(c.target) + ": the level ended first (" +
                               Situation() + ")");
-            if (harness.Time() - t0 >= c.seconds || ++frames > kMaxFramesPerWait)
+            if (harness.Time() - t0 >= c.seconds)
                 return Failed(std::string("until ") + TargetName(c.target) + ": not reached within " +
                               Seconds(c.seconds) + " game seconds (" + Situation() + ")");
+            if (++frames > options.maxFramesPerCommand)
+                return Failed(
+                    FrameLimitReached((std::string("until ") + TargetName(c.target)).c_str(), t0, c.seconds) +
+                    " (" + Situation() + ")");
             harness.Frame();
         }
         return Trace(std::string("reached at ") + Seconds(harness.Time()) + " s");
@@ -225,7 +247,7 @@ class Run {
         const double t0 = harness.Time();
         long frames = 0;
         while (!ignored && harness.PlayerRopePending()) {
-            if (harness.Time() - t0 >= kRopeSettleLimitSeconds || ++frames > kMaxFramesPerWait)
+            if (harness.Time() - t0 >= kRopeSettleLimitSeconds || ++frames > options.maxFramesPerCommand)
                 return Bad("draw: the released rope was not counted within " +
                            Seconds(kRopeSettleLimitSeconds) + " game seconds");
             harness.Frame();

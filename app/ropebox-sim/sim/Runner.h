@@ -17,6 +17,9 @@ enum ExitCode { kExitOk = 0, kExitFailed = 1, kExitBadScript = 2 };
 struct RunOptions {
     // Writes a line per command (what it did) to `err`.
     bool trace = false;
+    // Frames one command may run at most, whatever the time scale, so that a script can never hang
+    // (two million: 33333 game seconds at the normal scale).
+    long maxFramesPerCommand = 2'000'000;
 };
 
 // Limits of the waits that are not the script's own.

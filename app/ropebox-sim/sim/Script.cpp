@@ -12,6 +12,7 @@
 #include "game/levels/DataStrings.h"
 #include "services/AdService.h"
 #include "sim/Numbers.h"
+#include "store/DataFile.h"
 
 namespace sim {
 namespace {
@@ -31,6 +32,8 @@ const CommandInfo kCommands[] = {
     {"ads", CommandKind::Ads,
      "ads interstitial none|show, ads rewarded ready|unready, ads reward earned|declined", false},
     {"start", CommandKind::Start, "start", false},
+    {"loader", CommandKind::Loader, "loader", false},
+    {"rateprompt", CommandKind::RatePrompt, "rateprompt show|none", false},
     {"draw", CommandKind::Draw, "draw I J", true},
     {"down", CommandKind::Down, "down X Y", true},
     {"drag", CommandKind::Drag, "drag X Y", true},
@@ -215,8 +218,15 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                 break;
             }
             case CommandKind::Start:
+            case CommandKind::Loader:
                 if (args != 0) return wrongCount();
                 started = true;
+                break;
+            case CommandKind::RatePrompt:
+                if (args != 1) return wrongCount();
+                if (w[1] != "show" && w[1] != "none")
+                    return fail("rateprompt: \"" + w[1] + "\" is not show or none");
+                cmd.word = w[1];
                 break;
             case CommandKind::Draw: {
                 if (args != 2) return wrongCount();
@@ -289,22 +299,15 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
 }
 
 ParseResult LoadScript(const std::string& path) {
-    std::error_code ec;
-    const bool isFile = std::filesystem::is_regular_file(path, ec);
-    std::ifstream in;
-    if (isFile) in.open(path, std::ios::binary);
-    if (!isFile || !in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(path, text);
+    if (!read.Ok()) {
         ParseResult r;
         r.script.file = path;
-        const std::string why = !std::filesystem::exists(path, ec) ? "no such file"
-                                : !isFile                          ? "not a file"
-                                                                   : std::strerror(errno);
-        r.error = ScriptError{path, 0, "cannot read the script: " + why};
+        r.error = ScriptError{path, 0, "cannot read the script: " + read.Reason()};
         return r;
     }
-    std::ostringstream buf;
-    buf << in.rdbuf();
-    return ParseScript(path, buf.str());
+    return ParseScript(path, text);
 }
 
 }  // namespace sim

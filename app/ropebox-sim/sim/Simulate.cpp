@@ -288,6 +288,7 @@ class Match {
         UIManager* hud = harness.Hud();
         if (!hud) return false;
         if (Shown(hud->_ExtraPointsTutPanel) && Click("ExtraPointsTutOk")) return true;
+        if (Shown(hud->_ExtraStepsADPanel) && Click("ExtraStepsNoThanksBtn")) return true;
         if (Shown(hud->_ExtraPointsADPanel) && Click("GiveNormalPoints")) return true;
         return false;
     }

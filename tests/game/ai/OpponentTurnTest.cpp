@@ -3,9 +3,12 @@
 // scripted tutorial reply, chains made of the opponent's link pieces, and a board with nothing left.
 #include <gtest/gtest.h>
 
+#include "game/rope/ChainLinkInstances.h"
+
 #include <cmath>
 
 #include "OpponentScene.h"
+#include "game/rope/ChainLinkInstances.h"
 #include "game/rope/CustomChainGenerator.h"
 #include "render/MeshRenderer.h"
 #include "rope/Rope.h"
@@ -296,12 +299,17 @@ TEST_F(OpponentTurn, OpponentChainsUseTheOpponentsLinkPieces) {
     EXPECT_EQ(chain->_CustomChainRenderer->linkScale, Vec3(0.3f, 0.3f, 0.6f));
     EXPECT_EQ(chain->_StrandRopeMeshRend, nullptr);
     engine.Frame(kDt);
-    const auto& links = chain->_CustomChainRenderer->linkInstances();
-    ASSERT_FALSE(links.empty());
-    for (const rb::Ref<rb::GameObject>& link : links) {
-        ASSERT_TRUE(link);
-        EXPECT_NE(link->name.find("EnemyLink"), std::string::npos);
-    }
+    // The links are drawn as instances of the opponent's piece: its mesh and its material.
+    ASSERT_NE(chain->_LinkInstances, nullptr);
+    const auto& parts = chain->_LinkInstances->parts();
+    ASSERT_EQ(parts.size(), 1u);
+    const rb::MeshRenderer& enemyMesh = *enemyLink.GetComponent<rb::MeshRenderer>();
+    EXPECT_EQ(parts[0]->mesh, enemyMesh.mesh);
+    EXPECT_EQ(parts[0]->sharedMaterial, enemyMesh.sharedMaterial);
+    EXPECT_TRUE(parts[0]->visible);
+    EXPECT_EQ(parts[0]->instances().size(), chain->_CustomChainRenderer->Links().size());
+    EXPECT_FALSE(parts[0]->instances().empty());
+    EXPECT_TRUE(chain->_CustomChainRenderer->linkInstances().empty()) << "no object per link";
     EXPECT_EQ(gc()._CustomChainLinkPieces.size(), 1u);
     EXPECT_EQ(gc()._CustomChainLinkPieces[0], &playerLink);
 }

@@ -1,9 +1,12 @@
 // Whole matches and the turn rules, on the shipped levels, driven through UpdateRopeStats.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "MatchFixture.h"
 #include "game/board/Multiplier.h"
 #include "game/board/UserAppreciation.h"
+#include "game/ui/CoinRewards.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 
@@ -104,7 +107,13 @@ TEST_F(MatchTest, WonMatchOnTheFirstLevel) {
     ASSERT_EQ(AnalyticsLines().size(), 2u);
     EXPECT_NE(AnalyticsLines()[1].find("\"status\":\"Complete\""), std::string::npos);
     EXPECT_NE(AnalyticsLines()[1].find("\"level\":\"1\""), std::string::npos);
-    EXPECT_EQ(rb::Haptics::Played().back(), rb::Haptics::kSuccess);
+    // The success haptic, then only the light taps of the won level's coins as they fly.
+    const std::vector<int>& played = rb::Haptics::Played();
+    const auto success = std::find(played.rbegin(), played.rend(), rb::Haptics::kSuccess);
+    ASSERT_NE(success, played.rend());
+    ASSERT_NE(CoinRewards::Instance(), nullptr);
+    EXPECT_EQ(std::distance(played.rbegin(), success), CoinRewards::Instance()->WinReward());
+    for (auto it = played.rbegin(); it != success; ++it) EXPECT_EQ(*it, rb::Haptics::kLightImpact);
     EXPECT_LT(Saved().GetInt(DataStrings::_Rank, 1000), 1000);
 
     // Continue: the next level number is saved and the scene comes back on level 2.

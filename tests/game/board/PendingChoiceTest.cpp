@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The third capturing move opens the extra-steps tutorial, which gives one step.
         OfferCase{"Tutorial", false, 2, "ExtraPointsTutOk", 1},
-        // The fifth opens the advert offer on the same panel; two steps are taken for an advert.
+        // The fifth opens the steps offer on its own panel; two steps are taken for an advert.
         OfferCase{"DoubledSteps", true, 4, "DoubleExtraStepsBtn", 2}),
     [](const ::testing::TestParamInfo<OfferCase>& info) { return std::string(info.param.name); });
 

@@ -77,7 +77,7 @@ class StreakTest : public TouchFixture {
     }
     StatsManager& stats() { return *StatsManager::Instance(); }
     bool TutorialPanel() { return Active(hud()._ExtraPointsTutPanel); }
-    bool AdPanel() { return Active(hud()._ExtraPointsADPanel); }
+    bool AdPanel() { return Active(hud()._ExtraStepsADPanel); }
 };
 
 TEST_F(StreakTest, EachCapturingRopeAddsOneHoweverManyAreasItCloses) {
@@ -134,7 +134,7 @@ TEST_F(StreakTest, TheOffersComeAtTheThirdAndFifthCapturingMoveOnly) {
     Capture(4);
     EXPECT_TRUE(AdPanel());
     EXPECT_FALSE(TutorialPanel());
-    hud()._ExtraPointsADPanel->SetActive(false);
+    hud()._ExtraStepsADPanel->SetActive(false);
     Capture(5);
     EXPECT_FALSE(AdPanel());
     EXPECT_EQ(stats()._ExtraSteps, 1);

@@ -122,6 +122,7 @@ class UndoInvariantTest : public TouchFixture {
             }
             // Offers that a streak brings up cover the board until the player closes them.
             if (Active(hud()._ExtraPointsTutPanel)) Tap(ButtonNamed("ExtraPointsTutOk"));
+            if (Active(hud()._ExtraStepsADPanel)) Tap(ButtonNamed("ExtraStepsNoThanksBtn"));
             if (Active(hud()._ExtraPointsADPanel)) Tap(ButtonNamed("NoThanksBtn"));
             const int roll = static_cast<int>(pick() % 100);
             if (roll < 10 && undos < maxUndos) {

@@ -391,6 +391,7 @@ TEST_F(TouchFixture, ALevelIsPlayedToItsEndByTouchesAlone) {
         }
         // Offers that a streak brings up cover the board until the player closes them.
         if (Active(hud()._ExtraPointsTutPanel)) Tap(ButtonNamed("ExtraPointsTutOk"));
+        if (Active(hud()._ExtraStepsADPanel)) Tap(ButtonNamed("ExtraStepsNoThanksBtn"));
         if (Active(hud()._ExtraPointsADPanel)) Tap(ButtonNamed("NoThanksBtn"));
         if (!armed && undone) {
             Tap(hud()._ExtraStepsBtn);

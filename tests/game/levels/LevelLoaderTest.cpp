@@ -6,6 +6,8 @@
 #include <fstream>
 #include <functional>
 
+#include <sys/stat.h>
+
 #include "LevelTestData.h"
 #include "core/Core.h"
 #include "game/board/CaptureArea.h"
@@ -258,6 +260,83 @@ TEST_F(LevelLoaderTest, TextThatIsNotJsonIsRejected) {
     EXPECT_EQ(r.error.rfind("data/levels/broken.json: not valid JSON", 0), 0u) << r.error;
 }
 
+// Faults the JSON object cannot carry: numbers as they stand in the text. `edit` puts "@@" where
+// `raw` goes.
+struct BadNumber {
+    const char* what;
+    std::function<void(json&)> edit;
+    const char* raw;
+    const char* message;  // expected after "bad.json: "
+};
+
+TEST_F(LevelLoaderTest, NumbersPastWhatTheFieldCanHoldAreRejectedWithTheirField) {
+    const BadNumber cases[] = {
+        {"too large for a double", [](json& j) { j["_AIDifficulty"] = "@@"; }, "1e400",
+         "_AIDifficulty: number out of range (1e400)"},
+        {"too small for a double", [](json& j) { j["poles"][1][0] = "@@"; }, "-1e400",
+         "poles[1][0]: number out of range (-1e400)"},
+        {"too large for a float", [](json& j) { j["_DistanceBWPoints"] = "@@"; }, "1e300",
+         "_DistanceBWPoints: number out of range"},
+        {"unsigned past the signed range",
+         [](json& j) {
+             j["areas"][0]["_HasMultiplier"] = true;
+             j["areas"][0]["_MultiVal"] = "@@";
+         },
+         "18446744073709551615", "areas[0]._MultiVal: number out of range"},
+        {"corner index past the signed range",
+         [](json& j) {
+             Listed(j);
+             j["areas"][0]["_AdjacentPoles"][2] = "@@";
+         },
+         "9223372036854775808", "areas[0]._AdjacentPoles[2]: number out of range"},
+        {"syntax error inside a field", [](json& j) { j["Tutorial"]["position"] = "@@"; }, "[0, 1,, 2]",
+         "not valid JSON (byte"},
+    };
+    for (const BadNumber& c : cases) {
+        json j = OneBoxLevel();
+        c.edit(j);
+        std::string text = j.dump();
+        text.replace(text.find("\"@@\""), 4, c.raw);
+        LevelLoadResult r = LevelLoader::LoadLevelText(scene, "bad.json", text);
+        EXPECT_EQ(r.error.rfind(std::string("bad.json: ") + c.message, 0), 0u) << c.what << ": " << r.error;
+    }
+}
+
+TEST_F(LevelLoaderTest, AnAreaListedTwiceIsRejected) {
+    json j = OneBoxLevel();
+    j["areas"].push_back(j["areas"][0]);
+    EXPECT_EQ(LevelLoader::LoadLevelText(scene, "bad.json", j.dump()).error,
+              "bad.json: areas[1]: the same area as areas[0] (the same corners)");
+    // Listed corners in another order are the same area too.
+    Listed(j);
+    j["areas"][1]["_AdjacentPoles"] = json::array({3, 1, 2, 0});
+    EXPECT_EQ(LevelLoader::LoadLevelText(scene, "bad.json", j.dump()).error,
+              "bad.json: areas[1]: the same area as areas[0] (the same corners)");
+}
+
+TEST_F(LevelLoaderTest, ALayoutWhoseAreasPromiseMoreThanAScoreCanHoldIsRejected) {
+    // An 11 x 11 board of areas worth a million each: 121 million points, past kMaxLevelScore.
+    json j = PlainOneBoxLevel();
+    j["poles"] = json::array();
+    j["areas"] = json::array();
+    const int n = 11;
+    for (int z = 0; z <= n; ++z)
+        for (int x = 0; x <= n; ++x) j["poles"].push_back({x * 3, 0, z * 3});
+    for (int z = 0; z < n; ++z)
+        for (int x = 0; x < n; ++x)
+            j["areas"].push_back({{"position", {x * 3 + 1.5, 0, z * 3 + 1.5}},
+                                  {"_HasMultiplier", true},
+                                  {"_MultiVal", 1000000}});
+    LevelLoadResult r = LevelLoader::LoadLevelText(scene, "big.json", j.dump());
+    EXPECT_EQ(r.error.rfind("big.json: areas[", 0), 0u) << r.error;
+    EXPECT_NE(r.error.find("._MultiVal: the areas' values add up to more than 100000000 points"),
+              std::string::npos)
+        << r.error;
+    // The same board at ordinary values loads.
+    for (json& a : j["areas"]) a["_MultiVal"] = 3;
+    EXPECT_TRUE(LevelLoader::LoadLevelText(scene, "big.json", j.dump()).Ok());
+}
+
 TEST_F(LevelLoaderTest, MissingFileIsRejected) {
     LevelLoadResult r = LevelLoader::LoadLevelFile(scene, "/nonexistent/level99.json");
     EXPECT_EQ(r.error, "/nonexistent/level99.json: cannot be read");
@@ -390,6 +469,39 @@ TEST_F(LevelListTest, BadListsAreRejectedAndLeaveNoTemplates) {
         }
     LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "nothing.json");
     EXPECT_EQ(r.error, (dir / "nothing.json").string() + ": cannot be read");
+}
+
+TEST_F(LevelListTest, EntriesOutsideTheFolderAndFilesThatAreNotFilesAreRefused) {
+    Write("tut.json", OneBoxLevel("T").dump());
+    std::filesystem::create_directories(dir / "sub");
+    Write("sub/p.json", PlainOneBoxLevel("P").dump());
+    ASSERT_EQ(::mkfifo((dir / "pipe.json").c_str(), 0600), 0);
+    const std::string list = (dir / "levels.json").string();
+    const BadList cases[] = {
+        {"absolute path", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "/etc/passwd"]})",
+         list + ": levels[1]: \"/etc/passwd\" must name a file inside the list's folder"},
+        {"climbs out", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "sub/../../x.json"]})",
+         list + ": levels[1]: \"sub/../../x.json\" must name a file inside the list's folder"},
+        // A device would be read for ever, a FIFO would block the start.
+        {"a device", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "../../../dev/zero"]})",
+         list + ": levels[1]: \"../../../dev/zero\" must name a file inside"},
+        {"a FIFO", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "pipe.json"]})",
+         (dir / "pipe.json").string() + ": cannot be read (not a file; listed as levels[1])"},
+        {"a folder", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "sub"]})",
+         (dir / "sub").string() + ": cannot be read (not a file; listed as levels[1])"},
+        {"a difficulty past a float", R"({"_AIDifficultyOnRepitition": 1e300, "levels": ["tut.json"]})",
+         list + ": _AIDifficultyOnRepitition: number out of range"},
+        {"a difficulty past a double", R"({"_AIDifficultyOnRepitition": -1e400, "levels": ["tut.json"]})",
+         list + ": _AIDifficultyOnRepitition: number out of range (-1e400)"},
+    };
+    for (const BadList& c : cases) {
+        Write("levels.json", c.list);
+        LevelListResult r = LevelLoader::LoadLevelList(scene, dir / "levels.json");
+        EXPECT_EQ(r.error.rfind(c.message, 0), 0u) << c.what << ": " << r.error;
+    }
+    // A file in a subfolder is inside.
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["tut.json", "sub/p.json"]})");
+    EXPECT_TRUE(LevelLoader::LoadLevelList(scene, dir / "levels.json").Ok());
 }
 
 }  // namespace

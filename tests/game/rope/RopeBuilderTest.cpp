@@ -11,6 +11,7 @@
 #include "core/Core.h"
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
+#include "game/rope/ChainLinkInstances.h"
 #include "game/rope/CustomChainGenerator.h"
 #include "game/rope/CustomRodGenerator.h"
 #include "game/rope/CustomRopeGenerator.h"
@@ -216,14 +217,54 @@ TEST_F(RopeBuilderTest, ChainBuilderTakesTheMatchLinkScaleAndPiecesAndHasNoMeshR
     EXPECT_EQ(gen._StrandRopeMeshRend, nullptr);
     EXPECT_EQ(gen.gameObject().GetComponent<rb::MeshRenderer>(), nullptr);
 
-    // The links are copies of the player's piece, under the chain.
+    // The links are instances of the player's piece, drawn without an object per link.
     engine.Frame(kDt);
-    const auto& links = gen._CustomChainRenderer->linkInstances();
-    ASSERT_FALSE(links.empty());
-    for (const rb::Ref<rb::GameObject>& link : links) {
-        ASSERT_TRUE(link);
-        EXPECT_NE(link->name.find("PlayerLink"), std::string::npos);
-        EXPECT_EQ(link->transform().parent(), &gen.transform());
+    EXPECT_TRUE(gen._CustomChainRenderer->linkInstances().empty());
+    ASSERT_NE(gen._LinkInstances, nullptr);
+    ASSERT_EQ(gen._LinkInstances->parts().size(), 1u);
+    const rb::MeshInstances& drawn = *gen._LinkInstances->parts()[0];
+    EXPECT_EQ(drawn.mesh, gc->_CustomChainLinkPieces[0]->GetComponent<rb::MeshRenderer>()->mesh);
+    EXPECT_EQ(drawn.instances().size(), gen._CustomChainRenderer->Links().size());
+}
+
+// The instanced links stand exactly where copies of the piece would: a piece whose mesh is on a
+// moved, turned and scaled child, on a chain that hangs (so every link has its own pose), drawn
+// both ways on one rope. The pieces can change after the chain is made, as the opponent's do.
+TEST_F(RopeBuilderTest, InstancedChainLinksStandWhereLinkObjectsWould) {
+    rb::GameObject& piece = scene().CreateTemplate("OffsetLink");
+    rb::GameObject& part = scene().CreateGameObject("Part", &piece.transform());
+    part.transform().SetLocalPosition({0.2f, 0.1f, 0});
+    part.transform().SetLocalEulerAngles({0, 0, 90});
+    part.transform().SetLocalScale({1, 2, 1});
+    rb::MeshRenderer& partMesh = part.AddComponent<rb::MeshRenderer>();
+    partMesh.SetPrimitive(rb::PrimitiveType::Cube);
+    partMesh.color = rb::Color(1, 0.5f, 0.25f);
+
+    CustomChainGenerator& gen =
+        static_cast<CustomChainGenerator&>(Make(Builder::Chain, &Pole({0, 2, 0}), &Pole({2, 2, 1})));
+    for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+    gen._CustomChainRenderer->linkPieces = {&piece};
+    rb::RopeChainRenderer& objects = *gen._ChainRenderer;
+    objects.linkPieces = {&piece};
+    objects.linkScale = gen._CustomChainRenderer->linkScale;
+    objects.twistAnchor = gen._CustomChainRenderer->twistAnchor;
+    objects.sectionTwist = gen._CustomChainRenderer->sectionTwist;
+    engine.Frame(kDt);
+
+    const auto& links = objects.linkInstances();
+    ASSERT_GT(links.size(), 3u);
+    const rb::MeshInstances& drawn = *gen._LinkInstances->parts()[0];
+    ASSERT_TRUE(drawn.visible);
+    EXPECT_EQ(drawn.mesh, partMesh.mesh);
+    ASSERT_EQ(drawn.instances().size(), links.size());
+    const rb::Mat4 world = gen.transform().localToWorldMatrix();
+    for (size_t k = 0; k < links.size(); ++k) {
+        SCOPED_TRACE("link " + std::to_string(k));
+        const rb::Mat4 expected = links[k]->transform().Children()[0]->localToWorldMatrix();
+        const rb::Mat4 got = world * drawn.instances()[k].localMatrix;
+        for (int r = 0; r < 4; ++r)
+            for (int c = 0; c < 4; ++c) EXPECT_NEAR(got.m[r][c], expected.m[r][c], 1e-4f) << r << "," << c;
+        EXPECT_EQ(drawn.instances()[k].color, partMesh.color);
     }
 }
 

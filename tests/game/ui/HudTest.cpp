@@ -7,6 +7,7 @@
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
+#include "ui/UiDrawList.h"
 
 namespace {
 
@@ -88,6 +89,46 @@ TEST_F(HudTest, UndoTutorialAppearsOnceTheOpponentHasScored) {
     ASSERT_EQ(gc()._Turn, DrawTurn::Player);
     EXPECT_TRUE(Active(hud()._UndoTutorial));
     EXPECT_TRUE(Active(hud()._UndoTutBG));
+}
+
+// Where in the draw order an object's own picture is drawn (later is on top); -1 when not drawn.
+int DrawIndex(rb::Scene& scene, const rb::GameObject* go) {
+    const rb::UiDrawList list = rb::UiDrawList::Collect(scene);
+    for (size_t i = 0; i < list.items.size(); ++i)
+        if (list.items[i].gameObject == go) return static_cast<int>(i);
+    return -1;
+}
+
+TEST_F(HudTest, TheUndoTutorialDimsEverythingButTheUndoButton) {
+    StartLevel(1);
+    PlayLines({{1, 2}, {1, 4}, {2, 5}, {4, 5}, {2, 3}});
+    ASSERT_TRUE(Active(hud()._UndoTutBG));
+    const int dim = DrawIndex(engine.ActiveScene(), hud()._UndoTutBG);
+    ASSERT_GE(dim, 0);
+    EXPECT_GT(DrawIndex(engine.ActiveScene(), &hud()._UndoAdBtn->gameObject()), dim);
+    // The rest of the HUD stays under it.
+    EXPECT_LT(DrawIndex(engine.ActiveScene(), &hud()._UserScoreText->gameObject()), dim);
+}
+
+TEST_F(HudTest, TheExtraStepsLabelsFollowTheStockAndLeaveWithTheLevel) {
+    Saved().SetInt(DataStrings::_ExtraSteps, 1);
+    StartLevel(1);
+    ASSERT_TRUE(Active(hud()._ExtraStepsPanel));
+    hud().ActivateExtraStep();
+    EXPECT_EQ(hud()._ExtraStepsCount->text(), "+0");
+    EXPECT_EQ(hud()._ExtraPointsText->text(), "+0");
+
+    // With a step left in stock, the group shows until the level is won.
+    Saved().SetInt(DataStrings::_ExtraSteps, 1);
+    StartLevel(1);
+    ASSERT_TRUE(Active(hud()._ExtraStepsPanel));
+    PlayLevelOneToAWin();
+    RunSeconds(5);
+    ASSERT_TRUE(Active(hud()._LevelCompletePanel));
+    EXPECT_FALSE(Active(hud()._ExtraStepsPanel));
+    // No half of the turn indicator ("TURN") is left over the won panel.
+    ASSERT_NE(gc()._TurnIndicatorText->transform().parent(), nullptr);
+    EXPECT_FALSE(gc()._TurnIndicatorText->transform().parent()->gameObject().activeInHierarchy());
 }
 
 struct UndoCountCase {
@@ -219,9 +260,9 @@ TEST_F(HudTest, NamedElementsLieOnThePortraitScreen) {
     }
     for (rb::GameObject* go :
          {h._StartScreen, h._LevelCompletePanel, h._LevelFailPanel, h._ScoreParent, h._SkipBtn, h._UndoAdImg,
-          h._UndoBtnOff, h._ExtraPointsTutPanel, h._ExtraPointsADPanel, h._ExtraStepsPanel,
-          h._ExtraStepTextParent, h._CreateRopeTut, h._ConquerAreaTut, h._UndoTutorial, h._UndoTutBG,
-          h._CoinAnimObj, h._ScoreAnim})
+          h._UndoBtnOff, h._ExtraPointsTutPanel, h._ExtraPointsADPanel, h._ExtraStepsADPanel,
+          h._ExtraStepsPanel, h._ExtraStepTextParent, h._CreateRopeTut, h._ConquerAreaTut, h._UndoTutorial,
+          h._UndoTutBG, h._CoinAnimObj, h._ScoreAnim})
         EXPECT_NE(go, nullptr);
     EXPECT_NE(h._Hand, nullptr);
     EXPECT_NE(h._WrongColorEffect, nullptr);

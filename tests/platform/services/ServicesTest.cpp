@@ -186,6 +186,53 @@ TEST_F(ServicesTest, EachHapticKindPlaysItsWaveform) {
     EXPECT_EQ(rb::Haptics::Waveform(3).front(), (rb::HapticSegment{0, 0})) << "waveforms start with a pause";
 }
 
+TEST_F(ServicesTest, AOneShotReachesTheBackendAsItsLength) {
+    std::vector<std::vector<int>> sent;
+    rb::Haptics::SetBackend([&](const std::vector<int>& p) { sent.push_back(p); });
+    rb::Haptics::OneShot(45, 180);
+    rb::Haptics::OneShot(20, rb::Haptics::kDefaultAmplitude);
+    EXPECT_EQ(sent, (std::vector<std::vector<int>>{{45}, {20}}));
+    rb::Haptics::SetBackend({});
+    rb::LogCapture cap;
+    rb::Haptics::OneShot(15, 60);
+    EXPECT_TRUE(cap.Contains("one shot 15 ms at amplitude 60"));
+    ASSERT_FALSE(cap.Lines().empty());
+    EXPECT_EQ(cap.Lines().back().level, rb::LogLevel::Debug) << "the desktop's haptics are a debug line";
+    EXPECT_EQ(rb::Haptics::PlayedOneShots().size(), 3u);
+}
+
+// A long headless run reports thousands of games: each service keeps its latest records and the
+// count of all of them, so memory stays flat and the latest record is always the last one.
+TEST_F(ServicesTest, LongRunsKeepTheLatestRecordsAndCountThemAll) {
+    const rb::LogLevel level = rb::Log::MinLevel();
+    rb::Log::SetMinLevel(rb::LogLevel::Warning);
+    constexpr int kCalls = 5000;
+    for (int i = 0; i < kCalls; ++i) {
+        rb::GameServices::ReportGameStarted(i);
+        rb::GameServices::ReportGameFinished(i % 2 == 0, i);
+        rb::Haptics::Play(i % 7);
+        rb::Analytics::ProgressionEvent(rb::Analytics::Status::Start, std::to_string(i));
+    }
+    rb::Log::SetMinLevel(level);
+    EXPECT_EQ(rb::GameServices::ReportCount(), 2u * kCalls);
+    EXPECT_EQ(rb::GameServices::StartedCount(), size_t{kCalls});
+    EXPECT_EQ(rb::Haptics::PlayedCount(), size_t{kCalls});
+    EXPECT_EQ(rb::Analytics::LineCount(), size_t{kCalls});
+    for (size_t kept :
+         {rb::GameServices::Reports().size(), rb::Haptics::Played().size(), rb::Analytics::Lines().size()}) {
+        EXPECT_GE(kept, 256u);
+        EXPECT_LE(kept, 512u);
+    }
+    EXPECT_EQ(rb::GameServices::Reports().back().score, kCalls - 1);
+    EXPECT_EQ(rb::GameServices::Reports().end()[-2].level, kCalls - 1);
+    EXPECT_EQ(rb::Haptics::Played().back(), (kCalls - 1) % 7);
+    EXPECT_NE(rb::Analytics::Lines().back().find("\"level\":\"4999\""), std::string::npos)
+        << rb::Analytics::Lines().back();
+    rb::ResetServicesForTests();
+    EXPECT_EQ(rb::GameServices::StartedCount(), 0u);
+    EXPECT_TRUE(rb::Haptics::Played().empty());
+}
+
 TEST_F(ServicesTest, HapticsWithoutBackendLogAndUnknownKindsAreIgnored) {
     rb::LogCapture cap;
     rb::Haptics::Play(rb::Haptics::kSuccess);

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -113,6 +116,101 @@ TEST(FileSettingsBackend, WriteErrorsAreLoggedAndTheValuesStayInMemory) {
     EXPECT_FALSE(settings.HasUnsavedChanges());
     EXPECT_EQ(Settings(FileSettingsBackend::InFolder(dataDir)).Entries(), (SettingsMap{{"a", 1}, {"b", 2}}));
     EXPECT_EQ(FileNames(dataDir), std::vector<std::string>{kSettingsFileName});
+}
+
+TEST(FileSettingsBackend, AFifoOrAFolderInPlaceOfTheFileStartsFromDefaultsAndIsLeftAlone) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / kSettingsFileName;
+    for (const char* what : {"fifo", "folder"}) {
+        SCOPED_TRACE(what);
+        fs::remove_all(file);
+        if (std::string(what) == "fifo")
+            ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+        else
+            fs::create_directory(file);
+        LogCapture log;
+        // Opening a FIFO for reading would wait for a writer for ever: this returns at once.
+        Settings settings(FileSettingsBackend::InFolder(folder.Path()));
+        EXPECT_TRUE(settings.Entries().empty());
+        const LogLine* error =
+            FindLine(log, LogLevel::Error, "cannot read the settings file " + file.string());
+        ASSERT_NE(error, nullptr);
+        EXPECT_NE(error->message.find("not a file; starting from defaults"), std::string::npos)
+            << error->message;
+        EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{kSettingsFileName});
+        if (std::string(what) == "folder") {
+            // A save cannot replace a folder: it is logged and the value stays in memory.
+            settings.SetInt("a", 1);
+            EXPECT_TRUE(settings.HasUnsavedChanges());
+            EXPECT_EQ(settings.GetInt("a", 0), 1);
+            EXPECT_NE(FindLine(log, LogLevel::Error, "cannot save settings to " + file.string()), nullptr);
+            EXPECT_TRUE(fs::is_directory(file));
+            EXPECT_EQ(FileNames(folder.Path()), std::vector<std::string>{kSettingsFileName});
+        }
+    }
+}
+
+TEST(FileSettingsBackend, ReadOnlyLoadLeavesADamagedFileAndTheFolderAsTheyAre) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / kSettingsFileName;
+    WriteText(file, "{\"Level\": ");
+    WriteText(folder.Path() / (std::string(kSettingsFileName) + ".tmp-999999999"), "{}");
+    LogCapture log;
+    EXPECT_TRUE(FileSettingsBackend::LoadReadOnly(file).empty());
+    EXPECT_NE(FindLine(log, LogLevel::Warning, "is damaged"), nullptr);
+    EXPECT_EQ(ReadText(file), "{\"Level\": ");
+    EXPECT_EQ(FileNames(folder.Path()).size(), 2u);
+    WriteText(file, "{\"Level\": 7}");
+    EXPECT_EQ(FileSettingsBackend::LoadReadOnly(file), (SettingsMap{{"Level", 7}}));
+}
+
+// Runs `body` in a child process and returns its exit status (or 128 + the signal that ended it), so
+// that a test can change what only a child should: its user, its file-size limit.
+int InChild(const std::function<int()>& body) {
+    const pid_t child = ::fork();
+    if (child == 0) ::_exit(body());
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+TEST(FileSettingsBackend, AReadOnlyFolderOrAFullDiskKeepsTheSavedFileAndTheValuesInMemory) {
+    TempFolder folder;
+    const fs::path file = folder.Path() / kSettingsFileName;
+    Settings(FileSettingsBackend::InFolder(folder.Path())).SetInt("Level", 12);
+    const std::string saved = ReadText(file);
+    // Each check is one exit status, so that a failure in the child says which one.
+    auto failedSaveKeepsEverything = [&]() {
+        Settings settings(FileSettingsBackend::InFolder(folder.Path()));
+        if (settings.GetInt("Level", 0) != 12) return 10;
+        settings.SetInt("Level", 13);
+        if (!settings.HasUnsavedChanges()) return 11;
+        if (settings.GetInt("Level", 0) != 13) return 12;
+        if (ReadText(file) != saved) return 13;
+        // No temporary file is left behind.
+        if (FileNames(folder.Path()) != std::vector<std::string>{kSettingsFileName}) return 14;
+        return 0;
+    };
+    // A folder the game may read but not write; root writes anywhere, so as root the child becomes
+    // another user, for whom the folder is read-only already.
+    fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::remove);
+    EXPECT_EQ(InChild([&] {
+                  if (::geteuid() == 0 && ::setuid(65534) != 0) return 20;
+                  return failedSaveKeepsEverything();
+              }),
+              0);
+    fs::permissions(folder.Path(), fs::perms::owner_write, fs::perm_options::add);
+    // A full disk: every write past the first byte fails (a file-size limit stands in for it).
+    EXPECT_EQ(InChild([&] {
+                  ::signal(SIGXFSZ, SIG_IGN);
+                  struct rlimit limit {
+                      1, 1
+                  };
+                  if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 21;
+                  return failedSaveKeepsEverything();
+              }),
+              0);
+    EXPECT_EQ(ReadText(file), saved);
 }
 
 // The child process of the crash test: counts "a" and then "b" up from the saved values as fast as

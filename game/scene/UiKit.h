@@ -1,0 +1,62 @@
+#pragma once
+// UiKit: the small toolkit every screen builder of the game uses to lay out its elements on the
+// portrait 1080 x 1920 reference canvas, with the game's colours. Elements are pinned to an anchor
+// of their parent and placed by their centre; buttons carry the press sound and their listener.
+//
+//   UiKit ui(scene);
+//   rb::GameObject& panel = ui.Panel("SettingsPanel", root, UiKit::kDimColor);
+//   ui.ButtonNode("CloseBtn", &panel.transform(), UiKit::kTopRight, {-90, -90}, {120, 120}, "", onClose);
+#include <functional>
+#include <string>
+
+#include "core/Core.h"
+#include "ui/Ui.h"
+
+class UiKit {
+  public:
+    static inline const rb::Color kPanelColor{0.12f, 0.16f, 0.25f, 0.92f};
+    static inline const rb::Color kCardColor{0.17f, 0.22f, 0.34f, 1};
+    static inline const rb::Color kDimColor{0, 0, 0, 0.55f};
+    static inline const rb::Color kButtonColor{0.98f, 0.74f, 0.2f, 1};
+    static inline const rb::Color kButtonTextColor{0.15f, 0.12f, 0.1f, 1};
+    static inline const rb::Color kQuietButtonColor{0.8f, 0.8f, 0.8f, 1};
+    static inline const rb::Color kWhite = rb::Color::White();
+    static inline const rb::Color kPlayerColor{0.24f, 0.55f, 1, 1};
+    static inline const rb::Color kEnemyColor{1, 0.33f, 0.3f, 1};
+
+    // Anchor points of a parent.
+    static constexpr rb::Vec2 kTopLeft{0, 1}, kTop{0.5f, 1}, kTopRight{1, 1}, kCenter{0.5f, 0.5f},
+        kBottomLeft{0, 0}, kBottom{0.5f, 0}, kBottomRight{1, 0};
+
+    explicit UiKit(rb::Scene& s) : scene(s) {}
+
+    // A root canvas over the screen, drawn in `sortingOrder` (higher is on top).
+    rb::GameObject& Canvas(const std::string& name, int sortingOrder = 0);
+
+    // An element pinned to `anchor` of its parent, its centre `pos` canvas units from there.
+    rb::GameObject& Node(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                         rb::Vec2 size);
+    // An element that covers its parent.
+    rb::GameObject& Fill(const std::string& name, rb::Transform* parent);
+
+    static rb::Image& Picture(rb::GameObject& go, rb::Color color, const std::string& sprite = "rounded");
+    static rb::Text& Label(rb::GameObject& go, const std::string& text, float size, rb::Color color = kWhite);
+
+    rb::Text& TextNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                       rb::Vec2 size, const std::string& text, float fontSize, rb::Color color = kWhite);
+
+    // A button with a rounded picture and a centred label (none when `label` is empty).
+    rb::Button& ButtonNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                           rb::Vec2 size, const std::string& label, std::function<void()> onClick,
+                           rb::Color color = kButtonColor);
+
+    // A full-screen panel with a dimmed or solid backdrop, hidden unless `active`.
+    rb::GameObject& Panel(const std::string& name, rb::Transform* parent, rb::Color backdrop,
+                          bool active = false);
+
+    // A card in the middle of a panel: a soft drop shadow and a rounded face; returns the face.
+    rb::GameObject& Card(const std::string& name, rb::Transform* parent, rb::Vec2 pos, rb::Vec2 size,
+                         rb::Color color = kCardColor);
+
+    rb::Scene& scene;
+};
