@@ -2,6 +2,7 @@
 // poles and labels are batched, not drawn one by one.
 #include <gtest/gtest.h>
 
+#include <set>
 #include <utility>
 
 #include "core/Core.h"
@@ -12,6 +13,8 @@
 #include "game/levels/EnvManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/SceneEffects.h"
+#include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 #include "rope/Rope.h"
 #include "services/AdService.h"
@@ -87,6 +90,24 @@ TEST(DrawCallsTest, LargestBoardWithEveryLineDrawnStaysUnderAHundredDraws) {
                                 << s.uiDraws;
     std::printf("level 30, %zu lines: %d draw calls (shadow %d, scene %d, ui %d), %d renderers\n", lines,
                 s.drawCalls, s.shadowDraws, s.sceneDraws, s.uiDraws, s.renderers);
+}
+
+TEST(DrawCallsTest, EveryCaptureMarkFitsItsAreaAndTheMarksShareOneDrawPerSide) {
+    rb::Engine engine;
+    size_t lines = 0;
+    FillLargestBoard(engine, 0, &lines);
+    const std::vector<SprayMark*> marks = engine.ActiveScene().FindObjectsOfType<SprayMark>();
+    // Every area but one waiting on the player's choice of an advert for its bonus.
+    ASSERT_GE(marks.size() + 1, GameController::Instance()->_Areas.size());
+    std::set<const rb::Material*> materials;
+    for (const SprayMark* m : marks) {
+        EXPECT_TRUE(m->fitted());
+        const rb::MeshRenderer* r = m->gameObject().GetComponent<rb::MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_FALSE(r->drawMaterial().transparent) << "opaque, so the fills merge";
+        materials.insert(&r->drawMaterial());
+    }
+    EXPECT_LE(materials.size(), 2u);
 }
 
 TEST(DrawCallsTest, EveryEnvironmentOnTheLargestBoardStaysUnderAHundredDraws) {

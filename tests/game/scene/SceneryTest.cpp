@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <set>
 
 #include "core/Core.h"
@@ -86,6 +87,14 @@ TEST_F(ShippedScenery, PropsStayOffTheBoardAndOutOfTheHudOnEveryLevel) {
                 EXPECT_GT(v.y, 0.15f) << "level " << level;
                 EXPECT_LT(v.y, 0.76f) << "level " << level;
             }
+        // No sky shows: the top corners and middle of the view still look at the ground, well
+        // inside its edge (the ground is 80 across).
+        for (float vx : {0.0f, 0.5f, 1.0f}) {
+            const rb::Ray ray = cam->ViewportPointToRay({vx, 1, 0});
+            ASSERT_LT(ray.direction.y, 0) << "level " << level << " looks above the horizon";
+            const rb::Vec3 hit = ray.GetPoint(-ray.origin.y / ray.direction.y);
+            EXPECT_LT(std::max(std::fabs(hit.x), std::fabs(hit.z)), 38) << "level " << level;
+        }
         // The board's outline on screen.
         float bx0 = 1, bx1 = 0, by0 = 1, by1 = 0;
         for (float x : {board.minX, board.maxX})
@@ -111,6 +120,57 @@ TEST_F(ShippedScenery, PropsStayOffTheBoardAndOutOfTheHudOnEveryLevel) {
             const bool beyond = std::max(foot.y, top.y) < by0 || std::min(foot.y, top.y) > by1;
             EXPECT_TRUE(beside || beyond) << what << " in front of the board";
         }
+    }
+}
+
+TEST(TiledFill, CoversTheAreaInsideItsRopesAndNothingOutside) {
+    struct Row {
+        std::vector<rb::Vec3> corners;
+        const char* name;
+    };
+    const float h = 3 * std::sqrt(3.0f) / 2;
+    const Row rows[] = {
+        {{{-1.5f, 0, -1.5f}, {1.5f, 0, -1.5f}, {1.5f, 0, 1.5f}, {-1.5f, 0, 1.5f}}, "square"},
+        {{{4.5f, 0, 1.5f}, {1.5f, 0, 1.5f}, {4.5f, 0, -1.5f}, {1.5f, 0, -1.5f}}, "square listed crosswise"},
+        {{{0, 0, 0}, {3, 0, 0}, {1.5f, 0, h}}, "triangle"},
+    };
+    const float inset = 0.2f;
+    for (const Row& r : rows) {
+        rb::Vec3 centre{};
+        for (rb::Vec3 c : r.corners) centre = centre + c;
+        centre = centre * (1.0f / static_cast<float>(r.corners.size()));
+        const auto mesh = SceneryMeshes::TiledFill(r.corners, centre, {0.9f, 0.9f, 0.9f, 1}, 0.7f, inset);
+        ASSERT_TRUE(mesh->IsValid()) << r.name;
+        // Every vertex lies within the corners pulled in by the inset (a little slack for rounding).
+        float maxReach = 0, cornerReach = 0;
+        for (rb::Vec3 c : r.corners) cornerReach = std::max(cornerReach, (c - centre).Length());
+        for (rb::Vec3 p : mesh->positions) maxReach = std::max(maxReach, rb::Vec3{p.x, 0, p.z}.Length());
+        EXPECT_LE(maxReach, cornerReach - inset + 1e-3f) << r.name;
+        EXPECT_GE(maxReach, cornerReach - inset - 1e-3f) << r.name << ": the fill reaches its corners";
+        // The upward faces of the grout layer cover the whole pulled-in outline once.
+        double area = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const rb::Vec3 a = mesh->positions[mesh->indices[i]], b = mesh->positions[mesh->indices[i + 1]],
+                           c = mesh->positions[mesh->indices[i + 2]];
+            if (a.y > 1e-4f || b.y > 1e-4f || c.y > 1e-4f) continue;  // the tiles above the grout
+            area += 0.5 * std::fabs(static_cast<double>(rb::Cross(b - a, c - a).y));
+        }
+        // The polygon pulled in towards its middle by `inset` along each corner's direction.
+        double expected = 0;
+        std::vector<rb::Vec2> pts;
+        for (rb::Vec3 c : r.corners) {
+            rb::Vec3 d = c - centre;
+            const float len = d.Length();
+            pts.push_back({centre.x + d.x * (len - inset) / len, centre.z + d.z * (len - inset) / len});
+        }
+        std::sort(pts.begin(), pts.end(), [&](rb::Vec2 a, rb::Vec2 b) {
+            return std::atan2(a.y - centre.z, a.x - centre.x) < std::atan2(b.y - centre.z, b.x - centre.x);
+        });
+        for (size_t i = 0; i < pts.size(); ++i) {
+            const rb::Vec2 p = pts[i], q = pts[(i + 1) % pts.size()];
+            expected += 0.5 * (static_cast<double>(p.x) * q.y - static_cast<double>(q.x) * p.y);
+        }
+        EXPECT_NEAR(area, std::fabs(expected), 1e-3) << r.name;
     }
 }
 
