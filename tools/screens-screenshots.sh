@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Makes the pictures of the screens around the match in docs/screens/: the advert card, the
 # settings screen (music switched off), the coin shop (60 coins, one speed level bought), a won
-# level's coins flying to the counter, the loader, the consent screen and the rate prompt. Each is the desktop game opened on that screen
-# with --open (or, for the loader, a few frames after start).
+# level's coins flying to the counter, the loader, the consent screen, the rate prompt and the
+# erase confirmation. Each is the desktop game opened on that screen with --open (or, for the
+# loader, a few frames after start).
 # Run from a configured build:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tools/screens-screenshots.sh build/release
 set -eu
@@ -30,3 +31,4 @@ shot coin-flight 106 --open coins
 shot loader 8 --level 4
 shot consent 100 --level 4 --open consent
 shot rate-prompt 100 --level 4 --open rate
+shot erase-confirm 100 --level 4 --open erase
