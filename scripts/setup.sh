@@ -1,10 +1,17 @@
 #!/usr/bin/env bash
 # Installs the Debian packages ropebox builds and tests with (through sudo when not root).
+# --web adds what the web build and its browser tests need: emscripten, fonttools (the font cut for
+# the page), chromium, and node with npm (playwright-core comes from npm, see tests/web).
 set -euo pipefail
 packages=(build-essential cmake pkg-config python3 clang-format
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libstb-dev
           nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool clang libclang-rt-14-dev)
+if [ "${1:-}" = "--web" ]; then
+  packages+=(emscripten fonttools chromium)
+  # A node that already has its own npm is used as it is; otherwise Debian's.
+  command -v npm >/dev/null || packages+=(nodejs npm)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

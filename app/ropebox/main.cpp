@@ -1,6 +1,7 @@
 // ropebox: the game in a desktop window. It plays the saved level (or --level N), keeps its saved
 // settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
 // and exit (--screenshot FILE --frames N), which is how the README's picture is made.
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 #include <optional>
@@ -13,11 +14,15 @@
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LoaderScene.h"
+#include "game/ui/UIManager.h"
+#include "services/AdService.h"
 #include "services/Analytics.h"
+#include "services/GameServices.h"
 #include "services/RatePrompt.h"
 #include "store/DataDir.h"
 #include "store/FileSettingsBackend.h"
 #include "store/Settings.h"
+#include "ui/Button.h"
 #include "window/DesktopApp.h"
 
 namespace {
@@ -28,10 +33,50 @@ void PrintUsage() {
         "  --level N           play level N (it becomes the saved level)\n"
         "  --data-dir DIR      keep saved settings and analytics in DIR\n"
         "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
+        "  --open SCREEN       once the match has begun, open a screen: settings, consent, rate,\n"
+        "                      advert (a rewarded advert), interstitial, steps-offer (the streak's\n"
+        "                      advert offer), for screenshots and demos\n"
+        "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
         rb::DesktopUsage().c_str());
 }
+
+// Opens one of the screens around the match once the game scene has run for a second (--open), so
+// that a screenshot can show it.
+class ScreenOpener final : public rb::EngineSystem {
+  public:
+    std::string screen;
+
+    void OnSceneLoaded(rb::Scene& scene) override {
+        framesInGame = scene.name() == GameScene::kName ? 0 : -1;
+    }
+    void OnRoutines() override {
+        if (screen.empty() || done || framesInGame < 0 || ++framesInGame < 60) return;
+        done = true;
+        if (screen == "settings") {
+            for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>())
+                if (b->gameObject().name == "SettingsBtn") b->OnPointerClick();
+        } else if (screen == "consent") {
+            rb::GameServices::ShowSettingsScreen();
+        } else if (screen == "rate") {
+            rb::RatePrompt::Request();
+        } else if (screen == "advert") {
+            rb::AdService::Get().ShowRewarded(nullptr);
+        } else if (screen == "steps-offer") {
+            if (UIManager* hud = UIManager::Instance()) hud->ShowExtraStepVideoAdPanel();
+        } else if (screen == "interstitial") {
+            rb::AdConfig& ads = rb::AdService::Get().config;
+            ads.interstitialFirstRequestsWithout = 0;
+            ads.interstitialMinIntervalSeconds = 0;
+            rb::AdService::Get().ShowInterstitial(nullptr);
+        }
+    }
+
+  private:
+    int framesInGame = -1;
+    bool done = false;
+};
 
 bool ParseInt(const std::string& s, int& out) {
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -49,6 +94,8 @@ int main(int argc, char** argv) {
     }
     std::optional<int> level;
     std::optional<std::filesystem::path> dataDir;
+    std::string openScreen;
+    std::optional<int> seed;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](const char* name) -> const std::string* {
@@ -71,6 +118,29 @@ int main(int argc, char** argv) {
                 return 2;
             }
             level = n;
+        } else if (a == "--open") {
+            const std::string* v = value("--open");
+            if (!v) return 2;
+            const std::vector<std::string> screens = {"settings", "consent",      "rate",
+                                                      "advert",   "interstitial", "steps-offer"};
+            if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
+                std::fprintf(stderr,
+                             "ropebox: --open: \"%s\" is not a screen (settings, consent, rate, advert, "
+                             "interstitial, steps-offer)\n",
+                             v->c_str());
+                return 2;
+            }
+            openScreen = *v;
+        } else if (a == "--seed") {
+            const std::string* v = value("--seed");
+            int n = 0;
+            if (!v) return 2;
+            if (!ParseInt(*v, n) || n < 0) {
+                std::fprintf(stderr, "ropebox: --seed: expected a whole number of 0 or more, got \"%s\"\n",
+                             v->c_str());
+                return 2;
+            }
+            seed = n;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return 2;
@@ -119,8 +189,10 @@ int main(int argc, char** argv) {
     // The level switch saves the level it plays, as the level sequencer's editor switch does; saving
     // it before the first scene is built lets the HUD of that scene know the level too.
     if (level) rb::Settings::Current().SetInt(DataStrings::_Level, *level);
+    if (seed) rb::Random::InitState(static_cast<uint32_t>(*seed));
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
+    engine.GetSystem<ScreenOpener>().screen = openScreen;
     engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }

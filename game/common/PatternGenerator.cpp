@@ -9,6 +9,7 @@ void PatternGenerator::Update() {
     _CreatePattern = false;
     if (_NumberOfFloors == 0) _NumberOfFloors = 1;
     builders.clear();
+    measured = false;
     switch (_Pattern) {
         case Pattern::Mesh:
             rb::Log::Debug("pattern",
@@ -45,7 +46,9 @@ bool PatternGenerator::Prepare(const char* figure) {
     if (!_ObjTemplate) return false;
     builders.push_back(figure);
     if (!_Parent) _Parent = &gameObject().scene().CreateGameObject("PatternParent", &transform()).transform();
-    MeasureTemplate();
+    // A request that runs two builders (a cup and its rectangle) measures, and warns, once.
+    if (!measured) MeasureTemplate();
+    measured = true;
     return true;
 }
 

@@ -63,4 +63,5 @@ class PatternGenerator : public rb::Script<PatternGenerator> {
 
     std::vector<rb::GameObject*> _CreatedObjs;
     std::vector<std::string> builders;
+    bool measured = false;
 };

@@ -1,6 +1,9 @@
 #include "game/common/RangeTypes.h"
 
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <type_traits>
 
 #include "core/Random.h"
 
@@ -10,8 +13,21 @@ namespace {
 template <class T>
 std::string NumberText(T v) {
     char buf[64];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+#if !defined(__cpp_lib_to_chars) && defined(_LIBCPP_VERSION)
+    // The web toolchain's libc++ has no to_chars for floating point: the fewest significant digits
+    // that read back as the same value.
+    if constexpr (std::is_floating_point_v<T>) {
+        for (int digits = 1; digits <= 17; ++digits) {
+            std::snprintf(buf, sizeof buf, "%.*g", digits, static_cast<double>(v));
+            if (static_cast<T>(std::strtod(buf, nullptr)) == v) break;
+        }
+        return std::string(buf);
+    } else
+#endif
+    {
+        auto res = std::to_chars(buf, buf + sizeof buf, v);
+        return std::string(buf, res.ptr);
+    }
 }
 
 template <class A, class B>

@@ -89,6 +89,7 @@ PropSpec ReadProp(JsonFields f) {
         p.Finish();
         s.placed.push_back(at);
     }
+    f.Read("firstFit", s.firstFit);
     for (JsonFields& c : f.Objects("children")) {
         PropSpec::Child child;
         child.kind = ReadKind(c);

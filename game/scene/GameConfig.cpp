@@ -199,16 +199,17 @@ void ReadPrice(JsonFields& f, const char* key, int& out) {
 }
 
 void ReadVibration(JsonFields& f, const char* key, VibrationValues& out) {
+    if (!f.Has(key)) return;
     JsonFields v = f.Object(key);
     int ms = static_cast<int>(out.duration);
     int amplitude = out.amplitude;
-    v.ReadAtLeast("duration", ms, 1);
-    if (ms > rb::Haptics::kMaxOneShotMs)
-        v.Fail("duration", "must be at most " + std::to_string(rb::Haptics::kMaxOneShotMs) + " ms");
+    v.Read("duration", ms);
     v.Read("amplitude", amplitude);
+    v.Finish();
+    if (ms < 1 || ms > rb::Haptics::kMaxOneShotMs)
+        v.Fail("duration", "must be 1 to " + std::to_string(rb::Haptics::kMaxOneShotMs) + " ms");
     if (amplitude != rb::Haptics::kDefaultAmplitude && (amplitude < 1 || amplitude > 255))
         v.Fail("amplitude", "must be 1 to 255, or -1 for the device's default strength");
-    v.Finish();
     out.duration = ms;
     out.amplitude = amplitude;
 }

@@ -15,6 +15,7 @@
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
+#include "game/scene/BoardArt.h"
 #include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
@@ -107,7 +108,8 @@ rb::GameObject& MakeBurst(rb::Scene& scene, const std::string& name, const GameL
 }
 
 struct BoardLooks {
-    std::shared_ptr<rb::Material> pole, multiplierBadge, hand, userFlag, enemyFlag;
+    std::shared_ptr<rb::Material> userFlag, enemyFlag;
+    BoardArt art;
     GameLooks looks;
 };
 
@@ -120,32 +122,12 @@ LevelLoadOptions LevelOptions(const BoardLooks& board, rb::GameObject* winSpray,
     o._LosePen = losePen;
     o.namedObjects = {
         {"WinSpray", winSpray}, {"WinPen", winPen}, {"LoseSpray", loseSpray}, {"LosePen", losePen}};
-    const GameLooks::PoleLook pole = board.looks.pole;
-    auto poleMat = board.pole;
-    o.decoratePole = [pole, poleMat](rb::GameObject& tip) {
-        rb::GameObject& mesh = tip.scene().CreateGameObject("Mesh", &tip.transform());
-        // The cylinder primitive is 2 high: stand it on the ground.
-        mesh.transform().SetLocalPosition({0, pole.height * 0.5f, 0});
-        mesh.transform().SetLocalScale({pole.radius * 2, pole.height * 0.5f, pole.radius * 2});
-        Shape(mesh, rb::PrimitiveType::Cylinder, poleMat);
-    };
-    const GameLooks::AreaLook area = board.looks.area;
-    auto badge = board.multiplierBadge;
-    o.decorateMultiplier = [area, badge](Multiplier& m) {
-        if (m._MultiTxt) {
-            m._MultiTxt->SetFontSize(area.multiplierFontSize);
-            m._MultiTxt->SetColor(area.multiplierColor);
-        }
-        if (m._AdImg) {
-            m._AdImg->transform().SetLocalScale({0.9f, 0.9f, 0.02f});
-            Shape(*m._AdImg, rb::PrimitiveType::Cube, badge).castShadows = false;
-        }
-    };
-    auto hand = board.hand;
-    o.decorateTutorialHand = [hand](rb::GameObject& go) {
-        go.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
-        Shape(go, rb::PrimitiveType::Sphere, hand);
-    };
+    // Wooden poles, badge plates and the pointing hand, made once and shared by every layout.
+    auto art = std::make_shared<BoardArt>(board.art);
+    o.decoratePole = [art](rb::GameObject& tip) { art->DecoratePole(tip); };
+    const float fontSize = board.looks.area.multiplierFontSize;
+    o.decorateMultiplier = [art, fontSize](Multiplier& m) { art->DecorateMultiplier(m, fontSize); };
+    o.decorateTutorialHand = [art](rb::GameObject& go) { art->DecorateTutorialHand(go); };
     auto userFlag = board.userFlag, enemyFlag = board.enemyFlag;
     o.decorateFlag = [userFlag, enemyFlag](rb::GameObject& go, bool user) {
         go.transform().SetLocalScale({1.2f, 0.8f, 0.05f});
@@ -234,6 +216,10 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     rb::GameObject& solverGo = scene.CreateGameObject("Solver");
     gc._Solver = &solverGo.AddComponent<rb::RopeSolver>();
     gc._EndTipTempHolder = &scene.CreateGameObject("EndTipTempHolder");
+    const BoardArt art =
+        BoardArt::Make(looks.pole.color, looks.pole.radius, looks.pole.height, looks.area.multiplierColor,
+                       {0.62f, 0.25f, 0.85f, 1}, gc._EnemyUIColor);
+    if (!ai._AIHand) ai._AIHand = &art.MakeOpponentHand(scene);
     BuildRopeLooks(scene, gc, ai);
     // The player's touches: ray casts hit the poles and the ground by their layers.
     gc._PositionLayer = rb::LayerMask::Bit(Layers::Ground);
@@ -279,9 +265,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     // Level layouts.
     BoardLooks board;
     board.looks = looks;
-    board.pole = Flat("Pole", looks.pole.color);
-    board.multiplierBadge = Flat("MultiplierBadge", {1, 0.33f, 0.3f, 1});
-    board.hand = Flat("TutorialHand", {1, 1, 1, 1});
+    board.art = art;
     board.userFlag = Flat("UserFlag", gc._PlayerUIColor);
     board.enemyFlag = Flat("EnemyFlag", gc._EnemyUIColor);
     LevelListResult levels = LevelLoader::LoadLevelList(

@@ -90,7 +90,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
 
     // Coins (top left, under the flag): a pill that opens the shop, and the pause button (top right).
     rb::Button& coinPill =
-        ui.ButtonNode("ShopBtn", root, kTopLeft, {165, -330}, {270, 92}, "", nullptr, {0, 0, 0, 0.3f});
+        ui.ButtonNode("ShopBtn", root, kTopLeft, {180, -330}, {300, 92}, "", nullptr, {0, 0, 0, 0.3f});
     coinPill.gameObject().GetComponent<rb::Image>()->SetSprite("pill");
     out.shopButton = &coinPill;
     rb::GameObject& coinIcon = ui.Node("CoinsImg", &coinPill.transform(), {0, 0.5f}, {46, 0}, {68, 68});
@@ -101,7 +101,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                 {0.85f, 0.55f, 0.05f, 1}, "icon:star")
         .SetRaycastTarget(false);
     hud._CoinsImg = coinIcon.GetComponent<rb::RectTransform>();
-    hud._CoinsTxt = &ui.TextNode("CoinsTxt", &coinPill.transform(), kCenter, {-5, 0}, {130, 64}, "0", 48);
+    hud._CoinsTxt = &ui.TextNode("CoinsTxt", &coinPill.transform(), kCenter, {0, 0}, {150, 64}, "0", 44);
     rb::GameObject& plus = ui.Node("ShopPlus", &coinPill.transform(), {1, 0.5f}, {-40, 0}, {60, 60});
     Ui::Picture(plus, {0.3f, 0.78f, 0.35f, 1}, "circle").SetRaycastTarget(false);
     Ui::Picture(ui.Node("ShopPlusIcon", &plus.transform(), kCenter, {0, 0}, {36, 36}), kWhite, "icon:plus")
@@ -202,9 +202,12 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
                 96, kButtonColor);
     ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
-                "Watch an advert for 2 extra steps", 48);
-    ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20}, {600, 160}, "WATCH AD",
-                  [h] { h->DoubleExtraStepsWithVideo(); });
+                "Watch an advert for +2 steps", 48);
+    rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20},
+                                            {600, 160}, "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+    Ui::Picture(ui.Node("AdImg", &doubleSteps.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
+                "icon:ad")
+        .SetRaycastTarget(false);
     ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
                   "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);

@@ -5,6 +5,7 @@
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/JsonFields.h"
+#include "game/scene/ScreensBuilder.h"
 #include "game/scene/ScreensConfig.h"
 #include "game/scene/UiKit.h"
 #include "game/ui/SceneLoader.h"
@@ -28,10 +29,11 @@ void LoaderScene::Build(rb::Scene& scene, const ScreensConfig& config) {
     rb::Transform* root = &canvas.transform();
     rb::GameObject& bg = ui.Panel("Background", root, {0.16f, 0.22f, 0.36f, 1}, true);
     rb::Transform* b = &bg.transform();
-    UiKit::Picture(ui.Node("Glow", b, UiKit::kCenter, {0, 260}, {1400, 1400}), {0.4f, 0.6f, 1, 0.3f}, "glow")
+    UiKit::Picture(ui.Node("Glow", b, UiKit::kCenter, {0, 300}, {1400, 1400}), {0.4f, 0.6f, 1, 0.3f}, "glow")
         .SetRaycastTarget(false);
-    ui.TextNode("Title", b, UiKit::kCenter, {0, 200}, {1000, 220}, "ROPEBOX", 170, UiKit::kButtonColor);
-    ui.TextNode("Tagline", b, UiKit::kCenter, {0, 40}, {1000, 80}, "Tie the ropes. Box the squares.", 48);
+    ScreensBuilder::BoardPicture(ui, b, {0, 420}, 420);
+    ui.TextNode("Title", b, UiKit::kCenter, {0, 50}, {1000, 220}, "ROPEBOX", 170, UiKit::kButtonColor);
+    ui.TextNode("Tagline", b, UiKit::kCenter, {0, -100}, {1000, 80}, "Tie the ropes. Box the squares.", 48);
 
     rb::GameObject& bar = ui.Node("LoadBar", b, UiKit::kBottom, {0, 420}, {760, 56});
     UiKit::Picture(bar, {0, 0, 0, 0.35f}, "pill");

@@ -23,12 +23,28 @@ rb::GameObject& Part(rb::Scene& scene, rb::Transform& parent, const char* name, 
     return go;
 }
 
+// A chain link is a few pixels across and a full board has thousands of them, each drawn twice
+// (shadow and colour): 12 sides around and 8 around the tube look as round as the shared torus's
+// 32 x 16 at that size, for a fifth of the triangles.
+constexpr int kLinkSegments = 12;
+
+const std::shared_ptr<const rb::Mesh>& LinkMesh() {
+    static const std::shared_ptr<const rb::Mesh> mesh = [] {
+        auto m =
+            std::make_shared<rb::Mesh>(rb::Mesh::CreatePrimitive(rb::PrimitiveType::Torus, kLinkSegments));
+        m->name = "ChainLink";
+        return std::shared_ptr<const rb::Mesh>(std::move(m));
+    }();
+    return mesh;
+}
+
 rb::GameObject& ChainLink(rb::Scene& scene, const char* name, const std::shared_ptr<rb::Material>& mat) {
     rb::GameObject& link = scene.CreateTemplate(name);
     // A torus standing on its edge along the rope: the chain renderer turns every other link.
-    Part(scene, link.transform(), "Link", rb::PrimitiveType::Torus, {0, 0, 0}, {1, 1, 1}, mat)
-        .transform()
-        .SetLocalEulerAngles({0, 0, 90});
+    rb::GameObject& part =
+        Part(scene, link.transform(), "Link", rb::PrimitiveType::Torus, {0, 0, 0}, {1, 1, 1}, mat);
+    part.transform().SetLocalEulerAngles({0, 0, 90});
+    part.GetComponent<rb::MeshRenderer>()->mesh = LinkMesh();
     return link;
 }
 

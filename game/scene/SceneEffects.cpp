@@ -3,15 +3,41 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/CaptureArea.h"
+#include "game/scene/SceneryMeshes.h"
 #include "render/MeshRenderer.h"
 #include "ui/Image.h"
+
+void SprayMark::Start() {
+    // The area whose middle the mark was placed on.
+    const rb::Vec3 at = transform().position();
+    const CaptureArea* area = nullptr;
+    float best = 0.25f;
+    for (const CaptureArea* a : gameObject().scene().FindObjectsOfType<CaptureArea>()) {
+        const rb::Vec3 p = a->transform().position();
+        const float d = std::hypot(p.x - at.x, p.z - at.z);
+        if (d < best) best = d, area = a;
+    }
+    rb::MeshRenderer* r = gameObject().GetComponent<rb::MeshRenderer>();
+    if (area && r && area->_AdjacentPoles.size() >= 3) {
+        std::vector<rb::Vec3> corners;
+        for (const rb::Transform* pole : area->_AdjacentPoles)
+            if (pole) corners.push_back(pole->position());
+        r->mesh = SceneryMeshes::TiledFill(corners, at, {0.88f, 0.88f, 0.88f, 1}, tileSize, inset);
+        fittedToArea = true;
+        const rb::Vec3 s = transform().localScale();
+        transform().SetLocalScale({s.x, 1, s.z});
+    }
+    LateUpdate();
+}
 
 void SprayMark::LateUpdate() {
     if (!fill) fill = gameObject().GetComponentInChildren<rb::Image>(true);
     // Never quite 0, so that the tile keeps an invertible placement.
     const float f = std::max(fill ? fill->fillAmount() : 1.0f, 0.001f);
     rb::Vec3 s = transform().localScale();
-    transform().SetLocalScale({size * f, s.y, size * f});
+    const float full = fittedToArea ? 1.0f : size;
+    transform().SetLocalScale({full * f, s.y, full * f});
 }
 
 void PenMotion::OnEnable() {

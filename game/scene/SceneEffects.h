@@ -15,17 +15,24 @@ class MeshRenderer;
 // (the match animates that fill from 0 to 1).
 class SprayMark : public rb::Script<SprayMark> {
   public:
-    // The tile's full size on the ground.
+    // The tile's full size on the ground (a square tile, until the mark fits its area).
     float size = 2.6f;
+    // The fitted fill: tiles of this size, kept this far inside the area's corner poles (the
+    // ropes' half width), in shades of the mark's colour.
+    float tileSize = 0.7f;
+    float inset = 0.2f;
 
     void LateUpdate() override;
-    void Start() override { LateUpdate(); }
+    // Fits the mark to the area under it: the fill covers exactly the outline its ropes draw.
+    void Start() override;
+    bool fitted() const { return fittedToArea; }
     // A copy looks its fill image up again in its own tree.
     void RemapReferences(const rb::CloneMap&) override { fill.Reset(); }
 
   private:
     // The fill image that sizes the tile, found once (a spray stays on the board for the level).
     rb::Ref<rb::Image> fill;
+    bool fittedToArea = false;
 };
 
 // A pen painting a capture mark: its tip circles over the area, starting over each time the pen is

@@ -223,7 +223,9 @@ void SceneryScatter::Awake() {
 
         for (const PropSpec::Placed& p : spec.placed) {
             const rb::Vec3 at = Anchor(board, p.anchor, p.offset);
+            if (spec.firstFit && !Visible(cam, at, SceneryMeshes::Height(spec.kind) * p.scale)) continue;
             Spawn(spec, meshes[0], at, p.yaw, p.scale, 1, ++salt, childMeshes);
+            if (spec.firstFit) break;
         }
         for (const PropSpec::Row& row : spec.rows) {
             // Sections of 2.1 along the edge, as far as the camera shows them.

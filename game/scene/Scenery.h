@@ -104,6 +104,8 @@ struct PropSpec {
     };
     std::vector<Row> rows;
     std::vector<Placed> placed;
+    // Only the first of the placed copies that the camera shows clear of the board and the HUD.
+    bool firstFit = false;
     std::vector<Child> children;
     std::vector<ComponentAdder> components;
 };

@@ -62,12 +62,12 @@ void PhoneIcon(UiKit& ui, rb::Transform* parent, Color color) {
 
 // The effects symbol: a loudspeaker with its sound waves.
 void SpeakerIcon(UiKit& ui, rb::Transform* parent, Color color) {
-    UiKit::Picture(ui.Node("Box", parent, UiKit::kCenter, {-34, 0}, {30, 40}), color, "rect")
+    UiKit::Picture(ui.Node("Box", parent, UiKit::kCenter, {-42, 0}, {30, 40}), color, "rect")
         .SetRaycastTarget(false);
-    UiKit::Picture(ui.Node("Cone", parent, UiKit::kCenter, {-14, 0}, {64, 90}), color, "icon:back")
+    UiKit::Picture(ui.Node("Cone", parent, UiKit::kCenter, {-22, 0}, {64, 90}), color, "icon:back")
         .SetRaycastTarget(false);
-    UiKit::Picture(ui.Node("Wave", parent, UiKit::kCenter, {38, 0}, {44, 80}), color, "ring:0.18")
-        .SetRaycastTarget(false);
+    ui.TextNode("Wave", parent, UiKit::kCenter, {28, 4}, {40, 100}, ")", 64, color);
+    ui.TextNode("WaveFar", parent, UiKit::kCenter, {50, 6}, {50, 120}, ")", 92, color);
 }
 
 // One switch of the settings screen: a round button with its symbol, the mute mark shown while the
@@ -91,9 +91,11 @@ rb::GameObject& Switch(UiKit& ui, const std::string& name, rb::Transform* parent
     return mute;
 }
 
+}  // namespace
+
 // The little picture of the game on the advert card: a board of nine poles with ropes between them,
 // one square boxed in blue, one in red.
-void BoardPicture(UiKit& ui, rb::Transform* parent, Vec2 pos, float size) {
+void ScreensBuilder::BoardPicture(UiKit& ui, rb::Transform* parent, Vec2 pos, float size) {
     rb::GameObject& board = ui.Node("Board", parent, UiKit::kCenter, pos, {size, size});
     UiKit::Picture(board, kBoardGreen, "rounded:0.12").SetRaycastTarget(false);
     rb::Transform* b = &board.transform();
@@ -129,8 +131,6 @@ void BoardPicture(UiKit& ui, rb::Transform* parent, Vec2 pos, float size) {
                 kPoleColor, "circle")
                 .SetRaycastTarget(false);
 }
-
-}  // namespace
 
 rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfig& config) {
     UiKit ui(scene);
@@ -175,7 +175,14 @@ rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfi
     UiKit::Picture(ui.Node("RewardStar", &reward.transform(), {0, 0.5f}, {75, 0}, {70, 70}),
                    UiKit::kButtonColor, "icon:star")
         .SetRaycastTarget(false);
-    ui.TextNode("RewardText", &reward.transform(), UiKit::kCenter, {40, 0}, {800, 110}, look.rewardLine, 40);
+    ui.TextNode("RewardText", &reward.transform(), UiKit::kCenter, {40, 0}, {820, 110}, look.rewardLine, 36);
+
+    // A store-page footer: the stars and the price.
+    for (int k = 0; k < 5; ++k)
+        UiKit::Picture(ui.Node("FooterStar", c, UiKit::kCenter, {-150.0f + 75.0f * k, -720}, {66, 66}),
+                       UiKit::kButtonColor, "icon:star")
+            .SetRaycastTarget(false);
+    ui.TextNode("AdFooter", c, UiKit::kCenter, {0, -810}, {900, 70}, look.footer, 44, {1, 1, 1, 0.7f});
 
     view.card = &card;
     view.rewardLine = &reward;
@@ -206,7 +213,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     rb::Transform* c = &card.transform();
     ui.TextNode("SettingsTitle", c, UiKit::kTop, {0, -110}, {700, 120}, "SETTINGS", 92, UiKit::kButtonColor);
     rb::Button& closeBtn = ui.ButtonNode(
-        "SettingsCloseBtn", c, UiKit::kTopRight, {-40, -40}, {110, 110}, "",
+        "SettingsCloseBtn", c, UiKit::kTopRight, {-75, -75}, {100, 100}, "",
         [g, p] {
             p->SetActive(false);
             g->ResumeGame();
@@ -249,7 +256,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     rb::GameObject& confirm = ui.Panel("ConfirmPanel", root, UiKit::kDimColor);
     out.confirmPanel = &confirm;
     rb::GameObject* cp = &confirm;
-    IconButton(ui, "ResetBtn", c, {0, -560}, wide, "restart", "ERASE PROGRESS", kDangerColor, UiKit::kWhite,
+    IconButton(ui, "EraseBtn", c, {0, -560}, wide, "restart", "ERASE PROGRESS", kDangerColor, UiKit::kWhite,
                [g, cp] {
                    g->AnimateConfirmPanel();
                    cp->SetActive(true);

@@ -8,6 +8,7 @@
 #include "core/Core.h"
 
 class GUIManager;
+class UiKit;
 class SoundManager;
 struct ScreensConfig;
 
@@ -28,4 +29,6 @@ class ScreensBuilder {
                                 SoundManager& sound);
     // The advert card alone, on its own canvas above every other.
     static rb::GameObject& BuildAdCard(rb::Scene& scene, const ScreensConfig& config);
+    // The game's little picture (a board of nine poles, two boxed squares), `size` units square.
+    static void BoardPicture(UiKit& ui, rb::Transform* parent, rb::Vec2 pos, float size);
 };

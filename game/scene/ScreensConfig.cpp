@@ -60,6 +60,7 @@ ScreensConfig ScreensConfig::Read(const nlohmann::json& doc) {
         ReadText(f, "title", a.title);
         ReadText(f, "line", a.line);
         ReadText(f, "rewardLine", a.rewardLine);
+        ReadText(f, "footer", a.footer);
         ReadText(f, "interstitialCountdown", a.texts.interstitialCountdown);
         ReadText(f, "rewardedCountdown", a.texts.rewardedCountdown);
         ReadText(f, "rewardReady", a.texts.rewardReady);

@@ -4,7 +4,7 @@
 //                  settings screen's outside links, each an http:// or https:// address;
 //   "SceneLoader": {"_SceneName": "Game", "loadFrames": 20}: the scene the loader loads and how
 //                  many frames its background load takes;
-//   "AdCard":      the house advert shown by the advert stand-in: "title", "line", "rewardLine" and
+//   "AdCard":      the house advert shown by the advert stand-in: "title", "line", "rewardLine", "footer" and
 //                  the texts of its countdown and close button (rb::AdCardTexts, same names).
 // Read() checks every field and throws JsonFieldError naming the field; GameConfig calls it when it
 // loads the file, so a bad value stops the game at start with the file and the field named.
@@ -21,6 +21,7 @@ struct AdCardLook {
     std::string title = "ROPEBOX";
     std::string line = "Tie the ropes. Box the squares. Beat the crew!";
     std::string rewardLine = "Watch to the end to get your reward";
+    std::string footer = "FREE TO PLAY";
     rb::AdCardTexts texts;
 };
 

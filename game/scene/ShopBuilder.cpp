@@ -90,7 +90,7 @@ ItemParts Item(UiKit& ui, rb::Transform* card, float y, const ItemLook& look, st
     out.level = &Label(ui, name + "LevelText", t, kLeft, {105, -100}, {170, 50}, "LVL.0", 38, kTitleColor);
 
     const auto left = rb::TextAnchor::MiddleLeft;
-    Label(ui, name + "Title", t, kLeft, {400, 85}, {380, 70}, look.title, 60, kWhite, left);
+    Label(ui, name + "Title", t, kLeft, {400, 85}, {380, 70}, look.title, 54, kWhite, left);
     Label(ui, name + "Line", t, kLeft, {400, 15}, {380, 50}, look.line, 32, kSoftText, left);
     out.bonus = &Label(ui, name + "Bonus", t, kLeft, {400, -60}, {380, 60}, "", 44, kBonusText, left);
 
@@ -146,12 +146,11 @@ ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const
         &Label(ui, "ShopCoinsText", &wallet.transform(), kCenter, {30, 0}, {230, 80}, "0", 60, kWhite);
 
     const ItemParts speed =
-        Item(ui, c, -470, {"Speed", "SPEED", "Quicker opponent turns", "icon:bolt", {0.24f, 0.55f, 1, 1}},
+        Item(ui, c, -470, {"Speed", "SPEED", "Quicker turns", "icon:bolt", {0.24f, 0.55f, 1, 1}},
              [s] { s->BuySpeed(); });
-    const ItemParts multi =
-        Item(ui, c, -800,
-             {"Multiplier", "MULTIPLIER", "More coins for a win", "icon:star", {0.93f, 0.45f, 0.2f, 1}},
-             [s] { s->BuyMultiplier(); });
+    const ItemParts multi = Item(
+        ui, c, -800, {"Multiplier", "MULTIPLIER", "More coins per win", "icon:star", {0.93f, 0.45f, 0.2f, 1}},
+        [s] { s->BuyMultiplier(); });
     shop._SpeedBtn = speed.group;
     shop._IncrementedSpeedText = speed.level;
     shop._SpeedCoinRequiredText = speed.price;

@@ -19,7 +19,7 @@ class SceneLoader : public rb::Script<SceneLoader> {
     rb::Image* _Fill = nullptr;
     rb::Text* _ProgressTxt = nullptr;
     // Frames the background load takes (the loading screen's length at 60 frames per second).
-    int loadFrames = 45;
+    int loadFrames = 18;
 
     void Start() override;
 

@@ -90,6 +90,12 @@ class GameObject final : public Object {
         });
         return out;
     }
+    // Calls f(T*) for every T in this subtree, in hierarchy order, until f returns false; no list is
+    // made (for per-frame searches).
+    template <class T, class F>
+    void ForEachComponentInChildren(F&& f, bool includeInactive = false) const {
+        FindInChildren<T>(*tf, includeInactive, f);
+    }
     template <class T>
     T* GetComponentInParent() const {
         for (Transform* t = tf; t; t = t->parent())

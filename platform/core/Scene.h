@@ -65,6 +65,22 @@ class Scene {
                 for (T* t : root->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
         return out;
     }
+    // Calls f(T*) for every T that FindObjectsOfType finds, in the same order, until f returns
+    // false; no list is made (for per-frame searches).
+    template <class T, class F>
+    void ForEachObjectOfType(F&& f, bool includeInactive = false) const {
+        bool more = true;
+        for (GameObject* root : rootOrder)
+            if (more && !root->isTemplate())
+                root->ForEachComponentInChildren<T>(
+                    [&](T* t) {
+                        more = f(t);
+                        return more;
+                    },
+                    includeInactive);
+    }
+    // The root objects in order, without a copy; not to be kept across a change of the scene.
+    const std::vector<GameObject*>& RootsView() const { return rootOrder; }
     // An active object by name, or nullptr.
     GameObject* Find(std::string_view name) const;
     std::vector<GameObject*> Roots() const;

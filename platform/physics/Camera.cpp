@@ -28,12 +28,21 @@ bool AboutToWake(const Camera& c) {
 Camera* Camera::main() {
     Engine* e = Engine::CurrentOrNull();
     if (!e) return nullptr;
-    std::vector<Camera*> cams = allCameras();
-    if (cams.empty()) {
-        // Inside a scene wake-up the camera may simply not have had its turn yet.
-        for (Camera* c : e->ActiveScene().FindObjectsOfType<Camera>(true))
-            if (AboutToWake(*c)) cams.push_back(c);
+    // The usual case, asked every frame, makes no list: the first active camera tagged MainCamera,
+    // or else the first active one.
+    if (auto* w = e->FindSystem<PhysicsSystem>()) {
+        Camera* first = nullptr;
+        for (Camera* c : w->Cameras())
+            if (c->isActiveAndEnabled()) {
+                if (c->gameObject().CompareTag("MainCamera")) return c;
+                if (!first) first = c;
+            }
+        if (first) return first;
     }
+    std::vector<Camera*> cams;
+    // Inside a scene wake-up the camera may simply not have had its turn yet.
+    for (Camera* c : e->ActiveScene().FindObjectsOfType<Camera>(true))
+        if (AboutToWake(*c)) cams.push_back(c);
     for (Camera* c : cams)
         if (c->gameObject().CompareTag("MainCamera")) return c;
     return cams.empty() ? nullptr : cams.front();

@@ -112,12 +112,20 @@ const Font::Glyph& Font::Find(uint32_t cp) const {
 float Font::Measure(std::string_view utf8, float sizePx) const {
     const float s = sizePx / size;
     float w = 0;
-    for (uint32_t c : DecodeUtf8(utf8)) w += Find(c).advance * s;
+    thread_local std::vector<uint32_t> cps;
+    DecodeUtf8(utf8, cps);
+    for (uint32_t c : cps) w += Find(c).advance * s;
     return w;
 }
 
 std::vector<uint32_t> DecodeUtf8(std::string_view text) {
     std::vector<uint32_t> out;
+    DecodeUtf8(text, out);
+    return out;
+}
+
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0;
     while (i < text.size()) {
@@ -146,7 +154,6 @@ std::vector<uint32_t> DecodeUtf8(std::string_view text) {
         out.push_back(cp);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 float TextBlockHeight(const Font& font, int lines, float sizePx) {
@@ -159,16 +166,26 @@ float TextBlockHeight(const Font& font, int lines, float sizePx) {
 std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx,
                                  TextAnchor anchor, bool wrap) {
     std::vector<TextQuad> out;
-    if (sizePx <= 0 || text.empty()) return out;
-    const float s = sizePx / font.bakeSize();
-    const std::vector<uint32_t> cps = DecodeUtf8(text);
+    LayoutText(font, text, box, sizePx, anchor, wrap, out);
+    return out;
+}
 
-    // Split into lines: hard breaks, then word wrap.
+void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx, TextAnchor anchor, bool wrap,
+                std::vector<TextQuad>& out) {
+    out.clear();
+    if (sizePx <= 0 || text.empty()) return;
+    const float s = sizePx / font.bakeSize();
+    // Work lists kept between calls: every frame lays out every label again.
     struct Line {
         size_t begin, end;
         float width;
     };
-    std::vector<Line> lines;
+    thread_local std::vector<uint32_t> cps;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(text, cps);
+    lines.clear();
+
+    // Split into lines: hard breaks, then word wrap.
     auto advance = [&](uint32_t c) { return font.Find(c).advance * s; };
     size_t start = 0;
     while (start <= cps.size()) {
@@ -246,7 +263,6 @@ std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 b
         }
         baseline -= lineStep;
     }
-    return out;
 }
 
 }  // namespace rb

@@ -73,12 +73,16 @@ struct TextQuad {
 
 // Decodes UTF-8; broken sequences give U+FFFD.
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
+void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
 // Lays `text` out in a box of `boxSize` pixels: lines split at '\n' and, when `wrap` is set and the
 // box has a width, between words where a line would overflow; each line aligned horizontally and
 // the block vertically by `anchor`. Text may overflow the box; nothing is cut.
 std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx,
                                  TextAnchor anchor, bool wrap = true);
+// The same into `out` (emptied first), reusing its storage.
+void LayoutText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx, TextAnchor anchor,
+                bool wrap, std::vector<TextQuad>& out);
 // The height a block of `lines` lines takes at `sizePx`.
 float TextBlockHeight(const Font& font, int lines, float sizePx);
 

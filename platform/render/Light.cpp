@@ -5,9 +5,12 @@
 namespace rb {
 
 Light* Light::Find(Scene& scene) {
-    for (Light* l : scene.FindObjectsOfType<Light>())
-        if (l->isActiveAndEnabled()) return l;
-    return nullptr;
+    Light* found = nullptr;
+    scene.ForEachObjectOfType<Light>([&](Light* l) {
+        if (l->isActiveAndEnabled()) found = l;
+        return found == nullptr;
+    });
+    return found;
 }
 
 RenderSettings& RenderSettings::Current() {

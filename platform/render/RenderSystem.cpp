@@ -12,7 +12,9 @@ void RenderSystem::DrawFrame(Renderer& r, Scene& scene) {
         r.DrawScene(scene, *cam);
     else
         r.DrawBackground(Color::Black());
-    r.DrawUi(UiDrawList::Collect(scene));
+    thread_local UiDrawList ui;
+    UiDrawList::Collect(scene, ui);
+    r.DrawUi(ui);
     r.EndFrame();
 }
 

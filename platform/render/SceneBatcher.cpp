@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 
 #include "core/GameObject.h"
 #include "core/Scene.h"
@@ -48,6 +49,67 @@ struct Group {
     bool receive = true;
     std::vector<size_t> entries;
 };
+
+// The work lists of one Build, kept between frames so that a steady frame allocates nothing once
+// they have grown to the scene's size. Lookup tables keep their keys and mark the frame that used
+// them, instead of being emptied.
+struct Stamped {
+    size_t index = 0;
+    uint64_t frame = 0;
+};
+struct Work {
+    std::vector<Entry> entries;
+    std::vector<Group> opaqueGroups;
+    size_t groupCount = 0;
+    std::unordered_map<GroupKey, Stamped, GroupKeyHash> index;
+    std::vector<size_t> transparentEntries;
+    std::vector<bool> mergedEntry;
+    std::vector<std::pair<float, size_t>> order;
+    std::vector<std::pair<std::shared_ptr<const Mesh>, std::vector<InstanceData>>> byMesh;
+    size_t byMeshCount = 0;
+    std::unordered_map<uint64_t, Stamped> meshIndex;
+    uint64_t frame = 0;
+
+    void Begin() {
+        ++frame;
+        entries.clear();
+        for (size_t i = 0; i < groupCount; ++i) {
+            opaqueGroups[i].entries.clear();
+            opaqueGroups[i].mesh.reset();
+            opaqueGroups[i].material.reset();
+        }
+        groupCount = 0;
+        transparentEntries.clear();
+        order.clear();
+        for (size_t i = 0; i < byMeshCount; ++i) {
+            byMesh[i].first.reset();
+            byMesh[i].second.clear();
+        }
+        byMeshCount = 0;
+        // Keys of meshes and materials gone for good would pile up: forget the old ones now and then.
+        if (frame % 600 == 0) {
+            std::erase_if(index, [&](const auto& kv) { return frame - kv.second.frame > 600; });
+            std::erase_if(meshIndex, [&](const auto& kv) { return frame - kv.second.frame > 600; });
+        }
+    }
+    // Slot `key` of a stamped table: fresh when it was not used yet this frame.
+    template <class Map, class Key>
+    static bool Slot(Map& map, const Key& key, uint64_t frame, size_t next, size_t& index) {
+        Stamped& st = map[key];
+        if (st.frame == frame) {
+            index = st.index;
+            return false;
+        }
+        st.frame = frame;
+        st.index = next;
+        index = next;
+        return true;
+    }
+};
+Work& Scratch() {
+    thread_local Work w;
+    return w;
+}
 
 void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
     const GameObject& go = t.gameObject();
@@ -199,33 +261,40 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     }
     const bool wantShadows = light && light->shadows && out.shadowStrength > 0;
 
-    std::vector<Entry> entries;
-    for (GameObject* root : scene.Roots()) Collect(root->transform(), camera.cullingMask, entries);
+    Work& w = Scratch();
+    w.Begin();
+    std::vector<Entry>& entries = w.entries;
+    for (GameObject* root : scene.RootsView()) Collect(root->transform(), camera.cullingMask, entries);
     out.renderers = static_cast<int>(entries.size());
 
     // Opaque groups in first-seen order; transparent entries aside.
-    std::vector<Group> opaqueGroups;
-    std::unordered_map<GroupKey, size_t, GroupKeyHash> index;
-    std::vector<size_t> transparentEntries;
+    std::vector<size_t>& transparentEntries = w.transparentEntries;
     for (size_t i = 0; i < entries.size(); ++i) {
         const Entry& e = entries[i];
         if (e.material->transparent) {
             transparentEntries.push_back(i);
             continue;
         }
-        GroupKey key{e.mesh->id(), e.material.get(), e.receive};
-        auto [it, fresh] = index.try_emplace(key, opaqueGroups.size());
-        if (fresh) opaqueGroups.push_back({e.mesh, e.material, e.receive, {}});
-        opaqueGroups[it->second].entries.push_back(i);
+        size_t g = 0;
+        if (Work::Slot(w.index, GroupKey{e.mesh->id(), e.material.get(), e.receive}, w.frame, w.groupCount,
+                       g)) {
+            if (w.opaqueGroups.size() <= g) w.opaqueGroups.emplace_back();
+            Group& group = w.opaqueGroups[g];
+            group.mesh = e.mesh;
+            group.material = e.material;
+            group.receive = e.receive;
+            ++w.groupCount;
+        }
+        w.opaqueGroups[g].entries.push_back(i);
     }
+    const auto opaqueGroups = std::span<Group>(w.opaqueGroups.data(), w.groupCount);
 
     // Merging: single small meshes per material that have been still for a while.
-    struct Pending {
-        std::vector<size_t> entries;
-        std::shared_ptr<const Material> material;
-    };
-    std::vector<std::pair<MergeKey, Pending>> merges;
-    std::vector<bool> mergedEntry(entries.size(), false);
+    std::vector<std::pair<MergeKey, Pending>>& merges = pendingMerges;
+    for (auto& [key, pending] : merges) pending.entries.clear();
+    size_t mergeCount = 0;
+    std::vector<bool>& mergedEntry = w.mergedEntry;
+    mergedEntry.assign(entries.size(), false);
     if (opts.mergeSmallMeshes) {
         for (Group& g : opaqueGroups) {
             if (g.entries.size() != 1) continue;
@@ -234,20 +303,26 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
             Member m{e.source, e.mesh->id(), e.mesh->version(), e.instance.model, e.instance.color};
             if (IsHot(m)) continue;
             MergeKey key{e.material.get(), e.receive, e.cast && wantShadows};
-            auto it = std::find_if(merges.begin(), merges.end(), [&](auto& p) { return p.first == key; });
-            if (it == merges.end()) {
-                merges.push_back({key, {{}, e.material}});
-                it = merges.end() - 1;
+            auto it = std::find_if(merges.begin(), merges.begin() + static_cast<std::ptrdiff_t>(mergeCount),
+                                   [&](auto& p) { return p.first == key; });
+            if (it == merges.begin() + static_cast<std::ptrdiff_t>(mergeCount)) {
+                if (merges.size() <= mergeCount) merges.emplace_back();
+                it = merges.begin() + static_cast<std::ptrdiff_t>(mergeCount++);
+                it->first = key;
+                it->second.material = e.material;
+                it->second.entries.clear();
             }
             it->second.entries.push_back(g.entries[0]);
         }
-        // A material with one candidate draws it as it is.
-        merges.erase(
-            std::remove_if(merges.begin(), merges.end(), [](auto& p) { return p.second.entries.size() < 2; }),
-            merges.end());
-        for (auto& [key, pending] : merges)
-            for (size_t i : pending.entries) mergedEntry[i] = true;
+        // A material with one candidate draws it as it is (its slot moves past the used ones).
+        size_t kept = 0;
+        for (size_t i = 0; i < mergeCount; ++i)
+            if (merges[i].second.entries.size() >= 2) std::swap(merges[kept++], merges[i]);
+        mergeCount = kept;
+        for (size_t m = 0; m < mergeCount; ++m)
+            for (size_t i : merges[m].second.entries) mergedEntry[i] = true;
     }
+    const auto usedMerges = std::span(merges.data(), mergeCount);
 
     // Opaque batches.
     for (const Group& g : opaqueGroups) {
@@ -257,11 +332,13 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         out.triangles += g.mesh->triangleCount() * g.entries.size();
         out.opaque.push_back(std::move(b));
     }
-    for (auto& [key, pending] : merges) {
+    for (auto& [key, pending] : usedMerges) {
         MergeGroup& mg = groups[key];
         mg.lastUsed = frameNo;
-        std::vector<Member> members;
-        std::vector<std::pair<const Mesh*, InstanceData>> parts;
+        std::vector<Member>& members = mergeMembers;
+        std::vector<std::pair<const Mesh*, InstanceData>>& parts = mergeParts;
+        members.clear();
+        parts.clear();
         for (size_t i : pending.entries) {
             const Entry& e = entries[i];
             members.push_back(
@@ -270,7 +347,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         }
         if (members != mg.members) {
             Rebuild(mg, parts);
-            mg.members = std::move(members);
+            mg.members = members;
         }
         DrawBatch b{mg.mesh, pending.material, out.instances.size(), 1, key.receive, true};
         out.instances.push_back({Mat4::Identity(), Color::White()});
@@ -286,16 +363,18 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
             it = frameNo - it->second.seenFrame > 120 ? heat.erase(it) : std::next(it);
 
     // Transparent: back to front within each render queue; neighbours with the same look share a batch.
-    std::vector<std::pair<float, size_t>> order;
+    std::vector<std::pair<float, size_t>>& order = w.order;
     for (size_t i : transparentEntries) {
         const Entry& e = entries[i];
         Vec3 c = TransformBounds(e.mesh->bounds(), e.instance.model).center;
         order.push_back({Dot(c - out.cameraPosition, out.cameraForward), i});
     }
-    std::stable_sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
+    // Equal keys keep the scene order (the entry index breaks ties), without a sort buffer.
+    std::sort(order.begin(), order.end(), [&](const auto& a, const auto& b) {
         int qa = entries[a.second].material->renderQueue, qb = entries[b.second].material->renderQueue;
         if (qa != qb) return qa < qb;
-        return a.first > b.first;
+        if (a.first != b.first) return a.first > b.first;
+        return a.second < b.second;
     });
     for (const auto& [depth, i] : order) {
         const Entry& e = entries[i];
@@ -330,22 +409,24 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
             }
             return true;
         };
-        std::vector<std::pair<std::shared_ptr<const Mesh>, std::vector<InstanceData>>> byMesh;
-        std::unordered_map<uint64_t, size_t> meshIndex;
         for (size_t i = 0; i < entries.size(); ++i) {
             const Entry& e = entries[i];
             if (!e.cast || mergedEntry[i]) continue;
             if (!addBounds(TransformBounds(e.mesh->bounds(), e.instance.model))) continue;
-            auto [it, fresh] = meshIndex.try_emplace(e.mesh->id(), byMesh.size());
-            if (fresh) byMesh.push_back({e.mesh, {}});
-            byMesh[it->second].second.push_back(e.instance);
+            size_t slot = 0;
+            if (Work::Slot(w.meshIndex, e.mesh->id(), w.frame, w.byMeshCount, slot)) {
+                if (w.byMesh.size() <= slot) w.byMesh.emplace_back();
+                w.byMesh[slot].first = e.mesh;
+                ++w.byMeshCount;
+            }
+            w.byMesh[slot].second.push_back(e.instance);
         }
-        for (auto& [mesh, list] : byMesh) {
+        for (auto& [mesh, list] : std::span(w.byMesh.data(), w.byMeshCount)) {
             out.shadowCasters.push_back(
                 {mesh, nullptr, out.shadowInstances.size(), list.size(), true, false});
             out.shadowInstances.insert(out.shadowInstances.end(), list.begin(), list.end());
         }
-        for (auto& [key, pending] : merges) {
+        for (auto& [key, pending] : usedMerges) {
             if (!key.cast) continue;
             MergeGroup& mg = groups[key];
             if (!addBounds(mg.mesh->bounds())) continue;
@@ -361,7 +442,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         }
     }
 
-    out.texts = CollectWorldTexts(scene);
+    CollectWorldTexts(scene, out.texts);
     return out;
 }
 

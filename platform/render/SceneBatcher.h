@@ -133,8 +133,17 @@ class SceneBatcher {
     void Rebuild(MergeGroup& g, const std::vector<std::pair<const Mesh*, InstanceData>>& parts);
     void FitShadow(const Bounds& casters, const Camera& camera);
 
+    struct Pending {
+        std::vector<size_t> entries;
+        std::shared_ptr<const Material> material;
+    };
+
     Options opts;
     SceneFrame out;
+    // Work lists kept between frames (see Build).
+    std::vector<std::pair<MergeKey, Pending>> pendingMerges;
+    std::vector<Member> mergeMembers;
+    std::vector<std::pair<const Mesh*, InstanceData>> mergeParts;
     uint64_t frameNo = 0;
     uint64_t rebuilds = 0;
     std::unordered_map<const void*, Heat> heat;

@@ -152,25 +152,27 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
 }  // namespace
 
 void AppendUi(const UiDrawList& list, const Font* font, UiGeometry& out) {
+    thread_local std::vector<TextQuad> quads;
     for (const UiDrawItem& item : list.items) {
         if (item.color.a <= 0) continue;
         if (item.kind == UiDrawItem::Kind::Image) {
             AppendImage(item, font, out);
         } else if (font && !item.text.empty() && item.fontSizePixels > 0) {
             Frame2 f = FrameOf(item);
-            AppendGlyphs(out, f, Proto(item),
-                         LayoutText(*font, item.text, f.size, item.fontSizePixels, item.alignment));
+            LayoutText(*font, item.text, f.size, item.fontSizePixels, item.alignment, true, quads);
+            AppendGlyphs(out, f, Proto(item), quads);
         }
     }
 }
 
 void AppendWorldTexts(const std::vector<WorldTextItem>& texts, const Font* font, UiGeometry& out) {
     if (!font) return;
+    thread_local std::vector<TextQuad> quads;
     for (const WorldTextItem& t : texts) {
         // Laid out in pixels of the bake size, then scaled so that a line is fontSize world units.
         const float px = font->bakeSize();
         const float unit = t.fontSize / (font->ascent() - font->descent());
-        std::vector<TextQuad> quads = LayoutText(*font, t.text, {0, 0}, px, t.alignment, false);
+        LayoutText(*font, t.text, {0, 0}, px, t.alignment, false, quads);
         UiVertex proto;
         proto.r = t.color.r;
         proto.g = t.color.g;

@@ -10,11 +10,30 @@ namespace {
 
 constexpr float kMaxDecimationAngle = 45.0f;
 
-void Decimate(std::vector<Vec3>& pts, std::vector<float>& rad, float decimation) {
+// Work buffers of the path passes, kept between calls so that a rope rebuilt every frame (one
+// being dragged, one swinging) allocates nothing once they have grown to its size.
+struct Scratch {
+    std::vector<Vec3> pts, nextPts;
+    std::vector<float> rad, nextRad;
+    void Swap() {
+        pts.swap(nextPts);
+        rad.swap(nextRad);
+    }
+};
+Scratch& Buffers() {
+    thread_local Scratch s;
+    return s;
+}
+
+void Decimate(Scratch& s, float decimation) {
+    std::vector<Vec3>& pts = s.pts;
+    std::vector<float>& rad = s.rad;
     if (decimation <= 0 || pts.size() < 3) return;
     const float cosLimit = std::cos(Clamp01(decimation) * kMaxDecimationAngle * kDeg2Rad);
-    std::vector<Vec3> p{pts.front()};
-    std::vector<float> r{rad.front()};
+    std::vector<Vec3>& p = s.nextPts;
+    std::vector<float>& r = s.nextRad;
+    p.assign(1, pts.front());
+    r.assign(1, rad.front());
     for (size_t i = 1; i + 1 < pts.size(); ++i) {
         Vec3 a = (pts[i] - p.back()).Normalized();
         Vec3 b = (pts[i + 1] - pts[i]).Normalized();
@@ -27,14 +46,17 @@ void Decimate(std::vector<Vec3>& pts, std::vector<float>& rad, float decimation)
     }
     p.push_back(pts.back());
     r.push_back(rad.back());
-    pts.swap(p);
-    rad.swap(r);
+    s.Swap();
 }
 
-void CutCorners(std::vector<Vec3>& pts, std::vector<float>& rad) {
+void CutCorners(Scratch& s) {
+    std::vector<Vec3>& pts = s.pts;
+    std::vector<float>& rad = s.rad;
     if (pts.size() < 3) return;
-    std::vector<Vec3> p;
-    std::vector<float> r;
+    std::vector<Vec3>& p = s.nextPts;
+    std::vector<float>& r = s.nextRad;
+    p.clear();
+    r.clear();
     p.reserve(pts.size() * 2);
     r.reserve(pts.size() * 2);
     p.push_back(pts.front());
@@ -52,8 +74,7 @@ void CutCorners(std::vector<Vec3>& pts, std::vector<float>& rad) {
     }
     p.push_back(pts.back());
     r.push_back(rad.back());
-    pts.swap(p);
-    rad.swap(r);
+    s.Swap();
 }
 
 Vec3 AnyPerpendicular(Vec3 t) {
@@ -68,11 +89,14 @@ void RopePathSmoother::BuildFrames(const std::vector<Vec3>& points, const std::v
                                    std::vector<RopeFrame>& out) {
     out.clear();
     if (points.empty()) return;
-    std::vector<Vec3> pts = points;
-    std::vector<float> rad = radii;
-    rad.resize(pts.size(), rad.empty() ? 0.0f : rad.back());
-    Decimate(pts, rad, decimation);
-    for (int level = 0; level < std::clamp(smoothing, 0, 3); ++level) CutCorners(pts, rad);
+    Scratch& scratch = Buffers();
+    scratch.pts.assign(points.begin(), points.end());
+    scratch.rad.assign(radii.begin(), radii.end());
+    scratch.rad.resize(scratch.pts.size(), radii.empty() ? 0.0f : radii.back());
+    Decimate(scratch, decimation);
+    for (int level = 0; level < std::clamp(smoothing, 0, 3); ++level) CutCorners(scratch);
+    const std::vector<Vec3>& pts = scratch.pts;
+    const std::vector<float>& rad = scratch.rad;
 
     const size_t n = pts.size();
     out.resize(n);

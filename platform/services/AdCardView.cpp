@@ -34,12 +34,23 @@ void AdCardView::Sync() {
     if (!root) return;
     if (!c.showing()) {
         if (root->activeSelf()) root->SetActive(false);
+        shownSeconds = -1;
         return;
     }
     if (!root->activeSelf()) root->SetActive(true);
     const bool rewarded = c.kind == AdKind::Rewarded;
     if (GameObject* line = rewardLine.get())
         if (line->activeSelf() != rewarded) line->SetActive(rewarded);
+    // The texts change once a second at most: they are written only then, so that a frame under an
+    // advert makes no new strings.
+    const int whole = static_cast<int>(std::ceil(std::max(0.0f, c.secondsLeft) - 1e-4f));
+    if (whole == shownSeconds && c.kind == shownKind && c.closeAvailable == shownClose) {
+        if (Image* bar = timeBar.get()) bar->SetFillAmount(c.duration > 0 ? c.secondsLeft / c.duration : 0);
+        return;
+    }
+    shownSeconds = whole;
+    shownKind = c.kind;
+    shownClose = c.closeAvailable;
     if (Text* t = countdown.get()) {
         if (rewarded && c.closeAvailable)
             t->SetText(texts.rewardReady);

@@ -16,6 +16,7 @@
 
 #include "core/Component.h"
 #include "core/Object.h"
+#include "services/AdService.h"
 
 namespace rb {
 
@@ -53,6 +54,10 @@ class AdCardView final : public Cloneable<AdCardView> {
   private:
     // Shows the service's card now; called every frame.
     void Sync();
+    // What the texts show now (-1: nothing yet).
+    int shownSeconds = -1;
+    AdKind shownKind = AdKind::None;
+    bool shownClose = false;
 };
 
 }  // namespace rb

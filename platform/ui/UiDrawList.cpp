@@ -14,6 +14,18 @@
 
 namespace rb {
 
+namespace {
+
+// A stable sort of the few canvases or buttons of a scene that needs no buffer (std::stable_sort
+// takes one from the heap on every call).
+template <class It, class Less>
+void InsertionSort(It first, It last, Less less) {
+    for (It i = first; i != last; ++i)
+        for (It j = i; j != first && less(*j, *(j - 1)); --j) std::iter_swap(j, j - 1);
+}
+
+}  // namespace
+
 // Visits every drawable graphic of a scene's canvases in draw order, laying the canvases out on the
 // way, with what the enclosing groups and masks make of it.
 struct UiWalker {
@@ -62,22 +74,35 @@ struct UiWalker {
         return true;
     }
 
-    // Root canvases in draw order.
-    static std::vector<Canvas*> RootCanvases(Scene& scene, bool includeInactive) {
+    // Root canvases in draw order. The list and the keys are kept between calls (a walk happens every
+    // frame), so that they allocate nothing once grown; the list is valid until the next call.
+    static const std::vector<Canvas*>& RootCanvases(Scene& scene, bool includeInactive) {
+        struct Found {
+            std::vector<int> key;
+            Canvas* canvas = nullptr;
+        };
+        thread_local std::vector<Found> found;
+        thread_local std::vector<const Found*> sorted;
+        thread_local std::vector<Canvas*> roots;
         // The canvases a search of the scene in hierarchy order would find, from the registry.
-        std::vector<std::pair<std::vector<int>, Canvas*>> found;
-        std::vector<int> key;
-        const std::vector<GameObject*> sceneRoots = scene.Roots();
-        for (Canvas* c : Canvas::All())
-            if (HierarchyKey(*c, scene, sceneRoots, includeInactive, key)) found.emplace_back(key, c);
-        std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        std::vector<Canvas*> roots;
-        for (const auto& [k, c] : found)
+        size_t n = 0;
+        const std::vector<GameObject*>& sceneRoots = scene.RootsView();
+        for (Canvas* c : Canvas::All()) {
+            if (found.size() <= n) found.emplace_back();
+            if (HierarchyKey(*c, scene, sceneRoots, includeInactive, found[n].key)) found[n++].canvas = c;
+        }
+        sorted.clear();
+        for (size_t i = 0; i < n; ++i) sorted.push_back(&found[i]);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const Found* a, const Found* b) { return a->key < b->key; });
+        roots.clear();
+        for (const Found* f : sorted) {
+            Canvas* c = f->canvas;
             if (c->isRootCanvas() && (includeInactive || c->enabled()) && c->rectTransform())
                 roots.push_back(c);
-        std::stable_sort(roots.begin(), roots.end(), [](const Canvas* a, const Canvas* b) {
-            return a->sortingOrder() < b->sortingOrder();
-        });
+        }
+        InsertionSort(roots.begin(), roots.end(),
+                      [](const Canvas* a, const Canvas* b) { return a->sortingOrder() < b->sortingOrder(); });
         return roots;
     }
 
@@ -170,17 +195,32 @@ bool InsideQuad(const std::array<Vec2, 4>& c, Vec2 p) {
 }  // namespace
 
 UiDrawList UiDrawList::Collect(Scene& scene) {
-    // Each enabled, active button tints its target graphic.
-    std::unordered_map<const Graphic*, const Button*> tinted;
-    for (const Button* b : scene.FindObjectsOfType<Button>())
-        if (b->enabled())
-            if (const Graphic* g = b->tintedGraphic()) tinted.emplace(g, b);
-
     UiDrawList list;
+    Collect(scene, list);
+    return list;
+}
+
+void UiDrawList::Collect(Scene& scene, UiDrawList& list) {
+    // Each enabled, active button tints its target graphic (the first button of a graphic wins).
+    using Tint = std::pair<const Graphic*, const Button*>;
+    thread_local std::vector<Tint> tinted;
+    tinted.clear();
+    scene.ForEachObjectOfType<Button>([&](const Button* b) {
+        if (b->enabled())
+            if (const Graphic* g = b->tintedGraphic()) tinted.emplace_back(g, b);
+        return true;
+    });
+    InsertionSort(tinted.begin(), tinted.end(),
+                  [](const Tint& a, const Tint& b) { return a.first < b.first; });
+
+    // Items are rewritten in place: their texts keep their storage from frame to frame.
+    size_t count = 0;
     UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
         Color color = g.color();
         const Button* button = nullptr;
-        if (auto it = tinted.find(&g); it != tinted.end()) button = it->second;
+        auto it = std::lower_bound(tinted.begin(), tinted.end(), &g,
+                                   [](const Tint& t, const Graphic* x) { return t.first < x; });
+        if (it != tinted.end() && it->first == &g) button = it->second;
         ButtonVisualState state = ButtonVisualState::Normal;
         if (button) {
             state = button->visualState();
@@ -190,7 +230,14 @@ UiDrawList UiDrawList::Collect(Scene& scene) {
         color.a *= ctx.alpha;
         if (color.a <= 0) return;
 
-        UiDrawItem item;
+        if (list.items.size() <= count) list.items.emplace_back();
+        UiDrawItem& item = list.items[count++];
+        std::string sprite = std::move(item.sprite), text = std::move(item.text);
+        item = UiDrawItem{};
+        item.sprite = std::move(sprite);
+        item.sprite.clear();
+        item.text = std::move(text);
+        item.text.clear();
         item.graphic = &g;
         item.gameObject = &g.gameObject();
         item.corners = UiWalker::Corners(rt);
@@ -206,9 +253,8 @@ UiDrawList UiDrawList::Collect(Scene& scene) {
         item.isButton = button != nullptr;
         item.buttonState = state;
         g.FillDrawItem(item);
-        list.items.push_back(std::move(item));
     });
-    return list;
+    list.items.resize(count);
 }
 
 std::vector<UiHit> UiRaycastAll(Scene& scene, Vec2 screenPos) {
@@ -237,9 +283,16 @@ void UpdateCanvases(Scene& scene) {
 
 std::vector<WorldTextItem> CollectWorldTexts(Scene& scene) {
     std::vector<WorldTextItem> out;
-    for (const TextMesh3D* t : scene.FindObjectsOfType<TextMesh3D>()) {
-        if (!t->enabled() || t->text().empty() || t->color().a <= 0) continue;
-        WorldTextItem item;
+    CollectWorldTexts(scene, out);
+    return out;
+}
+
+void CollectWorldTexts(Scene& scene, std::vector<WorldTextItem>& out) {
+    size_t count = 0;
+    scene.ForEachObjectOfType<TextMesh3D>([&](const TextMesh3D* t) {
+        if (!t->enabled() || t->text().empty() || t->color().a <= 0) return true;
+        if (out.size() <= count) out.emplace_back();
+        WorldTextItem& item = out[count++];
         item.gameObject = &t->gameObject();
         item.localToWorld = t->transform().localToWorldMatrix();
         item.text = t->text();
@@ -247,9 +300,9 @@ std::vector<WorldTextItem> CollectWorldTexts(Scene& scene) {
         item.fontSize = t->fontSize();
         item.alignment = t->alignment();
         item.bold = t->bold();
-        out.push_back(std::move(item));
-    }
-    return out;
+        return true;
+    });
+    out.resize(count);
 }
 
 }  // namespace rb

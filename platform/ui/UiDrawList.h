@@ -70,6 +70,9 @@ struct UiDrawList {
 
     // Lays out and collects every canvas of `scene`.
     static UiDrawList Collect(Scene& scene);
+    // The same into `list`, reusing its items' storage (a frame that draws what the last one drew
+    // allocates nothing).
+    static void Collect(Scene& scene, UiDrawList& list);
 };
 
 // A world-space text label ready to draw.
@@ -85,6 +88,8 @@ struct WorldTextItem {
 // Every active, enabled TextMesh3D of `scene` with a non-empty text and a visible colour, in
 // hierarchy order.
 std::vector<WorldTextItem> CollectWorldTexts(Scene& scene);
+// The same into `out`, reusing its storage.
+void CollectWorldTexts(Scene& scene, std::vector<WorldTextItem>& out);
 
 // One graphic under a screen point.
 struct UiHit {

@@ -87,10 +87,6 @@ Window::~Window() {
 }
 
 bool Window::DisplayNamed(std::string& why) {
-#if defined(__EMSCRIPTEN__)
-    why.clear();
-    return true;
-#else
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((x11 && *x11) || (wayland && *wayland)) {
@@ -99,7 +95,6 @@ bool Window::DisplayNamed(std::string& why) {
     }
     why = "no display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
-#endif
 }
 
 std::string Window::Open(const WindowOptions& o) {

@@ -13,7 +13,7 @@ namespace {
 
 levels::Board Make(const std::vector<std::string>& args) {
     levels::GenerateParse g = levels::ParseGenerateArgs(args);
-    const std::string text = levels::LevelText(levels::LevelDocument(g.spec));
+    const std::string text = levels::LevelText(levels::LevelDocument(g.design));
     LevelParseResult parsed = ParseLevelData("bench.json", text);
     levels::Board b;
     levels::BoardFromLevel("bench.json", parsed.data, b);

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iomanip>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "levels/Solver.h"
 #include "render/Png.h"
 #include "sim/Harness.h"
+#include "sim/LevelList.h"
 #include "sim/Simulate.h"
 #include "store/DataFile.h"
 
@@ -43,8 +45,8 @@ const char* kUsage =
     "2 bad input (the message names the file and the field).\n";
 
 const char* kGenerateHelp =
-    "usage: ropebox-levels generate FIGURE [options] -o FILE\n"
-    "       ropebox-levels generate --recipe FILE [--out-dir DIR] [--compare]\n"
+    "usage: ropebox-levels generate FIGURE [options] -o FILE [--json]\n"
+    "       ropebox-levels generate --recipe FILE [--out-dir DIR] [--compare] [--json]\n"
     "Writes a level file in the shipped format; every area gets its 3 or 4 lines and a side that two\n"
     "areas share is one line. The camera is placed so that the board fits a portrait phone screen.\n"
     "\n%s"
@@ -64,7 +66,8 @@ const char* kGenerateHelp =
     "  -o FILE              where to write the level (\"-\" for standard output)\n"
     "With --recipe: one level per line, \"FILE FIGURE [options]\", and one line\n"
     "\"list NAME.json --repeat-difficulty N\"; the files are written next to the recipe (or in\n"
-    "--out-dir). --compare writes nothing and lists the files that would change (exit 1 if any).\n";
+    "--out-dir). --compare writes nothing and lists the files that would change (exit 1 if any).\n"
+    "--json: what was written (or compared), as one JSON object.\n";
 
 const char* kCheckHelp =
     "usage: ropebox-levels check FILE... [--json]\n"
@@ -74,7 +77,7 @@ const char* kCheckHelp =
 
 const char* kShowHelp =
     "usage: ropebox-levels show FILE -o PNG [--plan] [--size N | --size WxH] [--frames N]\n"
-    "                           [--game-data DIR]\n"
+    "                           [--game-data DIR] [--json]\n"
     "Without --plan: the game scene on the level, drawn by the game's renderer in a window as the\n"
     "level's camera frames it (needs a display; run it under xvfb-run -a without one), saved after\n"
     "--frames frames (default 90) at --size (default 540x960).\n"
@@ -150,26 +153,42 @@ Board LoadBoard(const std::string& file, LevelData& data) {
 // ------------------------------------------------------------------------------------------------
 // generate
 
-int GenerateOne(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int GenerateOne(const std::vector<std::string>& args, bool json, std::ostream& out, std::ostream& err) {
     GenerateParse g = ParseGenerateArgs(args);
     if (!g.Ok()) Bad("generate: " + g.error);
-    if (g.spec.output.empty()) Bad("generate: -o: missing (where to write the level)");
-    const std::string text = LevelText(LevelDocument(g.spec));
+    if (g.design.output.empty()) Bad("generate: -o: missing (where to write the level)");
+    if (json && g.design.output == "-")
+        Bad("generate: --json: the level itself goes to standard output with -o -");
+    const std::string text = LevelText(LevelDocument(g.design));
     // The game's own loader must take what was written (tutorial moves on lines, and so on).
-    const std::string shown = g.spec.output == "-" ? "generated level" : g.spec.output;
+    const std::string shown = g.design.output == "-" ? "generated level" : g.design.output;
     LevelParseResult check = ParseLevelData(shown, text);
     if (!check.Ok()) Bad(check.error);
-    if (g.spec.output == "-") {
+    if (g.design.output == "-") {
         out << text;
         return kExitOk;
     }
-    if (!WriteFile(g.spec.output, text)) Bad(g.spec.output + ": cannot be written: " + std::strerror(errno));
-    err << "wrote " << g.spec.output << ": " << g.spec.board.poles.size() << " poles, "
-        << g.spec.board.areas.size() << " areas\n";
+    if (!WriteFile(g.design.output, text))
+        Bad(g.design.output + ": cannot be written: " + std::strerror(errno));
+    if (json) {
+        Board b;
+        if (std::string e = BoardFromLevel(g.design.output, check.data, b); !e.empty()) Bad(e);
+        out << ordered_json({{"file", g.design.output},
+                             {"figure", g.design.figure},
+                             {"triangular", b.triangular},
+                             {"poles", b.poles.size()},
+                             {"lines", b.lines.size()},
+                             {"areas", b.areas.size()}})
+                   .dump()
+            << "\n";
+        return kExitOk;
+    }
+    err << "wrote " << g.design.output << ": " << g.design.board.poles.size() << " poles, "
+        << g.design.board.areas.size() << " areas\n";
     return kExitOk;
 }
 
-int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std::ostream&) {
+int GenerateRecipe(const std::vector<std::string>& args, bool json, std::ostream& out, std::ostream&) {
     std::string recipeFile;
     std::optional<fs::path> outDir;
     bool compare = false;
@@ -196,7 +215,7 @@ int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std:
     std::vector<std::pair<std::string, std::string>> files;
     std::vector<std::string> names;
     for (const Recipe::Entry& e : parsed.recipe.levels) {
-        const std::string t = LevelText(LevelDocument(e.spec));
+        const std::string t = LevelText(LevelDocument(e.design));
         LevelParseResult check = ParseLevelData(e.file, t);
         if (!check.Ok()) Bad(recipeFile + ":" + std::to_string(e.line) + ": " + check.error);
         files.emplace_back(e.file, t);
@@ -204,18 +223,26 @@ int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std:
     }
     files.emplace_back(parsed.recipe.listFile, ListText(parsed.recipe.repeatDifficulty, names));
     int differ = 0;
+    ordered_json report = {{"recipe", recipeFile}, {"files", ordered_json::array()}};
     for (const auto& [name, t] : files) {
         const fs::path p = dir / name;
+        std::string state = "written";
         if (compare) {
             bool readable = false;
             const std::string old = ReadFile(p, readable);
-            if (!readable || old != t) {
-                out << (readable ? "differs: " : "missing: ") << p.string() << "\n";
+            state = !readable ? "missing" : old != t ? "differs" : "same";
+            if (state != "same") {
+                if (!json) out << state << ": " << p.string() << "\n";
                 ++differ;
             }
         } else if (!WriteFile(p, t)) {
             Bad(p.string() + ": cannot be written: " + std::strerror(errno));
         }
+        report["files"].push_back({{"file", p.string()}, {"state", state}});
+    }
+    if (json) {
+        out << report.dump() << "\n";
+        return compare && differ ? kExitUnfair : kExitOk;
     }
     if (compare) {
         if (differ == 0) out << "all " << files.size() << " files are as the recipe makes them\n";
@@ -228,14 +255,23 @@ int GenerateRecipe(const std::vector<std::string>& args, std::ostream& out, std:
 
 int Generate(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     if (WantsHelp(args)) {
-        char buf[4096];
-        std::snprintf(buf, sizeof buf, kGenerateHelp, FigureHelp().c_str());
-        out << buf;
+        std::string help = kGenerateHelp;
+        const std::string marker = "%s";
+        help.replace(help.find(marker), marker.size(), FigureHelp());
+        out << help;
         return kExitOk;
     }
-    for (const std::string& a : args)
-        if (a == "--recipe") return GenerateRecipe(args, out, err);
-    return GenerateOne(args, out, err);
+    bool json = false;
+    std::vector<std::string> rest;
+    for (const std::string& a : args) {
+        if (a == "--json")
+            json = true;
+        else
+            rest.push_back(a);
+    }
+    for (const std::string& a : rest)
+        if (a == "--recipe") return GenerateRecipe(rest, json, out, err);
+    return GenerateOne(rest, json, out, err);
 }
 
 // ------------------------------------------------------------------------------------------------
@@ -306,8 +342,11 @@ int Check(const std::vector<std::string>& args, std::ostream& out) {
 }
 
 // ------------------------------------------------------------------------------------------------
-// A game data folder that plays one level file: the game's own data (game.json and the rest) with a
-// level list of the game's tutorial and the file (or the file alone when it is a tutorial layout).
+// A game data folder that plays one level file. A file that its own game data folder's level list
+// names (data/levels/level07.json) plays as that level of that list, exactly as `ropebox-sim
+// simulate --level N` plays it. Any other file plays in the game's own data (game.json and the rest)
+// with a level list of the game's tutorial and the file (or the file alone when it is a tutorial
+// layout).
 
 class JudgeData {
   public:
@@ -317,6 +356,37 @@ class JudgeData {
     }
     // The level number that plays the file.
     int Make(const fs::path& gameData, const std::string& levelFile, const LevelData& data) {
+        if (const int n = PositionInOwnList(levelFile); n > 0) {
+            if (std::string e = trimmed.Make(ownData, n); !e.empty()) Bad(e);
+            played = trimmed.dir().empty() ? ownData : trimmed.dir();
+            return n;
+        }
+        return MakeOwn(gameData, levelFile, data);
+    }
+    const fs::path& dir() const { return played; }
+
+  private:
+    // The level number (from 1) under which the list of the file's game data folder names it, or 0.
+    int PositionInOwnList(const std::string& levelFile) {
+        std::error_code ec;
+        const fs::path file = fs::absolute(levelFile, ec);
+        const fs::path data = file.parent_path().parent_path();
+        const fs::path list = LevelLoader::ListFileIn(data);
+        if (!fs::is_regular_file(data / "game.json", ec) ||
+            !fs::equivalent(list.parent_path(), file.parent_path(), ec))
+            return 0;
+        bool ok = false;
+        const nlohmann::json j = nlohmann::json::parse(ReadFile(list, ok), nullptr, false);
+        if (!ok || !j.is_object() || !j.contains("levels") || !j["levels"].is_array()) return 0;
+        for (size_t i = 0; i < j["levels"].size(); ++i)
+            if (j["levels"][i].is_string() && j["levels"][i].get<std::string>() == file.filename().string()) {
+                ownData = data;
+                return static_cast<int>(i) + 1;
+            }
+        return 0;
+    }
+
+    int MakeOwn(const fs::path& gameData, const std::string& levelFile, const LevelData& data) {
         std::error_code ec;
         const fs::path source = fs::absolute(gameData, ec);
         const fs::path listFile = LevelLoader::ListFileIn(source);
@@ -356,12 +426,12 @@ class JudgeData {
         }
         if (!WriteFile(own / "judged.json", text) || !WriteFile(own / listFile.filename(), mine.dump(1)))
             Bad("cannot write a level list in " + own.string());
+        played = folder;
         return level;
     }
-    const fs::path& dir() const { return folder; }
 
-  private:
-    fs::path folder;
+    fs::path folder, ownData, played;
+    sim::TrimmedGameData trimmed;
 };
 
 // ------------------------------------------------------------------------------------------------
@@ -373,7 +443,7 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         return kExitOk;
     }
     std::string file, png;
-    bool plan = false;
+    bool plan = false, json = false;
     int frames = 90, w = 0, h = 0;
     fs::path gameData = ROPEBOX_DATA_DIR_DEFAULT;
     for (size_t i = 0; i < args.size(); ++i) {
@@ -386,6 +456,8 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
             png = value();
         } else if (a == "--plan") {
             plan = true;
+        } else if (a == "--json") {
+            json = true;
         } else if (a == "--frames") {
             frames = ParseCount("show: --frames", value(), 1, 100000);
         } else if (a == "--game-data") {
@@ -419,8 +491,15 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
         if (std::string e = DrawPlan(board, title, w ? std::max(w, h) : 1024, img); !e.empty())
             Bad("show: " + e);
         std::string e;
-        if (!rb::WritePng(png, img, e)) Bad(e);
-        err << "wrote " << png << " (" << img.width << " x " << img.height << ")\n";
+        const int width = img.width, height = img.height;
+        if (!rb::WritePng(png, std::move(img), e)) Bad(e);
+        if (json)
+            out << ordered_json(
+                       {{"file", file}, {"png", png}, {"view", "plan"}, {"width", width}, {"height", height}})
+                       .dump()
+                << "\n";
+        else
+            err << "wrote " << png << " (" << width << " x " << height << ")\n";
         return kExitOk;
     }
     JudgeData temp;
@@ -437,7 +516,13 @@ int Show(const std::vector<std::string>& args, std::ostream& out, std::ostream& 
                 e + ")");
         Bad("show: " + e);
     }
-    err << "wrote " << png << "\n";
+    if (json)
+        out << ordered_json(
+                   {{"file", file}, {"png", png}, {"view", "game"}, {"width", o.width}, {"height", o.height}})
+                   .dump()
+            << "\n";
+    else
+        err << "wrote " << png << "\n";
     return kExitOk;
 }
 
@@ -538,13 +623,15 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
                               {"enemy", std::round(s.meanEnemyScore * 100) / 100}}}};
         }
         r["seed"] = seed;
+        r["playedAsLevel"] = level;
         r["policies"] = pj;
     }
 
     const SolveResult solved = Solve(board);
     ordered_json pp;
     pp["solved"] = solved.solved;
-    bool winnable;
+    // Unknown when the board is too large to solve and no policy was played.
+    std::optional<bool> winnable;
     if (solved.solved) {
         winnable = solved.margin > 0;
         pp["margin"] = solved.margin;
@@ -555,12 +642,12 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         pp["symmetries"] = solved.symmetries;
         pp["positions"] = solved.nodes;
     } else {
-        winnable = !policies || bestWins > 0;
+        if (policies) winnable = bestWins > 0;
         pp["reason"] = solved.reason;
         pp["limit"] = kMaxSolverLines;
     }
     r["perfectPlay"] = pp;
-    r["winnable"] = winnable;
+    r["winnable"] = winnable ? ordered_json(*winnable) : ordered_json(nullptr);
 
     if (json) {
         out << r.dump() << "\n";
@@ -588,10 +675,15 @@ int Judge(const std::vector<std::string>& args, std::ostream& out, std::ostream&
         } else {
             out << "  perfect play: " << solved.reason << "\n";
         }
-        out << "  winnable for the player: " << (winnable ? "yes" : "no")
-            << (solved.solved ? " (under perfect play; a tie loses)" : " (some policy won a match)") << "\n";
+        out << "  winnable for the player: ";
+        if (!winnable)
+            out << "unknown (too large to solve, and no policy played)\n";
+        else if (solved.solved)
+            out << (*winnable ? "yes" : "no") << " (under perfect play; a tie loses)\n";
+        else
+            out << (*winnable ? "yes (a policy won a match)" : "no (no policy won a match)") << "\n";
     }
-    return requireWinnable && !winnable ? kExitUnfair : kExitOk;
+    return requireWinnable && winnable == false ? kExitUnfair : kExitOk;
 }
 
 }  // namespace

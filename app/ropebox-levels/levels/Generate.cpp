@@ -203,7 +203,7 @@ std::string FigureHelp() {
 
 GenerateParse ParseGenerateArgs(const std::vector<std::string>& words) {
     GenerateParse out;
-    LevelSpec& s = out.spec;
+    LevelDesign& s = out.design;
     try {
         if (words.empty() || words[0].rfind("-", 0) == 0)
             Throw("generate", "the first word must be a figure (see --help)");
@@ -409,7 +409,7 @@ GenerateParse ParseGenerateArgs(const std::vector<std::string>& words) {
     return out;
 }
 
-ordered_json LevelDocument(const LevelSpec& s) {
+ordered_json LevelDocument(const LevelDesign& s) {
     const Figure& b = s.board;
     ordered_json doc;
     doc["_Name"] = s.name;

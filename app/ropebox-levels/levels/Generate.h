@@ -20,7 +20,7 @@
 
 namespace levels {
 
-struct LevelSpec {
+struct LevelDesign {
     std::string figure;  // the figure's name as given ("rectangle", "hexagon", ...)
     Figure board;
     std::string name = "New Level";
@@ -40,7 +40,7 @@ struct LevelSpec {
 };
 
 struct GenerateParse {
-    LevelSpec spec;
+    LevelDesign design;
     std::string error;  // names the option
     bool Ok() const { return error.empty(); }
 };
@@ -49,7 +49,7 @@ struct GenerateParse {
 GenerateParse ParseGenerateArgs(const std::vector<std::string>& args);
 
 // The level document, and its text as the shipped files have it.
-nlohmann::ordered_json LevelDocument(const LevelSpec& spec);
+nlohmann::ordered_json LevelDocument(const LevelDesign& design);
 std::string LevelText(const nlohmann::ordered_json& doc);
 // The list file's text.
 std::string ListText(double repeatDifficulty, const std::vector<std::string>& files);

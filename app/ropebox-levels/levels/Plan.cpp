@@ -126,7 +126,7 @@ std::string DrawPlan(const Board& board, const std::string& title, int size, rb:
     const float spanX = std::max(maxX - minX, 1.0f), spanZ = std::max(maxZ - minZ, 1.0f);
     // Room around the board, and a title band at the top.
     const float margin = 0.09f * size, titleBand = 0.07f * size;
-    const float scale = (size - 2 * margin) / std::max(spanX, spanZ);
+    const float scale = std::min((size - 2 * margin) / spanX, (size - 2 * margin - titleBand) / spanZ);
     const int w = static_cast<int>(std::lround(spanX * scale + 2 * margin));
     const int h = static_cast<int>(std::lround(spanZ * scale + 2 * margin + titleBand));
     Canvas c(w, h);
@@ -180,7 +180,11 @@ std::string DrawPlan(const Board& board, const std::string& title, int size, rb:
         c.Disc(p, unit * 0.11f, kPole);
         c.Text(*font, std::to_string(i), p, unit * 0.12f, kWhite);
     }
-    c.Text(*font, title, {w / 2.0f, titleBand * 0.6f + margin * 0.3f}, titleBand * 0.45f, kText);
+    // The title shrinks to fit a narrow board.
+    float titleSize = titleBand * 0.45f;
+    const float titleWidth = font->Measure(title, titleSize);
+    if (titleWidth > w * 0.94f) titleSize *= w * 0.94f / titleWidth;
+    c.Text(*font, title, {w / 2.0f, titleBand * 0.6f + margin * 0.3f}, titleSize, kText);
     out = std::move(c.img);
     return "";
 }

@@ -65,11 +65,11 @@ RecipeParse ParseRecipe(const std::string& fileName, const std::string& text) {
         if (!seen.insert(words[0]).second) return fail(words[0] + " is named twice");
         GenerateParse g = ParseGenerateArgs(std::vector<std::string>(words.begin() + 1, words.end()));
         if (!g.Ok()) return fail(g.error);
-        if (!g.spec.output.empty()) return fail("-o: the line's first word names the file already");
+        if (!g.design.output.empty()) return fail("-o: the line's first word names the file already");
         Recipe::Entry e;
         e.line = lineNo;
         e.file = words[0];
-        e.spec = std::move(g.spec);
+        e.design = std::move(g.design);
         out.recipe.levels.push_back(std::move(e));
     }
     if (out.recipe.listFile.empty()) {

@@ -18,7 +18,7 @@ struct Recipe {
     struct Entry {
         int line = 0;
         std::string file;
-        LevelSpec spec;
+        LevelDesign design;
     };
     std::vector<Entry> levels;
     std::string listFile;

@@ -49,6 +49,9 @@ Scenario scripts: one command per line; # starts a comment; blank lines are igno
   ads reward earned|declined     after its own time in game seconds (ads seconds S sets it)
   start                load the game scene (again, if it runs) and run until the match has
                        started: the player's first turn has begun (an error after 30 s)
+  loader               load the loader scene the game starts in and run one frame; it loads
+                       the game scene over the next frames
+  rateprompt show|none whether the rate prompt shows when the game asks (default none)
   draw I J             drag a rope from pole I to pole J (indices in the level's pole order,
                        as the state's "poles" lists them): touch down on pole I, drag in
                        steps, release on pole J, then run until the rope is counted or
@@ -64,8 +67,11 @@ Scenario scripts: one command per line; # starts a comment; blank lines are igno
   press NAME           tap the button bound to the operation NAME: OnUndoBtnClicked,
                        SkipBtnClicked, ActivateExtraStep, OnLevelContinue, OnLevelRetry,
                        OnLevelReset, OnGamePaused, OnGameResumed, DoubleExtraStepsWithVideo,
-                       GiveExtraPointsAfterVideo, GiveNormalPoints (or a button object's
-                       name); a hidden or disabled button does nothing, as for a player
+                       GiveExtraPointsAfterVideo, GiveNormalPoints, PauseGame (the settings
+                       gear), ResumeGame, SwitchMusicVolume, SwitchSFXVolume, SwitchVibration,
+                       AnimateConfirmPanel, ResetEverything, OpenPrivacyPolicy, ShowGDPR,
+                       RateUs, OpenInstagramPage, CloseAdvert (or a button object's name);
+                       a hidden, disabled or covered button does nothing, as for a player
   state                print the whole state as one JSON line on stdout
   expect PATH OP VALUE check a value of the state. PATH: keys and indices with dots
                        (scores.player, lines.3.by, areas.0.captured, lines.length);
@@ -79,7 +85,8 @@ The state (the keys scripts may rely on):
   areas [{poles, lines, value, multiplier, adBased, captured, ropesDrawn}],
   undo {groups, movesLeft}, extraSteps {stock, armed, toTake}, streak,
   ai {difficulty, consecutiveTurns}, ropes, hud {text fields by name, visible {...}},
-  prefs {saved keys}; and more (frame, buttons, adverts, pending, ropeObjects, ...).
+  prefs {saved keys}; and more (frame, buttons, adverts, pending, ropeObjects, scene,
+  advertCard, settings, ratePrompt, loader, ...).
 
 Example:
   pref Level 2

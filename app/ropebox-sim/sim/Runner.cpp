@@ -9,6 +9,7 @@
 #include "game/ui/Utilities.h"
 #include "physics/Screen.h"
 #include "services/AdService.h"
+#include "services/RatePrompt.h"
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "sim/StateDump.h"
@@ -62,6 +63,15 @@ class Run {
                 return Ads(c);
             case CommandKind::Start:
                 return Start();
+            case CommandKind::Loader: {
+                std::string error = harness.LoadLoader();
+                if (!error.empty()) return Bad("loader: " + error);
+                harness.Frame();
+                return Trace("the loader scene is up");
+            }
+            case CommandKind::RatePrompt:
+                rb::RatePrompt::SetHeadless(c.word == "none");
+                return Trace(c.word == "show" ? "the rate prompt shows when asked for" : "no rate prompt");
             case CommandKind::Draw:
                 return Draw(c);
             case CommandKind::Down:

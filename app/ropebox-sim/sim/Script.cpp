@@ -32,6 +32,8 @@ const CommandInfo kCommands[] = {
     {"ads", CommandKind::Ads,
      "ads interstitial none|show, ads rewarded ready|unready, ads reward earned|declined", false},
     {"start", CommandKind::Start, "start", false},
+    {"loader", CommandKind::Loader, "loader", false},
+    {"rateprompt", CommandKind::RatePrompt, "rateprompt show|none", false},
     {"draw", CommandKind::Draw, "draw I J", true},
     {"down", CommandKind::Down, "down X Y", true},
     {"drag", CommandKind::Drag, "drag X Y", true},
@@ -216,8 +218,15 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                 break;
             }
             case CommandKind::Start:
+            case CommandKind::Loader:
                 if (args != 0) return wrongCount();
                 started = true;
+                break;
+            case CommandKind::RatePrompt:
+                if (args != 1) return wrongCount();
+                if (w[1] != "show" && w[1] != "none")
+                    return fail("rateprompt: \"" + w[1] + "\" is not show or none");
+                cmd.word = w[1];
                 break;
             case CommandKind::Draw: {
                 if (args != 2) return wrongCount();

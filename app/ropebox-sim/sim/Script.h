@@ -25,6 +25,8 @@ enum class CommandKind {
     Screen,
     Ads,
     Start,
+    Loader,
+    RatePrompt,
     Draw,
     Down,
     Drag,
@@ -46,7 +48,7 @@ struct Command {
 
     uint32_t seed = 0;   // seed
     std::string key;     // pref (a saved key), ads (an advert option), press (an operation)
-    std::string word;    // ads: the option's value
+    std::string word;    // ads: the option's value; rateprompt: show or none
     int value = 0;       // pref
     int width = 0;       // screen
     int height = 0;      // screen

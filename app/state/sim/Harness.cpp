@@ -12,11 +12,14 @@
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LoaderScene.h"
 #include "game/ui/UIManager.h"
 #include "physics/Camera.h"
 #include "services/AdService.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
+#include "services/Links.h"
+#include "services/RatePrompt.h"
 #include "store/DataDir.h"
 #include "store/FileSettingsBackend.h"
 #include "store/Settings.h"
@@ -58,7 +61,7 @@ std::optional<fs::path> MakeTemporaryFolder(std::string& error) {
 
 }  // namespace
 
-Harness::Harness() : eng(std::make_unique<rb::Engine>()) {
+Harness::Harness() : owned(std::make_unique<rb::Engine>()), eng(owned.get()) {
     watch = &eng->GetSystem<SceneWatch>();
     // How the advert stand-in answers until a script says otherwise: no interstitials, a rewarded
     // advert ready and its reward earned. Adverts count game seconds.
@@ -68,11 +71,25 @@ Harness::Harness() : eng(std::make_unique<rb::Engine>()) {
     ads.rewardEarned = true;
     ads.autoClose = true;
     ads.countScaledTime = true;
+    // Each run starts with the stand-ins fresh: nothing reported, asked for or opened yet. No rate
+    // prompt unless a script asks for it (rateprompt show): it would cover the board of every
+    // script that plays its level.
+    rb::GameServices::ResetForTests();
+    rb::RatePrompt::ResetForTests();
+    rb::RatePrompt::SetHeadless(true);
+    // Links the game opens (store, privacy, social) are recorded, never handed to the desktop.
+    rb::Links::ResetForTests();
+    rb::Links::SetRecordOnly(true);
+}
+
+Harness::Harness(rb::Engine& running) : eng(&running), registered(true) {
+    watch = &eng->GetSystem<SceneWatch>();
 }
 
 Harness::~Harness() {
     // The scene goes before the settings' folder does.
-    eng.reset();
+    if (!owned) return;
+    owned.reset();
     rb::Analytics::SetOutputDir({});
     if (temporaryFolder) {
         std::error_code ec;
@@ -118,6 +135,8 @@ std::string Harness::Init(const HarnessOptions& options) {
                " (give the game's data folder with --game-data)";
     std::string error = GameScene::Register(*eng, options.gameData);
     if (!error.empty()) return error;
+    error = LoaderScene::Register(*eng, options.gameData);
+    if (!error.empty()) return error;
     registered = true;
     // The leaderboard's invented names are drawn from the wall clock's second: a run repeats
     // exactly only with it fixed.
@@ -130,6 +149,12 @@ std::string Harness::LoadGame() {
     eng->LoadScene(GameScene::kName);
     const std::string& error = GameScene::LastBuildError();
     return error;
+}
+
+std::string Harness::LoadLoader() {
+    if (!registered) return "the game scene is not registered";
+    eng->LoadScene(LoaderScene::kName);
+    return "";
 }
 
 bool Harness::GameLoaded() const {

@@ -41,6 +41,10 @@ class SceneWatch;
 class Harness {
   public:
     Harness();
+    // Reads a game that runs elsewhere (the game itself, in a browser): no data folder and no scene
+    // registration of its own. The engine must outlive the harness; make it before the first scene
+    // load so that MatchStarted counts from there.
+    explicit Harness(rb::Engine& running);
     ~Harness();
     Harness(const Harness&) = delete;
     Harness& operator=(const Harness&) = delete;
@@ -55,6 +59,8 @@ class Harness {
     // Loads the game scene (again, when it runs already). "" or the error (the levels cannot load).
     std::string LoadGame();
     bool GameLoaded() const;
+    // Loads the loader scene the game starts in; it loads the game scene over the next frames.
+    std::string LoadLoader();
 
     // One frame of the fixed headless step, or of `dt` seconds (unscaled).
     void Frame() { eng->Frame(kFrameDt); }
@@ -94,7 +100,8 @@ class Harness {
     void Stroke(rb::Vec2 from, rb::Vec2 to, int steps);
 
   private:
-    std::unique_ptr<rb::Engine> eng;
+    std::unique_ptr<rb::Engine> owned;
+    rb::Engine* eng = nullptr;
     SceneWatch* watch = nullptr;
     rb::InputInjector injector;
     std::filesystem::path saveFolder;

@@ -5,25 +5,34 @@
 #include <string>
 
 #include "game/ai/AIController.h"
+#include "game/audio/SoundManager.h"
 #include "game/board/CaptureArea.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/DynamicScrollViewItem.h"
 #include "game/ui/FakeLeaderboard.h"
+#include "game/ui/GUIManager.h"
 #include "game/ui/IncrementalSystem.h"
+#include "game/ui/SceneLoader.h"
 #include "game/ui/ShopScreen.h"
 #include "game/ui/UIManager.h"
+#include "services/AdCardView.h"
 #include "services/AdService.h"
+#include "services/GameServices.h"
+#include "services/Links.h"
+#include "services/RatePrompt.h"
 #include "sim/Buttons.h"
 #include "sim/Harness.h"
 #include "store/Settings.h"
+#include "ui/RectTransform.h"
 #include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 #include "ui/Ui.h"
@@ -124,6 +133,13 @@ class PoleIndex {
   private:
     std::map<const rb::Transform*, int> index;
 };
+
+const rb::GameObject* FindBelow(const rb::Transform* t, const char* name) {
+    if (t->gameObject().name == name) return &t->gameObject();
+    for (const rb::Transform* c : t->Children())
+        if (const rb::GameObject* go = FindBelow(c, name)) return go;
+    return nullptr;
+}
 
 Json Text(const rb::Text* t) {
     if (!t) return nullptr;
@@ -267,6 +283,63 @@ Json Adverts() {
     a["rewardedShown"] = s.rewardedShown;
     a["rewardsEarned"] = s.rewardsEarned;
     return a;
+}
+
+// An object of the active scene by name, or nullptr.
+const rb::GameObject* Named(const char* name) {
+    for (const rb::GameObject* root : rb::ActiveScene().Roots())
+        if (!root->isTemplate())
+            if (const rb::GameObject* go = FindBelow(&root->transform(), name)) return go;
+    return nullptr;
+}
+
+Json AdvertCard() {
+    const rb::AdCardView* view = rb::ActiveScene().FindObjectOfType<rb::AdCardView>(true);
+    if (!view) return nullptr;
+    const rb::AdCard& card = rb::AdService::Get().Card();
+    Json a = Json::object();
+    a["visible"] = Shown(view->card.get());
+    a["kind"] = card.kind == rb::AdKind::Interstitial ? "interstitial"
+                : card.kind == rb::AdKind::Rewarded   ? "rewarded"
+                                                      : "none";
+    a["rewardLine"] = Shown(view->rewardLine.get());
+    a["countdown"] = Text(view->countdown.get());
+    a["closeLabel"] = Text(view->closeButtonLabel.get());
+    return a;
+}
+
+Json SettingsScreen() {
+    const GUIManager* gui = GUIManager::Instance();
+    const SoundManager* sound = SoundManager::Instance();
+    if (!gui || !sound) return nullptr;
+    Json s = Json::object();
+    s["visible"] = Shown(Named("SettingsPanel"));
+    s["confirm"] = Shown(Named("ConfirmPanel"));
+    s["consent"] = Shown(Named("ConsentPanel"));
+    s["music"] = sound->_MusicVolume != 0;
+    s["sfx"] = sound->_SFXVolume != 0;
+    s["vibration"] = sound->_Vibration;
+    // The icons are set on or off by the switches whether or not the screen is open.
+    auto set = [](const rb::GameObject* go) { return go ? Json(go->activeSelf()) : Json(nullptr); };
+    s["musicMuteIcon"] = set(sound->_MusicMuteObj.get());
+    s["sfxMuteIcon"] = set(sound->_SFXMuteObj.get());
+    s["vibrationMuteIcon"] = set(sound->_VibratibeMuteObj.get());
+    const rb::ConsentChoices& consent = rb::GameServices::Consent();
+    s["consentChoices"] = {{"personalisedAds", consent.personalisedAds}, {"analytics", consent.analytics}};
+    Json links = Json::array();
+    for (const std::string& url : rb::Links::Opened()) links.push_back(url);
+    s["linksOpened"] = std::move(links);
+    return s;
+}
+
+Json Loader() {
+    const SceneLoader* loader = rb::ActiveScene().FindObjectOfType<SceneLoader>();
+    if (!loader) return nullptr;
+    Json l = Json::object();
+    l["progress"] = Round(loader->Progress());
+    l["text"] = Text(loader->_ProgressTxt);
+    l["fill"] = loader->_Fill ? Json(Round(loader->_Fill->fillAmount())) : Json(nullptr);
+    return l;
 }
 
 // The leaderboard: the rank the rows are labelled from, the list's size and scroll, and the rows
@@ -449,11 +522,25 @@ Json BuildState(const Harness& harness) {
     Json buttons = Json::object();
     if (harness.GameLoaded())
         for (const ButtonOperation& op : ButtonOperations())
-            if (const rb::Button* b = FindButton(op.operation))
+            if (const rb::Button* b = FindButton(op.operation)) {
                 buttons[op.operation] = {{"visible", b->gameObject().activeInHierarchy()},
                                          {"interactable", b->IsInteractable()}};
+                // Where a finger taps it: [xMin, yMin, xMax, yMax] in screen pixels.
+                if (const rb::RectTransform* rt = b->gameObject().GetComponent<rb::RectTransform>()) {
+                    const rb::Rect r = Utilities::RectTransformToScreenSpace(*rt);
+                    buttons[op.operation]["screen"] =
+                        Json::array({Round(r.xMin()), Round(r.yMin()), Round(r.xMax()), Round(r.yMax())});
+                }
+            }
     s["buttons"] = std::move(buttons);
     s["adverts"] = Adverts();
+    // The screens around the match.
+    s["scene"] = std::string(rb::ActiveScene().name());
+    s["advertCard"] = AdvertCard();
+    s["settings"] = harness.GameLoaded() ? SettingsScreen() : Json(nullptr);
+    s["ratePrompt"] = {{"visible", harness.GameLoaded() ? Shown(Named("RatePrompt")) : Json(nullptr)},
+                       {"requests", rb::RatePrompt::RequestCount()}};
+    s["loader"] = Loader();
     s["leaderboard"] = Leaderboard(gc);
     s["coins"] = harness.GameLoaded() ? Coins(hud) : Json(nullptr);
     s["shop"] = harness.GameLoaded() ? Shop() : Json(nullptr);

@@ -133,6 +133,11 @@ struct GlesRenderer::Impl {
     bool targetFailed = false;
     bool shadowMapFailed = false;
     GLuint instanceBuffer = 0;
+    // The shadow pass has its own instance store, so that the main pass never writes into a store
+    // that draws of the same frame still read.
+    GLuint shadowInstanceBuffer = 0;
+    size_t shadowInstanceBytes = 0;
+    GLuint boundInstances = 0;
     size_t instanceBytes = 0;
     GLuint shadowTex = 0, shadowFbo = 0;
     int shadowSize = 0;  // of the shadow map made, 0 before
@@ -144,6 +149,8 @@ struct GlesRenderer::Impl {
     SceneBatcher batcher;
     UiGeometry uiGeometry;
     std::vector<GpuInstance> scratch;
+    std::vector<GpuVertex> uploadVertices;
+    std::vector<uint32_t> uploadIndices;
     int width = 0, height = 0;
     uint64_t frameNo = 0;
 
@@ -157,6 +164,7 @@ struct GlesRenderer::Impl {
         ReleaseTarget();
         glDeleteVertexArrays(1, &emptyVao);
         glDeleteBuffers(1, &instanceBuffer);
+        glDeleteBuffers(1, &shadowInstanceBuffer);
         ReleaseShadowMap();
         glDeleteVertexArrays(1, &uiVao);
         glDeleteBuffers(1, &uiVbo);
@@ -388,7 +396,9 @@ struct GlesRenderer::Impl {
             glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
         }
         const Mesh& m = *mesh;
-        std::vector<GpuVertex> verts(m.positions.size());
+        // Staging lists kept between uploads: a rope that moves is uploaded every frame.
+        std::vector<GpuVertex>& verts = uploadVertices;
+        verts.resize(m.positions.size());
         for (size_t i = 0; i < verts.size(); ++i) {
             GpuVertex& v = verts[i];
             const Vec3 p = m.positions[i];
@@ -398,7 +408,8 @@ struct GlesRenderer::Impl {
             v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {uv.x, uv.y}, {c.r, c.g, c.b, c.a}};
         }
         // Indices outside the vertices would read past the buffer: drop the bad triangles.
-        std::vector<uint32_t> idx;
+        std::vector<uint32_t>& idx = uploadIndices;
+        idx.clear();
         idx.reserve(m.indices.size());
         for (size_t i = 0; i + 2 < m.indices.size(); i += 3)
             if (m.indices[i] < verts.size() && m.indices[i + 1] < verts.size() &&
@@ -406,16 +417,22 @@ struct GlesRenderer::Impl {
                 idx.insert(idx.end(), {m.indices[i], m.indices[i + 1], m.indices[i + 2]});
         const size_t vb = verts.size() * sizeof(GpuVertex), ib = idx.size() * sizeof(uint32_t);
         const GLenum usage = g.version == 0 ? GL_STATIC_DRAW : GL_DYNAMIC_DRAW;
+        // A mesh that changes again (a rope) gets room to grow, so that its next uploads are
+        // sub-data into the same store.
         if (vb > g.vboBytes || g.version == 0) {
-            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vb), verts.data(), usage);
-            g.vboBytes = vb;
+            const size_t room = g.version == 0 ? vb : vb + vb / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(room), nullptr, usage);
+            glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
+            g.vboBytes = room;
         } else {
             glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), verts.data());
         }
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         if (ib > g.iboBytes || g.version == 0) {
-            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(ib), idx.data(), usage);
-            g.iboBytes = ib;
+            const size_t room = g.version == 0 ? ib : ib + ib / 2;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(room), nullptr, usage);
+            glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
+            g.iboBytes = room;
         } else {
             glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), idx.data());
         }
@@ -424,7 +441,7 @@ struct GlesRenderer::Impl {
         return g;
     }
 
-    void UploadInstances(const std::vector<InstanceData>& list) {
+    void UploadInstances(const std::vector<InstanceData>& list, bool shadowPass) {
         scratch.resize(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             std::memcpy(scratch[i].m, list[i].model.Data(), sizeof(float) * 16);
@@ -434,17 +451,21 @@ struct GlesRenderer::Impl {
             scratch[i].c[2] = c.b;
             scratch[i].c[3] = c.a;
         }
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        boundInstances = shadowPass ? shadowInstanceBuffer : instanceBuffer;
+        size_t& capacity = shadowPass ? shadowInstanceBytes : instanceBytes;
+        glBindBuffer(GL_ARRAY_BUFFER, boundInstances);
         const size_t bytes = scratch.size() * sizeof(GpuInstance);
-        // A fresh store every frame: the driver need not wait for the previous frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(bytes, instanceBytes)), nullptr,
-                     GL_STREAM_DRAW);
-        instanceBytes = std::max(bytes, instanceBytes);
+        // One store, made again only when it must grow; every frame writes into it. (A fresh store
+        // every frame costs a software rasteriser an allocation and fresh pages each time.)
+        if (bytes > capacity) {
+            capacity = bytes + bytes / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_DYNAMIC_DRAW);
+        }
         if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), scratch.data());
     }
 
     void PointInstances(size_t first) {
-        glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+        glBindBuffer(GL_ARRAY_BUFFER, boundInstances);
         const size_t base = first * sizeof(GpuInstance);
         const GLsizei stride = sizeof(GpuInstance);
         for (GLuint i = 0; i < 4; ++i)
@@ -491,14 +512,17 @@ struct GlesRenderer::Impl {
         glBindVertexArray(uiVao);
         glBindBuffer(GL_ARRAY_BUFFER, uiVbo);
         const size_t vb = geo.vertices.size() * sizeof(UiVertex), ib = geo.indices.size() * sizeof(uint32_t);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(vb, uiVboBytes)), nullptr,
-                     GL_STREAM_DRAW);
-        uiVboBytes = std::max(vb, uiVboBytes);
+        if (vb > uiVboBytes) {
+            uiVboBytes = vb + vb / 2;
+            glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiVboBytes), nullptr, GL_DYNAMIC_DRAW);
+        }
         glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vb), geo.vertices.data());
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, uiIbo);
-        glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(std::max(ib, uiIboBytes)), nullptr,
-                     GL_STREAM_DRAW);
-        uiIboBytes = std::max(ib, uiIboBytes);
+        if (ib > uiIboBytes) {
+            uiIboBytes = ib + ib / 2;
+            glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(uiIboBytes), nullptr,
+                         GL_DYNAMIC_DRAW);
+        }
         glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(ib), geo.indices.data());
     }
 
@@ -600,6 +624,7 @@ std::string GlesRenderer::Init(const Options& o) {
     if (m.aa != AntiAliasing::Multisample) m.samples = 0;
 
     glGenBuffers(1, &m.instanceBuffer);
+    glGenBuffers(1, &m.shadowInstanceBuffer);
 
     // UI stream.
     glGenVertexArrays(1, &m.uiVao);
@@ -698,7 +723,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     float texelWorld = 0;
     if (shadows) {
         const int before = s.drawCalls;
-        m.UploadInstances(f.shadowInstances);
+        m.UploadInstances(f.shadowInstances, true);
         glBindFramebuffer(GL_FRAMEBUFFER, m.shadowFbo);
         glViewport(0, 0, m.shadowSize, m.shadowSize);
         glClear(GL_DEPTH_BUFFER_BIT);
@@ -721,7 +746,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glClearColor(f.clearColor.r, f.clearColor.g, f.clearColor.b, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    m.UploadInstances(f.instances);
+    m.UploadInstances(f.instances, false);
     glUseProgram(m.lit);
     glUniformMatrix4fv(m.lu.viewProj, 1, GL_FALSE, f.viewProjection.Data());
     glUniformMatrix4fv(m.lu.lightViewProj, 1, GL_FALSE, f.lightViewProjection.Data());

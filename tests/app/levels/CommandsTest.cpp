@@ -144,6 +144,12 @@ TEST_F(Commands, JudgePlaysThePoliciesAgainstTheGamesOpponent) {
             << p;
     }
     EXPECT_EQ(j["difficulty"], 1);
+    // A file of no list plays after the shipped tutorial; a shipped level plays as its own number.
+    EXPECT_EQ(j["playedAsLevel"], 2);
+    const Outcome shipped = Levels(
+        {"judge", std::string(ROPEBOX_SOURCE_DIR) + "/data/levels/level03.json", "--matches", "1", "--json"});
+    ASSERT_EQ(shipped.code, 0) << shipped.err;
+    EXPECT_EQ(nlohmann::json::parse(shipped.out)["playedAsLevel"], 3);
 }
 
 TEST_F(Commands, JudgeReportsALargeBoardTooLargeWithTheLimit) {
@@ -153,14 +159,20 @@ TEST_F(Commands, JudgeReportsALargeBoardTooLargeWithTheLimit) {
     EXPECT_FALSE(j["perfectPlay"]["solved"].get<bool>());
     EXPECT_EQ(j["perfectPlay"]["limit"], 24);
     EXPECT_EQ(j["perfectPlay"]["reason"], "too large for the exact solver: 42 lines, the limit is 24");
+    // Neither solved nor played: not known to be unfair.
+    EXPECT_TRUE(j["winnable"].is_null());
+    EXPECT_EQ(Levels({"judge", Path("hex.json"), "--no-policies", "--require-winnable"}).code, 0);
 }
 
 TEST_F(Commands, ShowPlanWritesAPictureWithoutADisplay) {
     ASSERT_EQ(
         Levels({"generate", "hexagon", "--side", "1", "--multiplier", "0=2", "-o", Path("hex.json")}).code,
         0);
-    const Outcome r = Levels({"show", Path("hex.json"), "--plan", "--size", "300", "-o", Path("hex.png")});
+    const Outcome r =
+        Levels({"show", Path("hex.json"), "--plan", "--size", "300", "-o", Path("hex.png"), "--json"});
     ASSERT_EQ(r.code, 0) << r.err;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["view"], "plan");
     rb::PixelImage img;
     std::string error;
     ASSERT_TRUE(rb::LoadPng(Path("hex.png"), img, error)) << error;
@@ -187,6 +199,12 @@ TEST_F(Commands, RecipeCompareFindsAChangedFile) {
     const Outcome r = Levels({"generate", "--recipe", Path("r.recipe"), "--compare"});
     EXPECT_EQ(r.code, 1);
     EXPECT_EQ(r.out, "differs: " + Path("b.json") + "\n");
+    const Outcome j = Levels({"generate", "--recipe", Path("r.recipe"), "--compare", "--json"});
+    EXPECT_EQ(j.code, 1);
+    const auto report = nlohmann::json::parse(j.out);
+    ASSERT_EQ(report["files"].size(), 3u);
+    EXPECT_EQ(report["files"][0]["state"], "same");
+    EXPECT_EQ(report["files"][1]["state"], "differs");
 }
 
 }  // namespace

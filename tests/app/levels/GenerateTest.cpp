@@ -27,7 +27,7 @@ TEST(Generate, TheRecipeMakesEveryShippedFileByteForByte) {
     std::vector<std::string> names;
     for (const auto& e : parsed.recipe.levels) {
         SCOPED_TRACE(e.file);
-        EXPECT_EQ(levels::LevelText(levels::LevelDocument(e.spec)), Read(kLevels / e.file));
+        EXPECT_EQ(levels::LevelText(levels::LevelDocument(e.design)), Read(kLevels / e.file));
         names.push_back(e.file);
     }
     EXPECT_EQ(levels::ListText(parsed.recipe.repeatDifficulty, names),
@@ -75,7 +75,7 @@ TEST(Generate, MultipliersAdvertsListedCornersAndTutorialLandWhereAsked) {
         {"rectangle", "--columns", "2", "--rows", "2", "--multiplier", "1=4", "--advert", "2", "--holders",
          "0", "--tutorial", "0-1,0-3,3-4", "--name", "T", "--ai", "12.5"});
     ASSERT_TRUE(g.Ok()) << g.error;
-    const auto doc = levels::LevelDocument(g.spec);
+    const auto doc = levels::LevelDocument(g.design);
     EXPECT_EQ(doc["_AIDifficulty"], 12.5);
     EXPECT_FALSE(doc["_AutoAssingPairsToArea"].get<bool>());
     EXPECT_EQ(doc["areas"][1]["_MultiVal"], 4);
@@ -96,7 +96,7 @@ TEST(Generate, RandomPlacementFollowsTheSeed) {
                                        "3", "--random-adverts", "1", "--seed", seed});
         EXPECT_TRUE(g.Ok()) << g.error;
         std::vector<std::pair<int, bool>> out;
-        for (const auto& [k, m] : g.spec.multipliers) out.emplace_back(k, m.advert);
+        for (const auto& [k, m] : g.design.multipliers) out.emplace_back(k, m.advert);
         return out;
     };
     const auto a = multiplied("7");
@@ -171,7 +171,7 @@ TEST(Recipe, ErrorsNameTheRecipeAndTheLine) {
     const levels::RecipeParse ok = levels::ParseRecipe(
         "r.recipe", list + "a.json rectangle --columns 2 --rows 2 --name \"Two # Two\" # note\n");
     ASSERT_TRUE(ok.Ok()) << ok.error;
-    EXPECT_EQ(ok.recipe.levels[0].spec.name, "Two # Two");
+    EXPECT_EQ(ok.recipe.levels[0].design.name, "Two # Two");
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ namespace levels_test {
 inline levels::Board BoardOf(const std::vector<std::string>& args) {
     levels::GenerateParse g = levels::ParseGenerateArgs(args);
     EXPECT_TRUE(g.Ok()) << g.error;
-    const std::string text = levels::LevelText(levels::LevelDocument(g.spec));
+    const std::string text = levels::LevelText(levels::LevelDocument(g.design));
     LevelParseResult parsed = ParseLevelData("test.json", text);
     EXPECT_TRUE(parsed.Ok()) << parsed.error;
     levels::Board b;

@@ -87,7 +87,8 @@ TEST(SimulateTest, TheTutorialLevelIsPlayedThrough) {
 // The results of fixed seeds on several layouts, as the game played them before simulate was made
 // faster: a shortcut that changes a rule, a timing or the order of random draws shows here. (The
 // game seconds of three moved by a frame or so when captures began to pay coins that fly to the
-// counter: their routines add frames to a simulated match.)
+// counter, and the tutorial level's when the tutorial hand began to tap: their routines and tweens
+// add frames to a simulated match.)
 struct Figures {
     int level;
     PolicyKind policy;
@@ -102,7 +103,7 @@ TEST(SimulateTest, KnownSeedsKeepTheirResults) {
         {12, PolicyKind::Greedy, 2, 30, 27, 3, 0, 0, 20.3667, 6.3667, 36.2333, 23.7667, 41.2845},
         {12, PolicyKind::Cautious, 3, 30, 30, 0, 0, 0, 23.1667, 3.5667, 38.9, 21.1, 37.5657},
         {5, PolicyKind::Random, 7, 40, 4, 35, 1, 0, 3.525, 12.475, 16.175, 23.825, 38.1572},
-        {1, PolicyKind::Random, 3, 10, 8, 2, 0, 0, 3.2, 0.8, 7.2, 4.8, 8.4997},
+        {1, PolicyKind::Random, 3, 10, 8, 2, 0, 0, 3.2, 0.8, 7.2, 4.8, 8.5094},
         {30, PolicyKind::Cautious, 4, 10, 8, 2, 0, 0, 37.5, 17.1, 64.7, 47.3, 80.4930},
         {20, PolicyKind::Random, 9, 20, 0, 20, 0, 0, 1.9, 24.1, 12.95, 32.05, 50.2008},
     };

@@ -5,6 +5,9 @@
 #include <set>
 #include <sstream>
 
+#include "game/board/GameController.h"
+#include "game/ui/FakeLeaderboard.h"
+#include "game/ui/UIManager.h"
 #include "sim/Harness.h"
 #include "sim/Runner.h"
 #include "sim/Script.h"
@@ -37,8 +40,8 @@ class StateContractTest : public testing::Test {
 TEST_F(StateContractTest, BeforeStartOnlyTheGameFreeKeysHaveValues) {
     ASSERT_EQ(Run("pref Level 4\n"), 0);
     const Json s = BuildState(harness);
-    for (const char* key :
-         {"level", "state", "turn", "scores", "undo", "extraSteps", "streak", "ai", "hud", "coins", "shop"})
+    for (const char* key : {"level", "state", "turn", "scores", "undo", "extraSteps", "streak", "ai", "hud",
+                            "coins", "shop", "leaderboard"})
         EXPECT_TRUE(s.at(key).is_null()) << key;
     EXPECT_TRUE(s.at("poles").empty());
     EXPECT_EQ(s.at("ropes"), 0);
@@ -141,6 +144,73 @@ TEST_F(StateContractTest, EveryKeyOfTheContractOnARunningLevel) {
     EXPECT_EQ(hud["visible"]["_UndoBtnOff"], true);
     for (const auto& [name, shown] : hud["visible"].items())
         EXPECT_TRUE(shown.is_boolean() || shown.is_null()) << name;
+
+    // No win yet: an empty leaderboard.
+    const Json& board = s["leaderboard"];
+    EXPECT_EQ(board["totalEntries"], 0);
+    EXPECT_EQ(board["names"], 0);
+    EXPECT_TRUE(board["rows"].is_array() && board["rows"].empty());
+    for (const char* key : {"position", "max", "first", "moving", "rowObjects"})
+        EXPECT_TRUE(board["scroll"].contains(key)) << key;
+}
+
+TEST_F(StateContractTest, TheLeaderboardListsTheRowsInViewInOrder) {
+    ASSERT_EQ(Run("seed 3\npref Level 2\nstart\n"), 0);
+    GameController* gc = harness.Controller();
+    ASSERT_NE(gc, nullptr);
+    gc->_UIManager->OnLevelCompleted();
+    gc->_FakeLeaderboard->FillScrollView();
+    for (int frame = 0; frame < 4 * 60; ++frame) harness.Frame();
+    const Json board = BuildState(harness)["leaderboard"];
+    EXPECT_EQ(board["currentRank"], board["startingRank"].get<int>() + 6);
+    EXPECT_EQ(board["names"], board["totalEntries"]);
+    const Json& rows = board["rows"];
+    ASSERT_EQ(rows.size(), 7u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i]["index"], static_cast<int>(i));
+        EXPECT_EQ(rows[i]["rank"],
+                  "# " + std::to_string(board["startingRank"].get<int>() + static_cast<int>(i)));
+        EXPECT_TRUE(rows[i]["name"].is_string() && !rows[i]["name"].get<std::string>().empty());
+    }
+    EXPECT_EQ(board["scroll"]["position"], 0);
+    EXPECT_EQ(board["scroll"]["moving"], false);
+}
+
+TEST_F(StateContractTest, TheScreensAroundTheMatch) {
+    // The loader first: its progress, text and fill while the game scene loads.
+    ASSERT_EQ(Run("loader\nwait 0.1\n"), 0);
+    Json s = BuildState(harness);
+    EXPECT_EQ(s["scene"], "Loader");
+    EXPECT_EQ(s["loader"]["text"], "30%");
+    EXPECT_DOUBLE_EQ(s["loader"]["progress"].get<double>(), 0.3);
+    EXPECT_DOUBLE_EQ(s["loader"]["fill"].get<double>(), 0.3);
+    EXPECT_TRUE(s["settings"].is_null());
+
+    ASSERT_EQ(Run("pref Level 5\nstart\npress SkipBtnClicked\n"), 0);
+    s = BuildState(harness);
+    EXPECT_EQ(s["scene"], "Game");
+    EXPECT_TRUE(s["loader"].is_null());
+    const Json& card = s["advertCard"];
+    EXPECT_EQ(card["visible"], true);
+    EXPECT_EQ(card["kind"], "rewarded");
+    EXPECT_EQ(card["rewardLine"], true);
+    EXPECT_EQ(card["countdown"], "Reward in 5");
+    EXPECT_TRUE(card["closeLabel"].is_string());
+
+    const Json& settings = s["settings"];
+    for (const char* key : {"visible", "confirm", "consent", "music", "sfx", "vibration", "musicMuteIcon",
+                            "sfxMuteIcon", "vibrationMuteIcon"})
+        EXPECT_TRUE(settings[key].is_boolean()) << key;
+    EXPECT_EQ(settings["music"], true);
+    EXPECT_EQ(settings["musicMuteIcon"], false);
+    EXPECT_TRUE(settings["consentChoices"]["personalisedAds"].is_boolean());
+    EXPECT_TRUE(settings["linksOpened"].is_array());
+    EXPECT_EQ(s["ratePrompt"]["visible"], false);
+    EXPECT_EQ(s["ratePrompt"]["requests"], 0);
+    for (const char* op : {"PauseGame", "ResumeGame", "SwitchMusicVolume", "SwitchSFXVolume",
+                           "SwitchVibration", "AnimateConfirmPanel", "ResetEverything", "OpenPrivacyPolicy",
+                           "ShowGDPR", "RateUs", "OpenInstagramPage", "CloseAdvert"})
+        EXPECT_TRUE(s["buttons"].contains(op)) << op;
 }
 
 TEST_F(StateContractTest, CoinsAndTheShop) {

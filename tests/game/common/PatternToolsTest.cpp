@@ -97,6 +97,8 @@ TEST_F(PatternTools, PatternGeneratorWithoutTemplateOrColliderOrOutsideTheEditor
     Frame();
     Frame();
     g._CreatePattern = true;
+    // The cup runs two builders for one request: still one warning.
+    g._Pattern = Pattern::CupPattern;
     Frame();
     int warnings = 0;
     for (const rb::LogLine& l : log.Lines())

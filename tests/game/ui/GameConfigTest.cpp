@@ -78,11 +78,55 @@ INSTANTIATE_TEST_SUITE_P(
                   "AIController._DrawDelay.mx: unknown field"},
         BadConfig{"{\"FakeLeaderboard\": {\"_RankupDecrease\": {\"min\": 5, \"max\": 5}}}",
                   "FakeLeaderboard._RankupDecrease: needs max above min"},
+        // The settings screen's links open only as web addresses; the loader loads the game.
+        BadConfig{"{\"GUIManager\": {\"_PrivacyPolicyURL\": \"javascript:alert(1)\"}}",
+                  "GUIManager._PrivacyPolicyURL: must be an http:// or https:// address"},
+        BadConfig{"{\"GUIManager\": {\"_PlayStoreURL\": \"market://details?id=x\"}}",
+                  "GUIManager._PlayStoreURL: must be an http:// or https:// address"},
+        BadConfig{"{\"GUIManager\": {\"_InstagramPageURL\": 3}}",
+                  "GUIManager._InstagramPageURL: expected a text"},
+        BadConfig{"{\"SceneLoader\": {\"_SceneName\": \"Menu\"}}",
+                  "SceneLoader._SceneName: must name the game scene \"Game\""},
+        BadConfig{"{\"SceneLoader\": {\"loadFrames\": 0}}", "SceneLoader.loadFrames"},
+        BadConfig{"{\"AdCard\": {\"title\": \"\"}}", "AdCard.title: must not be empty"},
+        BadConfig{"{\"AdCard\": {\"subtitle\": \"x\"}}", "AdCard.subtitle: unknown field"},
         BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 0}]}}",
                   "UserAppreciation._AreaCompleteFeedbacks[0]._AreasClosed: must be at least"},
         BadConfig{"{\"Templates\": {\"WinSpray\": {\"SprayMark\": {\"size\": true}}}}",
                   "Templates.WinSpray.SprayMark.size: expected a number"},
         BadConfig{"{\"Camera\": {\"position\": [0, 1]}}", "Camera.position: expected an array of 3"}));
+
+// The coin economy and the vibrator's presets.
+INSTANTIATE_TEST_SUITE_P(
+    Economy, BadConfigTest,
+    ::testing::Values(
+        BadConfig{"{\"IncrementalSystem\": {\"_SpeedBaseCoinReq\": -1}}",
+                  "IncrementalSystem._SpeedBaseCoinReq: must be at least 0"},
+        BadConfig{"{\"IncrementalSystem\": {\"_MultiplierBaseCoinReq\": 1000000000}}",
+                  "IncrementalSystem._MultiplierBaseCoinReq: must be at most 999999999"},
+        // 998 steps of two million pass the counter's limit.
+        BadConfig{"{\"IncrementalSystem\": {\"_SpeedCoinIncrement\": 2000000}}",
+                  "IncrementalSystem._SpeedCoinIncrement: makes the top speed price larger"},
+        BadConfig{"{\"IncrementalSystem\": {\"_SpeedIncrements\": -0.1}}",
+                  "IncrementalSystem._SpeedIncrements: must be at least 0"},
+        BadConfig{"{\"CoinRewards\": {\"_CoinsPerPoint\": 0, \"_CoinsForWin\": 0}}",
+                  "CoinRewards: pays no coins, so the shop's upgrades could never be bought"},
+        BadConfig{"{\"CoinRewards\": {\"_CoinsForWin\": 1.5}}", "CoinRewards._CoinsForWin: expected a whole"},
+        BadConfig{"{\"Vibrator\": {\"_CarTouchVibration\": {\"duration\": 20, \"amplitude\": 0}}}",
+                  "Vibrator._CarTouchVibration.amplitude: must be 1 to 255, or -1"},
+        BadConfig{"{\"Vibrator\": {\"_CrossingVibration\": {\"duration\": 9000, \"amplitude\": 9}}}",
+                  "Vibrator._CrossingVibration.duration: must be 1 to 5000 ms"},
+        BadConfig{"{\"Vibrator\": {\"_CrossingVibration\": {\"ms\": 20}}}",
+                  "Vibrator._CrossingVibration.ms: unknown field"}));
+
+TEST(GameConfigTest, AShopOfFreeUpgradesNeedsNoCoins) {
+    const GameConfigResult r = GameConfig::Parse(
+        "game.json",
+        "{\"CoinRewards\": {\"_CoinsPerPoint\": 0, \"_CoinsForWin\": 0}, \"IncrementalSystem\": "
+        "{\"_SpeedBaseCoinReq\": 0, \"_SpeedCoinIncrement\": 0, \"_MultiplierBaseCoinReq\": 0, "
+        "\"_MultiplierCoinIncrement\": 0}}");
+    EXPECT_TRUE(r.Ok()) << r.error;
+}
 
 // A scratch data folder with a copy of the shipped files that a test may break.
 class DataFolderTest : public ::testing::Test {
@@ -118,6 +162,17 @@ TEST_F(DataFolderTest, MissingConfigIsNamed) {
     fs::remove(dir / "game.json");
     const std::string error = GameScene::Register(engine, dir);
     EXPECT_NE(error.find("game.json: cannot be read"), std::string::npos) << error;
+}
+
+TEST_F(DataFolderTest, AMissingOrBadNamesFileStopsTheGameAndIsNamed) {
+    fs::remove(dir / "names.json");
+    std::string error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: cannot be read"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
+    Write("names.json", "{\"boys\": [\"Tom\"], \"girls\": [\"Ann\", 3], \"last\": [\"Lee\"]}");
+    error = GameScene::Register(engine, dir);
+    EXPECT_NE(error.find("names.json: girls.1: expected a text, found a number"), std::string::npos) << error;
+    EXPECT_FALSE(engine.HasScene(GameScene::kName));
 }
 
 TEST_F(DataFolderTest, BadLevelFileKeepsTheGameFromStarting) {

@@ -260,9 +260,9 @@ TEST_F(HudTest, NamedElementsLieOnThePortraitScreen) {
     }
     for (rb::GameObject* go :
          {h._StartScreen, h._LevelCompletePanel, h._LevelFailPanel, h._ScoreParent, h._SkipBtn, h._UndoAdImg,
-          h._UndoBtnOff, h._ExtraPointsTutPanel, h._ExtraPointsADPanel, h._ExtraStepsPanel,
-          h._ExtraStepTextParent, h._CreateRopeTut, h._ConquerAreaTut, h._UndoTutorial, h._UndoTutBG,
-          h._CoinAnimObj, h._ScoreAnim})
+          h._UndoBtnOff, h._ExtraPointsTutPanel, h._ExtraPointsADPanel, h._ExtraStepsADPanel,
+          h._ExtraStepsPanel, h._ExtraStepTextParent, h._CreateRopeTut, h._ConquerAreaTut, h._UndoTutorial,
+          h._UndoTutBG, h._CoinAnimObj, h._ScoreAnim})
         EXPECT_NE(go, nullptr);
     EXPECT_NE(h._Hand, nullptr);
     EXPECT_NE(h._WrongColorEffect, nullptr);

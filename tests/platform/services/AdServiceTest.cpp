@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "services/AdCardView.h"
 #include "services/AdService.h"
 
 namespace {
@@ -184,6 +185,56 @@ TEST_F(AdServiceTest, RewardedRunsItsCompletionOnceWithTheOutcome) {
         EXPECT_EQ(frame, c.completionFrame);
         EXPECT_EQ(svc.Stats().rewardsEarned, c.rewarded ? 1 : 0);
     }
+}
+
+// The card's close button, pressed during the countdown or after it.
+TEST_F(AdServiceTest, ClosingACardEarlyForfeitsOnlyTheReward) {
+    struct Case {
+        const char* name;
+        bool rewarded;     // a rewarded advert, else an interstitial
+        int framesBefore;  // 0.5 s frames before the press (the countdown is 2 s)
+        bool outcome;      // the reward given (rewarded adverts)
+    };
+    const std::vector<Case> cases = {
+        {"rewarded, at once", true, 0, false},
+        {"rewarded, halfway", true, 2, false},
+        {"rewarded, after the countdown", true, 5, true},
+        {"interstitial, at once", false, 0, false},
+        {"interstitial, after the countdown", false, 5, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rb::Engine fresh;
+        rb::AdService& svc = rb::AdService::Get();
+        svc.config.interstitialFirstRequestsWithout = 0;
+        svc.config.interstitialSeconds = svc.config.rewardedSeconds = 2;
+        svc.config.autoClose = false;
+        std::vector<bool> results;
+        int interstitials = 0;
+        if (c.rewarded)
+            svc.ShowRewarded([&](bool r) { results.push_back(r); });
+        else
+            svc.ShowInterstitial([&] { ++interstitials; });
+        for (int i = 0; i < c.framesBefore; ++i) fresh.Frame(0.5f);
+        EXPECT_TRUE(svc.Dismiss());
+        EXPECT_FALSE(svc.IsShowing());
+        EXPECT_FALSE(svc.Dismiss()) << "nothing left to close";
+        for (int i = 0; i < 6; ++i) fresh.Frame(0.5f);
+        if (c.rewarded) {
+            EXPECT_EQ(results, (std::vector<bool>{c.outcome}));
+            EXPECT_EQ(svc.Stats().rewardsForfeited, c.outcome ? 0 : 1);
+        } else {
+            EXPECT_EQ(interstitials, 1) << "an interstitial's completion runs once however it closes";
+        }
+    }
+}
+
+TEST(AdCardViewTest, CountdownShowsWholeSecondsRoundedUp) {
+    EXPECT_EQ(rb::AdCardView::CountdownText("Reward in {s}", 5), "Reward in 5");
+    EXPECT_EQ(rb::AdCardView::CountdownText("Reward in {s}", 4.2f), "Reward in 5");
+    EXPECT_EQ(rb::AdCardView::CountdownText("{s} s", 0.01f), "1 s");
+    EXPECT_EQ(rb::AdCardView::CountdownText("{s} s", 0), "0 s");
+    EXPECT_EQ(rb::AdCardView::CountdownText("Closing", 3), "Closing");
 }
 
 TEST_F(AdServiceTest, RewardOutcomeIsTheOneSetWhenTheAdvertStarted) {

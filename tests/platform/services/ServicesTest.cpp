@@ -186,6 +186,21 @@ TEST_F(ServicesTest, EachHapticKindPlaysItsWaveform) {
     EXPECT_EQ(rb::Haptics::Waveform(3).front(), (rb::HapticSegment{0, 0})) << "waveforms start with a pause";
 }
 
+TEST_F(ServicesTest, AOneShotReachesTheBackendAsItsLength) {
+    std::vector<std::vector<int>> sent;
+    rb::Haptics::SetBackend([&](const std::vector<int>& p) { sent.push_back(p); });
+    rb::Haptics::OneShot(45, 180);
+    rb::Haptics::OneShot(20, rb::Haptics::kDefaultAmplitude);
+    EXPECT_EQ(sent, (std::vector<std::vector<int>>{{45}, {20}}));
+    rb::Haptics::SetBackend({});
+    rb::LogCapture cap;
+    rb::Haptics::OneShot(15, 60);
+    EXPECT_TRUE(cap.Contains("one shot 15 ms at amplitude 60"));
+    ASSERT_FALSE(cap.Lines().empty());
+    EXPECT_EQ(cap.Lines().back().level, rb::LogLevel::Debug) << "the desktop's haptics are a debug line";
+    EXPECT_EQ(rb::Haptics::PlayedOneShots().size(), 3u);
+}
+
 // A long headless run reports thousands of games: each service keeps its latest records and the
 // count of all of them, so memory stays flat and the latest record is always the last one.
 TEST_F(ServicesTest, LongRunsKeepTheLatestRecordsAndCountThemAll) {

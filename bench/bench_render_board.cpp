@@ -1,0 +1,96 @@
+// The frame of the desktop game on the GPU backend (OpenGL ES in a window; Mesa's software
+// rasteriser here): the largest board and level 12 with a settled chain on every line, beside the
+// same boards empty. Each iteration runs one engine frame, draws it and presents it, with no frame
+// cap. Times are the process's CPU time (the rasteriser's threads count) and the wall time; the
+// target is a full chain board within 1.3 times the empty board. Needs a display:
+//
+//   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_render_board
+//
+// allocs_per_frame counts the heap allocations of the game's own code and the driver's calls
+// through operator new (the driver's own malloc calls are not seen).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "ChainBoardBench.h"
+#include "render/RenderSystem.h"
+#include "render/gles/GlesRenderer.h"
+#include "window/Window.h"
+
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
+namespace {
+
+std::atomic<long> gAllocations{0};
+
+void BM_RenderFrame(benchmark::State& state) {
+    const int level = static_cast<int>(state.range(0));
+    const bool ropes = state.range(1) != 0;
+    std::string why;
+    if (!rb::Window::DisplayNamed(why)) {
+        state.SkipWithError(("no display: " + why).c_str());
+        return;
+    }
+    rb::Window window;
+    rb::WindowOptions wo;
+    wo.vsync = false;
+    wo.maxFps = 0;
+    wo.samples = 0;
+    wo.depthBits = 0;
+    if (std::string err = window.Open(wo); !err.empty()) {
+        state.SkipWithError(err.c_str());
+        return;
+    }
+    {
+        rb::GlesRenderer gles;
+        if (std::string err = gles.Init(); !err.empty()) {
+            state.SkipWithError(err.c_str());
+            return;
+        }
+        bench::BoardScene board(level, ropes);
+        rb::RenderSystem& rs = board.engine.GetSystem<rb::RenderSystem>();
+        rs.SetRenderer(&gles);
+        auto frame = [&](float) { board.engine.Frame(bench::kDt); };
+        for (int i = 0; i < 30; ++i) window.PumpFrame(frame);
+        long allocations = 0, frames = 0;
+        for (auto _ : state) {
+            const long before = gAllocations.load(std::memory_order_relaxed);
+            window.PumpFrame(frame);
+            allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            ++frames;
+        }
+        state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+        state.counters["draw_calls"] = rs.stats().drawCalls;
+        state.counters["lines"] = board.lines;
+        state.SetLabel("level " + std::to_string(level) + (ropes ? ", a chain on every line" : ", empty") +
+                       ", " + std::to_string(window.framebufferWidth()) + "x" +
+                       std::to_string(window.framebufferHeight()));
+        rs.SetRenderer(nullptr);
+    }
+    window.Close();
+}
+BENCHMARK(BM_RenderFrame)
+    ->Args({30, 1})
+    ->Args({30, 0})
+    ->Args({12, 1})
+    ->Args({12, 0})
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+void* operator new(std::size_t n) {
+    gAllocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}

@@ -1,0 +1,173 @@
+#include "game/scene/BoardArt.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "game/board/Multiplier.h"
+#include "game/common/SmallBehaviours.h"
+#include "game/common/TransformAnimations.h"
+#include "game/scene/MeshBuilder.h"
+#include "game/scene/Scenery.h"
+#include "game/scene/SceneryMeshes.h"
+#include "render/MeshRenderer.h"
+
+namespace {
+
+rb::MeshRenderer& Renderer(rb::GameObject& go, std::shared_ptr<const rb::Mesh> mesh,
+                           std::shared_ptr<rb::Material> material) {
+    return go.AddComponent<rb::MeshRenderer>([&](rb::MeshRenderer& r) {
+        r.mesh = std::move(mesh);
+        r.sharedMaterial = std::move(material);
+    });
+}
+
+}  // namespace
+
+BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight, rb::Color badgeColor,
+                        rb::Color advertColor, rb::Color enemyColor) {
+    BoardArt a;
+    a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
+    a.wood = rb::Material::Create("Pole", rb::Color::White());
+    a.wood->roughness = 0.75f;
+    MeshBuilder plate;
+    // A round plate with a lighter rim, like an enamel badge.
+    plate.Cylinder(rb::Mat4::Identity(), 0.78f, 0.78f, 0.05f, 28, {0.85f, 0.85f, 0.85f, 1});
+    plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.66f, 0.66f, 0.012f, 28, {1, 1, 1, 1});
+    a.plate = plate.Build("BadgePlate");
+    a.plateMaterial = rb::Material::Create("MultiplierPlate", badgeColor);
+    a.advertPlateMaterial = rb::Material::Create("AdvertPlate", advertColor);
+    a.glove = SceneryMeshes::CartoonHand(
+        {1, 1, 1, 1}, {enemyColor.r * 0.9f, enemyColor.g * 0.9f, enemyColor.b * 0.9f, 1}, false);
+    a.pointingHand = SceneryMeshes::CartoonHand({1, 1, 1, 1}, {1.0f, 0.75f, 0.2f, 1}, true);
+    a.handMaterial = rb::Material::Create("Glove", rb::Color::White());
+    a.handMaterial->roughness = 0.55f;
+    return a;
+}
+
+void BoardArt::DecoratePole(rb::GameObject& tip) const {
+    rb::GameObject& mesh = tip.scene().CreateGameObject("Mesh", &tip.transform());
+    Renderer(mesh, poleMesh, wood);
+}
+
+void BoardArt::DecorateMultiplier(Multiplier& m, float fontSize) const {
+    rb::Scene& scene = m.gameObject().scene();
+    if (m._MultiParent) {
+        rb::GameObject& tile = scene.CreateGameObject("BonusTile", &m._MultiParent->transform());
+        tile.transform().SetLocalPosition({0, -0.04f, 0});
+        Renderer(tile, plate, plateMaterial).castShadows = false;
+        tile.AddComponent<BonusTile>([&](BonusTile& b) {
+            b._SetColor = plateMaterial->color;
+            b._Multiplier = static_cast<float>(m.value);
+            // The area writes its own "x<value>" on the label once it knows its value.
+            b._Text = m._MultiTxt;
+        });
+    }
+    if (m._MultiTxt) {
+        m._MultiTxt->SetFontSize(fontSize);
+        m._MultiTxt->SetColor(rb::Color::White());
+        m._MultiTxt->SetBold(true);
+        // Just above the plate.
+        m._MultiTxt->transform().SetLocalPosition({0, 0.04f, 0});
+    }
+    if (m._AdImg) {
+        rb::GameObject& badge = *m._AdImg;
+        badge.transform().SetLocalEulerAngles({0, 0, 0});
+        rb::GameObject& disc = scene.CreateGameObject("AdPlate", &badge.transform());
+        disc.transform().SetLocalPosition({0, -0.04f, 0});
+        disc.transform().SetLocalScale({1.1f, 1, 1.1f});
+        Renderer(disc, plate, advertPlateMaterial).castShadows = false;
+        rb::GameObject& value = scene.CreateGameObject("AdValue", &badge.transform());
+        value.transform().SetLocalPosition({0, 0.05f, 0.12f});
+        value.transform().SetLocalEulerAngles({90, 0, 0});
+        rb::TextMesh3D& valueText = value.AddComponent<rb::TextMesh3D>();
+        valueText.SetFontSize(fontSize * 0.9f);
+        valueText.SetBold(true);
+        valueText.SetColor(rb::Color::White());
+        rb::GameObject& ad = scene.CreateGameObject("AdMark", &badge.transform());
+        ad.transform().SetLocalPosition({0, 0.05f, -0.42f});
+        ad.transform().SetLocalEulerAngles({90, 0, 0});
+        rb::TextMesh3D& adText = ad.AddComponent<rb::TextMesh3D>();
+        adText.SetText("AD");
+        adText.SetFontSize(fontSize * 0.42f);
+        adText.SetBold(true);
+        adText.SetColor({1, 0.92f, 0.4f, 1});
+        badge.AddComponent<AdBadgeLabel>([&](AdBadgeLabel& l) {
+            l.multiplier = &m;
+            l.label = &valueText;
+        });
+    }
+}
+
+void BoardArt::DecorateTutorialHand(rb::GameObject& hand) const {
+    // The root moves from pole to pole at its own height; the hand hangs over it, its fingertip
+    // just above the pole, and taps.
+    rb::Scene& scene = hand.scene();
+    rb::GameObject& tap = scene.CreateGameObject("Tap", &hand.transform());
+    tap.AddComponent<AnimateObj>([](AnimateObj& a) {
+        a._Steps = {{rb::Ease::OutQuad, 0.22f, {0, 0.45f, 0}},
+                    {rb::Ease::InQuad, 0.18f, {0, 0, 0}},
+                    {rb::Ease::Linear, 0.12f, {0, 0, 0}}};
+    });
+    rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &tap.transform());
+    // The wrist towards the camera, the index finger pointing up the screen and down at the
+    // pole, its tip at the root.
+    mesh.transform().SetLocalEulerAngles({55, -15, 0});
+    mesh.transform().SetLocalPosition({0.35f, 1.37f, -0.93f});
+    Renderer(mesh, pointingHand, handMaterial);
+    hand.AddComponent<HandSizer>([](HandSizer& s) {
+        s.minScale = 1.0f;
+        s.maxScale = 2.2f;
+    });
+}
+
+rb::GameObject& BoardArt::MakeOpponentHand(rb::Scene& scene) const {
+    rb::GameObject& hand = scene.CreateGameObject("AIHand");
+    rb::GameObject& holder = scene.CreateGameObject("Grip", &hand.transform());
+    rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &holder.transform());
+    // Over the rope's end, fingers down towards it, the wrist trailing behind.
+    mesh.transform().SetLocalEulerAngles({38, 0, 0});
+    mesh.transform().SetLocalPosition({0, 1.15f, -1.25f});
+    Renderer(mesh, glove, handMaterial);
+    hand.AddComponent<FaceTravel>();
+    hand.AddComponent<HandSizer>();
+    hand.SetActive(false);
+    return hand;
+}
+
+// ---------------------------------------------------------------------------------------------
+
+void FaceTravel::OnEnable() {
+    last = transform().position();
+}
+
+void FaceTravel::LateUpdate() {
+    const rb::Vec3 now = transform().position();
+    const rb::Vec3 d = now - last;
+    last = now;
+    if (d.x * d.x + d.z * d.z < 1e-6f) return;
+    const float want = std::atan2(d.x, d.z) / rb::kDeg2Rad;
+    const float have = transform().eulerAngles().y;
+    float delta = std::fmod(want - have + 540.0f, 360.0f) - 180.0f;
+    const float step = turnSpeed * rb::Time::deltaTime();
+    delta = std::clamp(delta, -step, step);
+    transform().SetEulerAngles({0, have + delta, 0});
+}
+
+void HandSizer::OnEnable() {
+    const BoardArea b = BoardArea::Current();
+    const float width = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
+    const float s = std::clamp(width * perBoardWidth + 0.6f, minScale, maxScale);
+    if (transform().childCount() > 0) transform().GetChild(0)->SetLocalScale({s, s, s});
+}
+
+void AdBadgeLabel::LateUpdate() {
+    if (!multiplier || !label || multiplier->value == shown) return;
+    shown = multiplier->value;
+    label->SetText("x" + std::to_string(shown));
+}
+
+void AdBadgeLabel::RemapReferences(const rb::CloneMap& map) {
+    map.Remap(multiplier);
+    map.Remap(label);
+    shown = -1;
+}

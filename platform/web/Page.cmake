@@ -1,0 +1,59 @@
+# ropebox_web_page(TARGET name TITLE text DESCRIPTION text COLOR #rrggbb DATA folder VERSION v):
+# makes an executable the whole web page in ${CMAKE_BINARY_DIR}/site: NAME.js, NAME.wasm, NAME.data
+# (the game data folder under /data and the UI font, cut to the characters the game draws, at the
+# path the renderer reads it from), index.html, the web app manifest, the service worker and the icon.
+set(ROPEBOX_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/page)
+set(ROPEBOX_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+
+function(ropebox_web_page)
+  cmake_parse_arguments(ARG "" "TARGET;TITLE;DESCRIPTION;COLOR;DATA;VERSION" "" ${ARGN})
+  set(site ${CMAKE_BINARY_DIR}/site)
+  set_target_properties(${ARG_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
+
+  # The font: printable ASCII, Latin-1, the replacement character and the symbols the game's icons
+  # use, without hinting (the atlas is baked at one size): about 30 KB instead of 700.
+  find_program(ROPEBOX_PYFTSUBSET pyftsubset REQUIRED)
+  # The icons' code points, read from the renderer's sprite table.
+  file(READ ${PROJECT_SOURCE_DIR}/platform/render/Sprites.cpp sprites)
+  string(REGEX MATCHALL "0x[1-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]+" icon_codes "${sprites}")
+  list(REMOVE_DUPLICATES icon_codes)
+  set(unicodes "U+0020-007E,U+00A0-00FF,U+FFFD")
+  foreach(c ${icon_codes})
+    string(SUBSTRING ${c} 2 -1 hex)
+    string(APPEND unicodes ",U+${hex}")
+  endforeach()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/render/Sprites.cpp)
+  set(font ${CMAKE_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf)
+  add_custom_command(OUTPUT ${font}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
+    COMMAND ${ROPEBOX_PYFTSUBSET} ${ROPEBOX_WEB_FONT} --output-file=${font}
+            "--unicodes=${unicodes}" --layout-features=kern --no-hinting
+            --desubroutinize --name-IDs=1,2
+    DEPENDS ${ROPEBOX_WEB_FONT}
+    COMMENT "Cutting the UI font to the characters the game draws")
+  add_custom_target(${ARG_TARGET}_font DEPENDS ${font})
+  add_dependencies(${ARG_TARGET} ${ARG_TARGET}_font)
+
+  file(GLOB_RECURSE data_files CONFIGURE_DEPENDS ${ARG_DATA}/*.json)
+  set_property(TARGET ${ARG_TARGET} APPEND PROPERTY LINK_DEPENDS ${font} ${data_files})
+  target_link_options(${ARG_TARGET} PRIVATE
+    "SHELL:--preload-file ${ARG_DATA}@/data"
+    "SHELL:--preload-file ${font}@${ROPEBOX_WEB_FONT}"
+    "SHELL:--exclude-file *.md"
+    -sENVIRONMENT=web
+    -sALLOW_MEMORY_GROWTH=1
+    -sINITIAL_MEMORY=33554432
+    "-sEXPORTED_FUNCTIONS=['_main','_ropebox_state','_malloc','_free']"
+    "-sEXPORTED_RUNTIME_METHODS=['UTF8ToString']")
+
+  set(ROPEBOX_PAGE_TITLE ${ARG_TITLE})
+  set(ROPEBOX_PAGE_DESCRIPTION ${ARG_DESCRIPTION})
+  set(ROPEBOX_PAGE_COLOR ${ARG_COLOR})
+  set(ROPEBOX_PAGE_NAME ${ARG_TARGET})
+  set(ROPEBOX_PAGE_VERSION ${ARG_VERSION})
+  # Until the code's download reports its size, the bar counts with about this many bytes.
+  set(ROPEBOX_WASM_BYTES_GUESS 2000000)
+  foreach(f index.html sw.js manifest.webmanifest icon.svg)
+    configure_file(${ROPEBOX_WEB_PAGE_DIR}/${f} ${site}/${f} @ONLY)
+  endforeach()
+endfunction()

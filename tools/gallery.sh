@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Makes the pictures of docs/gallery/ from the real game: one level of every environment group, a
+# board with captures of both sides, the opponent's hand pulling its rope, the tutorial's pointing
+# hand and a chain board. Each picture is one run of the game in a window under a virtual display
+# while xdotool plays the player's moves with the mouse. Run from a configured build:
+#   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release
+set -eu
+build=$1
+game=$build/app/ropebox/ropebox
+poles=$build/tests/app/ropebox/ropebox_pole_positions
+here=$(cd "$(dirname "$0")" && pwd)
+out=$here/../docs/gallery
+mkdir -p "$out"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# A copy of the game's data whose opponent pulls its rope slowly, so a picture can catch its hand.
+cp -r "$here/../data" "$work/slowhand"
+sed -i 's/"_RopeDrawTime": [0-9.]*/"_RopeDrawTime": 8/' "$work/slowhand/game.json"
+
+shot() {  # name level frames data-folder moves...
+  local name=$1 level=$2 frames=$3 data=$4
+  shift 4
+  rm -rf "$work/save"
+  ROPEBOX_DATA=$data ALSOFT_DRIVERS=null "$game" --level "$level" --data-dir "$work/save" --size 540x960 \
+    --fps 60 --mute --screenshot "$out/$name.png" --frames "$frames" >"$work/$name.log" 2>&1 &
+  local pid=$!
+  local wid
+  wid=$(timeout 20 xdotool search --sync --name '^ropebox$' | head -n 1)
+  local xy
+  mapfile -t xy < <(ROPEBOX_DATA=$data "$poles" poles "$level" 540 960)
+  sleep 2
+  for m in "$@"; do
+    local a b x0 y0 x1 y1
+    read -r a b <<<"$m"
+    read -r x0 y0 <<<"${xy[$a]}"
+    read -r x1 y1 <<<"${xy[$b]}"
+    xdotool mousemove --window "$wid" "$x0" "$y0" || true; sleep 0.15; xdotool mousedown 1 || true
+    for i in 1 2 3 4 5 6; do
+      xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || true; sleep 0.05
+    done
+    sleep 0.15; xdotool mouseup 1 || true; sleep 3.5
+  done
+  wait "$pid"
+  echo "saved $out/$name.png"
+}
+
+data=$here/../data
+shot meadow 5 1500 "$data" "0 1" "6 11" "12 13" "18 23" "7 8"
+shot beach 8 1500 "$data" "0 1" "6 7" "12 13"
+shot autumn-chain 12 1500 "$data" "0 1" "7 8" "14 15" "20 21"
+shot snow 18 1500 "$data" "0 1" "6 7" "12 13"
+shot captures 5 2700 "$data" "0 1" "5 6" "0 5" "1 6" "2 3" "7 8" "2 7" "3 8" "12 13" "17 18" "12 17"
+shot opponent-hand 5 560 "$work/slowhand" "0 1"
+shot tutorial-hand 1 150 "$data"
+shot largest 30 1500 "$data" "0 1" "9 10" "18 19"
