@@ -156,6 +156,11 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
     EnvironmentConfig& c = r.config;
     try {
         JsonFields top(doc, "");
+        static const char* const kSections[] = {"Camera",      "Scenery",      "EnvManager", "FogManager",
+                                                "PathManager", "Environments", "Fogs",       "Paths"};
+        for (const std::string& key : top.Keys())
+            if (std::find(std::begin(kSections), std::end(kSections), key) == std::end(kSections))
+                top.Fail(key.c_str(), "unknown field (check its spelling)");
         {
             JsonFields cam = top.Object("Camera");
             cam.ReadAtLeast("fieldOfView", c.fieldOfView, 5);
