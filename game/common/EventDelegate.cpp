@@ -1,7 +1,10 @@
 #include "game/common/EventDelegate.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cerrno>
 #include <charconv>
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 
@@ -87,8 +90,20 @@ bool NamedOperations::Bool(const std::string& text) {
 float NamedOperations::Float(const std::string& text) {
     float v = 0;
     const char* end = text.data() + text.size();
+#if !defined(__cpp_lib_to_chars) && defined(_LIBCPP_VERSION)
+    // The web toolchain's libc++ has no from_chars for floating point: strtof, without the forms
+    // from_chars refuses (leading blanks, a plus sign, hexadecimal).
+    char* p = nullptr;
+    const bool plain = !text.empty() && text[0] != '+' &&
+                       !std::isspace(static_cast<unsigned char>(text[0])) &&
+                       text.find_first_of("xX") == std::string::npos;
+    errno = 0;
+    if (plain) v = std::strtof(text.c_str(), &p);
+    if (!plain || errno != 0 || p != end) throw std::invalid_argument("\"" + text + "\" is not a number");
+#else
     auto [p, ec] = std::from_chars(text.data(), end, v);
     if (ec != std::errc() || p != end) throw std::invalid_argument("\"" + text + "\" is not a number");
+#endif
     return v;
 }
 

@@ -43,7 +43,7 @@ class EnvManager : public rb::Script<EnvManager>, public rb::SingleInstance<EnvM
     int GetGroupIndex(int currentLevel) const;
 
   private:
-    LevelDetailScript* level = nullptr;
+    [[maybe_unused]] LevelDetailScript* level = nullptr;
     int totalLevels = 0;
     rb::Ref<rb::GameObject> copy;
 };
@@ -64,7 +64,7 @@ class FogManager : public rb::Script<FogManager>, public rb::SingleInstance<FogM
     int GetGroupIndex(int currentLevel) const;
 
   private:
-    LevelDetailScript* level = nullptr;
+    [[maybe_unused]] LevelDetailScript* level = nullptr;
     int totalLevels = 0;
 };
 
@@ -85,7 +85,7 @@ class PathManager : public rb::Script<PathManager>, public rb::SingleInstance<Pa
     int GetGroupIndex(int currentLevel) const;
 
   private:
-    LevelDetailScript* level = nullptr;
+    [[maybe_unused]] LevelDetailScript* level = nullptr;
     int totalLevels = 0;
     rb::Ref<rb::GameObject> copy;
 };

@@ -1,10 +1,9 @@
 #include "game/scene/EnvironmentConfig.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "game/common/JsonText.h"
 #include "game/levels/EnvManager.h"
 #include "game/scene/JsonFields.h"
+#include "store/DataFile.h"
 
 namespace {
 
@@ -137,31 +136,31 @@ std::vector<std::string> NamesOf(const std::map<std::string, T>& m) {
 }  // namespace
 
 EnvironmentConfigResult EnvironmentConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         EnvironmentConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read" +
+                  (read.status == rb::DataFileStatus::Missing ? std::string() : " (" + read.Reason() + ")");
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     EnvironmentConfigResult r;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, doc, r.error)) return r;
     // Callbacks in the file name operations: they must be known before it is read.
     SceneOperations::Register();
     EnvironmentConfig& c = r.config;
     try {
         JsonFields top(doc, "");
+        static const char* const kSections[] = {"Camera",      "Scenery",      "EnvManager", "FogManager",
+                                                "PathManager", "Environments", "Fogs",       "Paths"};
+        for (const std::string& key : top.Keys())
+            if (std::find(std::begin(kSections), std::end(kSections), key) == std::end(kSections))
+                top.Fail(key.c_str(), "unknown field (check its spelling)");
         {
             JsonFields cam = top.Object("Camera");
             cam.ReadAtLeast("fieldOfView", c.fieldOfView, 5);
@@ -229,7 +228,10 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
 void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const {
     std::map<std::string, rb::GameObject*> envTemplates, fogObjects, pathTemplates;
     // Only the groups' entries are made: templates cost nothing until one is set up.
-    for (const auto& [name, e] : environments) {
+    for (const auto& entry : environments) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
+        const std::string& name = entry.first;
+        const auto& e = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Env_" + name);
         t.AddComponent<EnvironmentLook>([&](EnvironmentLook& l) {
             l.groundColor = e.look.groundColor;
@@ -251,7 +253,10 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
         envTemplates[name] = &t;
     }
     rb::GameObject& fogParent = scene.CreateGameObject("Fogs");
-    for (const auto& [name, f] : fogs) {
+    for (const auto& entry : fogs) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
+        const std::string& name = entry.first;
+        const auto& f = entry.second;
         rb::GameObject& go = scene.CreateGameObject("Fog_" + name, &fogParent.transform());
         go.AddComponent<FogLook>([&](FogLook& l) {
             l.color = f.color;
@@ -261,7 +266,10 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
         go.SetActive(false);
         fogObjects[name] = &go;
     }
-    for (const auto& [name, p] : paths) {
+    for (const auto& entry : paths) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
+        const std::string& name = entry.first;
+        const auto& p = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Path_" + name);
         t.AddComponent<PathRibbon>([&](PathRibbon& r) {
             r.color = p.color;

@@ -5,6 +5,7 @@
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/StatsManager.h"
+#include "game/common/SavedValues.h"
 #include "game/common/Shortcuts.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
@@ -56,7 +57,9 @@ int UIManager::ExtraStepsTutorialComplete() const {
 
 void UIManager::Awake() {
     RegisterInstance(this);
-    if (_CoinsTxt) _CoinsTxt->SetText(std::to_string(rb::Settings::Current().GetInt(DataStrings::_Money, 0)));
+    // A saved total outside the counter's range (a damaged file) is reported and shown at its limit.
+    if (_CoinsTxt)
+        _CoinsTxt->SetText(std::to_string(SavedValues::ReadInRange(DataStrings::_Money, 0, 0, kMaxCoins)));
     flashPictures.clear();
     if (_WrongColorEffect)
         for (rb::Transform* child : _WrongColorEffect->Children())

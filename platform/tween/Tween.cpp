@@ -101,6 +101,16 @@ TweenRef TweenRef::SetUpdate(bool ignoreTimeScale) const {
     return *this;
 }
 
+TweenRef TweenRef::SetAmbient(bool ambient) const {
+    if (TweenCore* c = Core()) c->ambient = ambient;
+    return *this;
+}
+
+bool TweenRef::IsAmbient() const {
+    TweenCore* c = Core();
+    return c && c->ambient;
+}
+
 TweenRef TweenRef::SetSnapping(bool snapping) const {
     if (TweenCore* c = Core()) c->snapping = snapping;
     return *this;

@@ -78,6 +78,10 @@ class TweenRef {
     TweenRef SetUpdate(bool ignoreTimeScale) const;
     // Round every interpolated component to a whole number.
     TweenRef SetSnapping(bool snapping = true) const;
+    // Marks ambient motion (scenery that sways or drifts while nothing else happens): a frame loop
+    // that rests, or a headless runner that jumps to the next event, need not wait for it.
+    TweenRef SetAmbient(bool ambient = true) const;
+    bool IsAmbient() const;
     // The key for DOTween::Kill / DOKill.
     TweenRef SetTarget(const void* key) const;
     // Also stops the tween silently once `obj` (an rb::Object) is destroyed.

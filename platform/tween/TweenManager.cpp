@@ -492,7 +492,7 @@ double TweenManager::SecondsToNextEvent() const {
     double next = HUGE_VAL;
     for (uint32_t r : roots) {
         const TweenCore& t = *slots[r];
-        if (!t.alive || t.nested || t.paused) continue;
+        if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
         const double at = NextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;

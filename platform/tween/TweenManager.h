@@ -71,6 +71,7 @@ struct TweenCore {
     bool relative = false;
     bool ignoreTimeScale = false;
     bool snapping = false;
+    bool ambient = false;  // scenery motion: not an event anyone waits for
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
     int loops = 1;  // cycles; -1 without end
@@ -135,6 +136,7 @@ class TweenManager final : public EngineSystem {
     // value: a start after its delay, a sequence callback or nested tween start, a completion, the end
     // of a sequence cycle. 0 when a tween takes its first update in the next frame or steps every
     // frame; +infinity when nothing is pending. Lets a headless runner advance time straight there.
+    // Ambient tweens (SetAmbient: swaying, drifting scenery) are left out.
     double SecondsToNextEvent() const;
     // Records allocated so far (running or waiting for reuse).
     size_t PoolSize() const { return slots.size(); }

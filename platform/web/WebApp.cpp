@@ -92,8 +92,9 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
                 break;
         }
     }
-    // Handled: no emulated mouse, no scrolling or zooming of the page.
-    return EM_TRUE;
+    // Handled: no emulated mouse, no scrolling or zooming of the page. A cancel cannot be
+    // prevented (the browser reports an error for trying).
+    return type == EMSCRIPTEN_EVENT_TOUCHCANCEL ? EM_FALSE : EM_TRUE;
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {

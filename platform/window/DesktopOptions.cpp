@@ -64,6 +64,8 @@ std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out
             out.audio = false;
         } else if (a == "--hidden") {
             out.hidden = true;
+        } else if (a == "--always-draw") {
+            out.drawOnDemand = false;
         } else if (a == "--screenshot") {
             if (!takeValue(v) || v.empty())
                 return "--screenshot needs a file name (e.g. --screenshot shot.png)";
@@ -86,6 +88,7 @@ std::string DesktopUsage() {
            "  --frames N          frames to render before the screenshot (default 3), or frames to run\n"
            "  --hidden            no visible window (with --screenshot)\n"
            "  --mute              no sound\n"
+           "  --always-draw       draw and present every frame, even when nothing on screen changes\n"
            "  --no-vsync          do not wait for the display's refresh\n"
            "  --fps N             frame cap (default 60, 0 = none)\n"
            "  --aa MODE           edge smoothing: auto (multisampling on a graphics card, the edge\n"

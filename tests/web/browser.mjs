@@ -104,6 +104,18 @@ export async function touchStroke(page, from, to, steps = 8) {
   await cdp.detach();
 }
 
+// Raw touch events through the browser's input pipeline: `points` are the fingers down after the
+// event, as [{ x, y, id }] in page CSS pixels (none for touchEnd and touchCancel, which lift all).
+// The browser keeps the fingers per session: one session per page.
+const sessions = new WeakMap();
+export async function touchEvent(page, type, points) {
+  if (!sessions.has(page)) sessions.set(page, await page.context().newCDPSession(page));
+  await sessions.get(page).send('Input.dispatchTouchEvent', {
+    type, touchPoints: points.map((p) => ({ x: p.x, y: p.y, id: p.id, radiusX: 4, radiusY: 4, force: 1 }))
+  });
+  await page.waitForTimeout(60);
+}
+
 // A state's screen point (pixels from the bottom-left of the drawing buffer) as a page point.
 export const toPage = (page, p) => page.evaluate((q) => window.ropebox.toPage(q), p);
 

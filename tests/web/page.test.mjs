@@ -3,8 +3,8 @@
 import { test, before, after } from 'node:test';
 import assert from 'node:assert/strict';
 import {
-  serveSite, launch, phoneContext, watchConsole, pageErrors, state, waitForState, touchStroke, toPage,
-  colourShares, saveForPeople
+  serveSite, launch, phoneContext, watchConsole, pageErrors, state, waitForState, touchStroke, touchEvent,
+  toPage, colourShares, saveForPeople
 } from './browser.mjs';
 
 let site, browser;
@@ -57,6 +57,42 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   s = await waitForState(page, (t) => t.lines.some((l) => l.by === 'enemy'), 'the opponent\'s answer');
   s = await waitForState(page, (t) => t.turn === 'Player' && !t.pending.rope, 'the player\'s next turn');
   assert.equal(s.ropes >= 2, true, `ropes on the board: ${s.ropes}`);
+  // The first tap started the sound.
+  assert.equal(await page.evaluate(() => AL.currentCtx && AL.currentCtx.audioCtx.state), 'running');
+
+  // Only the first finger draws: a second finger's stroke during it starts no rope of its own. Two
+  // free lines with four different poles: the first finger draws one, the second the other.
+  const free = s.lines.map((l, i) => ({ ...l, i })).filter((l) => l.by === 'none');
+  const one = free[0], two = free.find((l) => !l.poles.some((p) => one.poles.includes(p)));
+  assert.ok(one && two, 'two free lines without a common pole');
+  const at = async (p) => toPage(page, s.poles[p].screen);
+  const [a1, b1, a2, b2] = [await at(one.poles[0]), await at(one.poles[1]), await at(two.poles[0]), await at(two.poles[1])];
+  await touchEvent(page, 'touchStart', [{ ...a1, id: 1 }]);
+  await touchEvent(page, 'touchStart', [{ ...a1, id: 1 }, { ...a2, id: 2 }]);
+  for (let k = 1; k <= 6; ++k) {
+    const t = k / 6, mid = (p, q) => ({ x: p.x + (q.x - p.x) * t, y: p.y + (q.y - p.y) * t });
+    await touchEvent(page, 'touchMove', [{ ...mid(a1, b1), id: 1 }, { ...mid(a2, b2), id: 2 }]);
+  }
+  await touchEvent(page, 'touchEnd', []);
+  s = await waitForState(page, (t) => t.lines[one.i].by === 'player', 'the first finger\'s line');
+  assert.equal(s.lines[two.i].by, 'none', 'the second finger drew nothing');
+  s = await waitForState(page, (t) => t.turn === 'Player' && !t.pending.rope, 'the player\'s turn again', 90);
+
+  // A stroke the system takes away (a cancelled touch) ends the rope: a third of the way to its
+  // pole, away from every pole, it is discarded and nothing waits for the finger any more.
+  const three = s.lines.map((l, i) => ({ ...l, i })).find((l) => l.by === 'none');
+  const drawn = s.lines.filter((l) => l.by !== 'none').length;
+  const [a3, b3] = [await at(three.poles[0]), await at(three.poles[1])];
+  await touchEvent(page, 'touchStart', [{ ...a3, id: 3 }]);
+  for (let k = 1; k <= 4; ++k)
+    await touchEvent(page, 'touchMove', [{ x: a3.x + (b3.x - a3.x) * k / 12, y: a3.y + (b3.y - a3.y) * k / 12, id: 3 }]);
+  assert.equal((await state(page)).pending.rope, true, 'the rope follows the finger');
+  await touchEvent(page, 'touchCancel', []);
+  s = await waitForState(page, (t) => !t.pending.rope, 'the cancelled rope gone');
+  await page.waitForTimeout(500);
+  s = await state(page);
+  assert.equal(s.lines.filter((l) => l.by !== 'none').length, drawn, 'a cancelled stroke draws no line');
+  assert.equal(s.turn, 'Player');
 
   // The touches neither scrolled nor zoomed the page.
   const view = await page.evaluate(() => ({ x: window.scrollX, y: window.scrollY, scale: window.visualViewport.scale }));
@@ -91,6 +127,9 @@ test('progress survives a reload: after skipping a level the reloaded page plays
   // Skipping shows a rewarded advert that closes by itself, then the next level starts.
   await waitForState(page, (t) => t.level.external === 4 && t.prefs.Level === 4, 'level 4 after the skip', 90);
 
+  // The reload is offline: the service worker's copy of the page plays.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await context.setOffline(true);
   await page.reload();
   await page.evaluate(() => window.ropebox.ready);
   s = await state(page);
@@ -113,8 +152,8 @@ test('bad storage never stops the game: a damaged value gives its default with a
   await context.close();
 
   // A storage that refuses every write (a private window, a full quota): the game plays and keeps
-  // its values in memory.
-  context = await phoneContext(browser);
+  // its values in memory. On a desktop browser's landscape window the portrait game is letterboxed.
+  context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   await context.addInitScript(() => {
     Storage.prototype.setItem = function () { throw new DOMException('quota', 'QuotaExceededError'); };
   });
@@ -124,6 +163,11 @@ test('bad storage never stops the game: a damaged value gives its default with a
   assert.ok(log.some((m) => m.type === 'warning' && /refuses to store/.test(m.text)),
             JSON.stringify(log.filter((m) => m.type === 'warning')));
   assert.ok(Object.keys(s.prefs).length > 0, 'the values the game set are kept in memory');
+  const box = await page.evaluate(() => {
+    const r = document.getElementById('canvas').getBoundingClientRect();
+    return [r.left, r.top, r.width, r.height];
+  });
+  assert.deepEqual(box, [415, 0, 450, 800]);
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });
