@@ -34,6 +34,11 @@ async function openGame(context, storage) {
 
 test('a phone plays a move: the page loads cleanly, a finger draws a rope between two poles, the opponent answers, the board shows', { timeout: 240000 }, async () => {
   const context = await phoneContext(browser);
+  // The phone's vibrations, as the page asks for them.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const { page, log } = await openGame(context, { 'ropebox.Level': '2' });
   let s = await state(page);
   assert.equal(s.state, 'Gameplay');
@@ -57,6 +62,10 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   s = await waitForState(page, (t) => t.lines.some((l) => l.by === 'enemy'), 'the opponent\'s answer');
   s = await waitForState(page, (t) => t.turn === 'Player' && !t.pending.rope, 'the player\'s next turn');
   assert.equal(s.ropes >= 2, true, `ropes on the board: ${s.ropes}`);
+  // The rope's end reaching a pole buzzed the phone (a vibration pattern of whole milliseconds).
+  const buzzes = await page.evaluate(() => window.vibrations);
+  assert.ok(buzzes.length > 0 && buzzes.every((p) => p.length > 0 && p.every((ms) => Number.isInteger(ms) && ms >= 0)),
+            JSON.stringify(buzzes));
   // The first tap started the sound.
   assert.equal(await page.evaluate(() => AL.currentCtx && AL.currentCtx.audioCtx.state), 'running');
 
