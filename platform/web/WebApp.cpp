@@ -48,8 +48,11 @@ struct FingerState {
     int down = 0;
 };
 FingerState finger;
-// A touch happened: the mouse events a browser emulates for it are not the user's mouse.
-bool touchSeen = false;
+// The mouse events a browser emulates for a touch arrive just after it: the mouse is ignored while a
+// finger is down and for a moment after the last touch event, so a device with both (a touch
+// laptop) still has its mouse.
+constexpr double kMouseAfterTouchMs = 1000;
+double lastTouchMs = -1e9;
 bool mouseHeld[3] = {false, false, false};
 
 bool EngineRunning() {
@@ -57,7 +60,7 @@ bool EngineRunning() {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    touchSeen = true;
+    lastTouchMs = emscripten_get_now();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -98,7 +101,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (touchSeen || e->button > 2) return EM_TRUE;
+    if (e->button > 2) return EM_TRUE;
+    const bool touching = finger.down > 0 || emscripten_get_now() - lastTouchMs < kMouseAfterTouchMs;
+    // A release of a button pressed before the touch still counts, so that nothing stays held.
+    if (touching && !(type == EMSCRIPTEN_EVENT_MOUSEUP && mouseHeld[e->button])) return EM_TRUE;
     float x, y;
     ToPixels(static_cast<double>(e->targetX), static_cast<double>(e->targetY), x, y);
     if (!EngineRunning()) return EM_TRUE;

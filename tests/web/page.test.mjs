@@ -148,7 +148,7 @@ test('progress survives a reload: after skipping a level the reloaded page plays
   await context.close();
 });
 
-test('bad storage never stops the game: a damaged value gives its default with a warning, refused writes play on in memory', { timeout: 240000 }, async () => {
+test('bad storage never stops the game: a damaged value gives its default with a warning, refused writes play on in memory (in a desktop window, with the mouse)', { timeout: 240000 }, async () => {
   // Damaged: the level is not a number, the coins are; the game starts at level 1 with the coins.
   let context = await phoneContext(browser);
   let { page, log } = await openGame(context, { 'ropebox.Level': 'twelve', 'ropebox.Coins': '40' });
@@ -177,6 +177,14 @@ test('bad storage never stops the game: a damaged value gives its default with a
     return [r.left, r.top, r.width, r.height];
   });
   assert.deepEqual(box, [415, 0, 450, 800]);
+  // The mouse plays on a desktop browser, aimed through the letterbox.
+  const k = s.lines.findIndex((l) => l.by === 'none');
+  const [from, to] = [await toPage(page, s.poles[s.lines[k].poles[0]].screen), await toPage(page, s.poles[s.lines[k].poles[1]].screen)];
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await page.mouse.up();
+  await waitForState(page, (t) => t.lines[k].by === 'player', 'the line drawn with the mouse');
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });
