@@ -119,6 +119,15 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   assert.ok(blue > 0.003, shares);
   assert.ok(red > 0.003, shares);
 
+  // Turned to landscape, the canvas follows: the portrait game in a box of the full height.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  const turned = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return [r.width, r.height, c.width, c.height];
+  });
+  assert.deepEqual(turned, [219, 390, 438, 780]);
+
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });
