@@ -203,13 +203,16 @@ std::string WebApp::Start(Engine& e) {
     if (context <= 0) return "this browser has no WebGL 2";
     emscripten_webgl_make_context_current(context);
 
-    FitCanvas();
-    gles = std::make_unique<GlesRenderer>();
     GlesRenderer::Options ro;
     // A software rasteriser (SwiftShader where the browser has no usable GPU) smooths edges with
-    // the edge filter: multisampling costs it too much.
+    // the edge filter, as multisampling costs it too much, and draws fewer pixels.
     const std::string gpu = WebPage::GpuName();
-    if (IsSoftwareRenderer(gpu)) ro.antiAliasing = AntiAliasing::EdgeFilter;
+    if (IsSoftwareRenderer(gpu)) {
+        ro.antiAliasing = AntiAliasing::EdgeFilter;
+        maxRatio = kSoftwarePixelRatio;
+    }
+    FitCanvas();
+    gles = std::make_unique<GlesRenderer>();
     if (std::string err = gles->Init(ro); !err.empty()) {
         gles.reset();
         return "the renderer cannot start: " + err;
@@ -245,7 +248,7 @@ void WebApp::FitCanvas() {
     double cssW = vw, cssH = vh;
     // A landscape screen (a desktop browser) shows the portrait game in a box of the full height.
     if (vw / vh > kWidestAspect) cssW = std::floor(vh * kBoxAspect);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, maxRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     emscripten_set_element_css_size(kCanvas, cssW, cssH);

@@ -44,13 +44,14 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   assert.equal(s.state, 'Gameplay');
   assert.equal(s.turn, 'Player');
   assert.equal(s.level.external, 2);
-  // The canvas fills the phone's screen, drawn at a pixel ratio of at most 2.
+  // The canvas fills the phone's screen; on SwiftShader (a software rasteriser) it draws one pixel
+  // per CSS pixel (on a GPU up to 2).
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
     return { w: r.width, h: r.height, bw: c.width, bh: c.height };
   });
   assert.deepEqual([canvas.w, canvas.h], [390, 844]);
-  assert.deepEqual([canvas.bw, canvas.bh], [780, 1688]);
+  assert.deepEqual([canvas.bw, canvas.bh], [390, 844]);
 
   // The first free line whose two poles are on screen, aimed at from the state's screen points.
   const k = s.lines.findIndex((l) => l.by === 'none' && l.poles.every((p) => s.poles[p].screen));
@@ -126,7 +127,7 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
     return [r.width, r.height, c.width, c.height];
   });
-  assert.deepEqual(turned, [219, 390, 438, 780]);
+  assert.deepEqual(turned, [219, 390, 219, 390]);
 
   assert.deepEqual(pageErrors(log), []);
   await context.close();
