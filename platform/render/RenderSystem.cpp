@@ -176,7 +176,7 @@ void RenderSystem::DrawFrame(Renderer& r, Scene& scene) {
 
 void RenderSystem::OnRender() {
     drawn = false;
-    if (!enabled) return;
+    if (!drawing) return;
     Renderer& r = renderer();
     Scene& scene = Engine::Current().ActiveScene();
     if (!onDemand) {

@@ -39,8 +39,8 @@ class RenderSystem final : public EngineSystem {
     Renderer& renderer() { return installed ? *installed : fallback; }
     const RenderStats& stats() { return renderer().stats(); }
     // Stops drawing (the window is minimised, or a headless run does not want the cost).
-    void SetEnabled(bool on) { enabled = on; }
-    bool isEnabled() const { return enabled; }
+    void SetEnabled(bool on) { drawing = on; }
+    bool enabled() const { return drawing; }
     // Called after the frame is drawn, before the window presents it (screenshots).
     std::function<void(Renderer&)> afterDraw;
 
@@ -73,7 +73,7 @@ class RenderSystem final : public EngineSystem {
   private:
     Renderer* installed = nullptr;
     NullRenderer fallback;
-    bool enabled = true;
+    bool drawing = true;
     bool onDemand = false;
     bool redraw = true;
     bool drawn = false;

@@ -6,9 +6,9 @@
 
 namespace rb {
 
-using tween_detail::Blend;
-using tween_detail::Prop;
-using tween_detail::TweenCore;
+using detail::Blend;
+using detail::Prop;
+using detail::TweenCore;
 
 namespace {
 
@@ -234,8 +234,8 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> action)
 
 // ---- DOTween ----
 
-TweenRef tween_detail::CreateCustom(int dims, Blend blend, Getter getter, Setter setter, const double* end,
-                                    float duration) {
+TweenRef detail::CreateCustom(int dims, Blend blend, Getter getter, Setter setter, const double* end,
+                              float duration) {
     TweenCore* c = nullptr;
     TweenRef ref = TweenManager::Get().Create(false, &c);
     c->prop = Prop::Custom;
@@ -337,7 +337,7 @@ TweenRef DOPunchScale(Transform& t, Vec3 punch, float duration, int vibrato, flo
 
 TweenRef DOCounter(int from, int to, float duration, std::function<void(int)> onValue) {
     double end[1] = {static_cast<double>(to)};
-    return tween_detail::CreateCustom(
+    return detail::CreateCustom(
         1, Blend::Linear, [from](double* out) { out[0] = from; },
         [f = std::move(onValue)](const double* in) {
             if (f) f(static_cast<int>(std::lround(in[0])));

@@ -10,10 +10,10 @@
 
 namespace rb {
 
-using tween_detail::Blend;
-using tween_detail::Prop;
-using tween_detail::SeqItem;
-using tween_detail::TweenCore;
+using detail::Blend;
+using detail::Prop;
+using detail::SeqItem;
+using detail::TweenCore;
 
 namespace {
 

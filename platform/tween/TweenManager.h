@@ -29,7 +29,7 @@ enum class LoopType : uint8_t {
 
 class TweenRef;
 
-namespace tween_detail {
+namespace detail {
 
 // What a value tween writes to.
 enum class Prop : uint8_t {
@@ -109,7 +109,7 @@ struct TweenCore {
     bool cycleRan = false;
 };
 
-}  // namespace tween_detail
+}  // namespace detail
 
 class TweenManager final : public EngineSystem {
   public:
@@ -142,17 +142,17 @@ class TweenManager final : public EngineSystem {
     size_t PoolSize() const { return slots.size(); }
 
     // Creation and handle plumbing, for tween/Tween.h.
-    TweenRef Create(bool isSequence, tween_detail::TweenCore** core = nullptr);
-    tween_detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
-    void KillCore(tween_detail::TweenCore& t, bool complete);
+    TweenRef Create(bool isSequence, detail::TweenCore** core = nullptr);
+    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
+    void KillCore(detail::TweenCore& t, bool complete);
     // Adds `child` to `seq` at `at` (negative: at the end). Logs and ignores invalid additions.
-    void AddToSequence(tween_detail::TweenCore& seq, TweenRef child, double at, bool join);
-    void AddCallback(tween_detail::TweenCore& seq, std::function<void()> cb, double at);
-    static double FullDuration(const tween_detail::TweenCore& t);
+    void AddToSequence(detail::TweenCore& seq, TweenRef child, double at, bool join);
+    void AddCallback(detail::TweenCore& seq, std::function<void()> cb, double at);
+    static double FullDuration(const detail::TweenCore& t);
     uint32_t Serial() const { return serial; }
 
   private:
-    using TweenCore = tween_detail::TweenCore;
+    using TweenCore = detail::TweenCore;
 
     void Step(TweenCore& t, double dt);
     bool Goto(TweenCore& t, double elapsed, TweenCore& root);
