@@ -1,4 +1,5 @@
 #include "game/scene/SceneEffects.h"
+#include "game/scene/DrawnLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,6 +10,7 @@
 #include "ui/Image.h"
 
 void SprayMark::Start() {
+    if (!DrawnLooks::Built()) return LateUpdate();
     // The area whose middle the mark was placed on.
     const rb::Vec3 at = transform().position();
     const CaptureArea* area = nullptr;

@@ -1,4 +1,5 @@
 #include "game/scene/Scenery.h"
+#include "game/scene/DrawnLooks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -200,6 +201,7 @@ rb::GameObject& SceneryScatter::Spawn(const PropPlan& plan, const std::shared_pt
 }
 
 void SceneryScatter::Awake() {
+    if (!DrawnLooks::Built()) return;
     material = rb::Material::Create("Scenery", rb::Color::White());
     material->roughness = 0.85f;
     const BoardArea board = BoardArea::Current();

@@ -13,6 +13,7 @@
 #include "game/levels/DataStrings.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/rope/StrandMeshLink.h"
+#include "game/scene/DrawnLooks.h"
 #include "game/ui/UIManager.h"
 #include "render/MeshRenderer.h"
 #include "rope/Rope.h"
@@ -380,6 +381,13 @@ SimulateResult Simulate(Harness& harness, const SimulateOptions& options) {
         bool paused;
         ~RestoreRopes() { ropes.SetPaused(paused); }
     } restoreRopes{ropes, ropesPaused};
+    // Scenery props and the capture marks' tiled fills are only ever looked at.
+    const bool looksBuilt = DrawnLooks::Built();
+    DrawnLooks::SetBuilt(false);
+    struct RestoreLooks {
+        bool built;
+        ~RestoreLooks() { DrawnLooks::SetBuilt(built); }
+    } restoreLooks{looksBuilt};
     // The adverts a simulated player watches take no time.
     rb::AdConfig& ads = rb::AdService::Get().config;
     ads.interstitialSeconds = 0;
