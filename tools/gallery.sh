@@ -2,10 +2,13 @@
 # Makes the pictures of docs/gallery/ from the real game: one level of every environment group, a
 # board with captures of both sides, the opponent's hand pulling its rope, the tutorial's pointing
 # hand and a chain board. Each picture is one run of the game in a window under a virtual display
-# while xdotool plays the player's moves with the mouse. Run from a configured build:
-#   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release
+# while xdotool plays the player's moves with the mouse. Run from a configured build, for every
+# picture or only the named ones:
+#   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release [captures snow ...]
 set -eu
 build=$1
+shift
+only=" $* "
 game=$build/app/ropebox/ropebox
 poles=$build/tests/app/ropebox/ropebox_pole_positions
 here=$(cd "$(dirname "$0")" && pwd)
@@ -26,7 +29,14 @@ wait_after=3.5
 shot() {  # name level frames data-folder moves...
   local name=$1 level=$2 frames=$3 data=$4
   shift 4
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
   rm -rf "$work/save"
+  mkdir -p "$work/save"
+  # Tutorials already seen, so that their overlays do not cover the board (the tutorial shot
+  # itself plays level 1 fresh).
+  if [ "$level" != 1 ]; then
+    printf '{"Level": %d, "UndoTutorial": 1, "ExtraStepsTutorial": 1}\n' "$level" >"$work/save/settings.json"
+  fi
   ROPEBOX_DATA=$data ALSOFT_DRIVERS=null "$game" --level "$level" --data-dir "$work/save" --size 540x960 \
     --fps 60 --mute --screenshot "$out/$name.png" --frames "$frames" >"$work/$name.log" 2>&1 &
   local pid=$!

@@ -1,15 +1,17 @@
 // The page's timings in headless Chromium on SwiftShader, in the browser tests' phone (390 x 844 at
 // 3x, drawn at 2x): the time from navigation to the first frame, and the median frame time (from
 // one animation frame to the next) over 10 s of play, while a finger draws ropes.
-//   node tools/web-timing.mjs [--site build/web/site] [--seconds 10]
+//   node tools/web-timing.mjs [--seconds 10] [--scale 3]   (--scale: the phone's device pixel ratio)
 // Needs the web build and tests/web's packages (scripts/test-web.sh installs them).
-import { serveSite, launch, phoneContext, state, touchStroke, toPage } from '../tests/web/browser.mjs';
+import { serveSite, launch, state, touchStroke, toPage } from '../tests/web/browser.mjs';
 
 const args = process.argv.slice(2);
-const seconds = Number(args[args.indexOf('--seconds') + 1]) || 10;
+const option = (name, fallback) => (args.includes(name) ? Number(args[args.indexOf(name) + 1]) : fallback);
+const seconds = option('--seconds', 10);
+const scale = option('--scale', 3);
 const site = await serveSite();
 const browser = await launch();
-const context = await phoneContext(browser);
+const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: scale, hasTouch: true, isMobile: true });
 await context.addInitScript(() => { localStorage.setItem('ropebox.Level', '5'); });
 const page = await context.newPage();
 await page.goto(site.url);
@@ -42,7 +44,7 @@ const gaps = times.slice(1).map((t, i) => t - times[i]).sort((a, b) => a - b);
 const median = gaps[gaps.length >> 1];
 const work = (await page.evaluate(() => window.ropebox.stats())).medianFrameWorkMs;
 console.log(JSON.stringify({
-  navigationToFirstFrameMs: Math.round(firstFrame), frames: times.length, seconds,
+  scale, navigationToFirstFrameMs: Math.round(firstFrame), frames: times.length, seconds,
   medianFrameMs: Number(median.toFixed(1)), p90FrameMs: Number(gaps[Math.floor(gaps.length * 0.9)].toFixed(1)),
   medianGameWorkMs: Number(work.toFixed(2)), strokes
 }));

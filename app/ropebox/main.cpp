@@ -18,6 +18,7 @@
 #include "game/scene/LoaderScene.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/UIManager.h"
+#include "render/RenderSystem.h"
 #include "services/AdService.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
@@ -206,6 +207,9 @@ int main(int argc, char** argv) {
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
     engine.GetSystem<ScreenOpener>().screen = openScreen;
+    // The scenery's swaying and turning props are tagged "Ambient": a still board rests even while
+    // they move.
+    engine.GetSystem<rb::RenderSystem>().SetAmbient("Ambient");
     engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }

@@ -77,14 +77,14 @@ void BoardArt::DecorateMultiplier(Multiplier& m, float fontSize) const {
         disc.transform().SetLocalScale({1.05f, 1, 1.05f});
         Renderer(disc, plate, advertPlateMaterial).castShadows = false;
         rb::GameObject& value = scene.CreateGameObject("AdValue", &badge.transform());
-        value.transform().SetLocalPosition({0, 0.05f, 0.18f});
+        value.transform().SetLocalPosition({0, 0.05f, 0.24f});
         value.transform().SetLocalEulerAngles({90, 0, 0});
         rb::TextMesh3D& valueText = value.AddComponent<rb::TextMesh3D>();
         valueText.SetFontSize(fontSize * 0.75f);
         valueText.SetBold(true);
         valueText.SetColor(rb::Color::White());
         rb::GameObject& ad = scene.CreateGameObject("AdMark", &badge.transform());
-        ad.transform().SetLocalPosition({0, 0.05f, -0.5f});
+        ad.transform().SetLocalPosition({0, 0.05f, -0.56f});
         ad.transform().SetLocalEulerAngles({90, 0, 0});
         rb::TextMesh3D& adText = ad.AddComponent<rb::TextMesh3D>();
         adText.SetText("AD");

@@ -48,8 +48,8 @@ std::string ReadKind(JsonFields& f) {
     return kind;
 }
 
-PropSpec ReadProp(JsonFields f) {
-    PropSpec s;
+PropPlan ReadProp(JsonFields f) {
+    PropPlan s;
     s.kind = ReadKind(f);
     s.palette = ReadPalette(f.Object("palette"), s.kind);
     f.ReadAtLeast("count", s.count, 0);
@@ -66,7 +66,7 @@ PropSpec ReadProp(JsonFields f) {
     f.ReadAtLeast("variants", s.variants, 1);
     if (s.variants > 4) f.Fail("variants", "at most 4 (each shape is a draw of its own)");
     for (JsonFields& r : f.Objects("rows")) {
-        PropSpec::Row row;
+        PropPlan::Row row;
         r.Read("edge", row.edge);
         if (row.edge != "near" && row.edge != "far" && row.edge != "left" && row.edge != "right")
             r.Fail("edge", "expected near, far, left or right");
@@ -77,7 +77,7 @@ PropSpec ReadProp(JsonFields f) {
     static const char* const kAnchors[] = {"nearLeft", "nearRight", "farLeft", "farRight",
                                            "near",     "far",       "left",    "right"};
     for (JsonFields& p : f.Objects("placed")) {
-        PropSpec::Placed at;
+        PropPlan::Placed at;
         p.Read("anchor", at.anchor);
         if (std::find(std::begin(kAnchors), std::end(kAnchors), at.anchor) == std::end(kAnchors))
             p.Fail("anchor",
@@ -91,7 +91,7 @@ PropSpec ReadProp(JsonFields f) {
     }
     f.Read("firstFit", s.firstFit);
     for (JsonFields& c : f.Objects("children")) {
-        PropSpec::Child child;
+        PropPlan::Child child;
         child.kind = ReadKind(c);
         child.palette = ReadPalette(c.Object("palette"), child.kind);
         c.Read("position", child.position);

@@ -81,7 +81,7 @@ struct Digest {
 
 }  // namespace
 
-uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawList& ui) {
+uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawList& ui, bool withAmbient) {
     Digest d;
     d.Add(width);
     d.Add(height);
@@ -98,7 +98,8 @@ uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawL
         d.Add(f->shadows);
         d.Add(f->shadowStrength);
         d.Add(f->shadowSoftness);
-        d.Add(f->lightViewProjection);
+        // The shadow map's fit follows every caster, swaying scenery too.
+        if (withAmbient) d.Add(f->lightViewProjection);
         const RenderSettings& s = f->settings;
         d.Add(s.ambientSkyColor);
         d.Add(s.ambientGroundColor);
@@ -110,14 +111,19 @@ uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawL
         d.Add(s.groundOcclusionHeight);
         d.Add(s.groundOcclusionStrength);
         d.Add(s.shadowDistance);
-        for (const InstanceData& i : f->instances) d.Add(i);
+        for (size_t k = 0; k < f->instances.size(); ++k)
+            if (withAmbient || k >= f->ambientInstances.size() || !f->ambientInstances[k])
+                d.Add(f->instances[k]);
         d.Add(f->opaque.size());
         for (const DrawBatch& b : f->opaque) d.Add(b);
         d.Add(f->transparent.size());
         for (const DrawBatch& b : f->transparent) d.Add(b);
-        for (const InstanceData& i : f->shadowInstances) d.Add(i);
-        d.Add(f->shadowCasters.size());
-        for (const DrawBatch& b : f->shadowCasters) d.Add(b);
+        // A caster that moves also moves in the main pass: without ambient scenery, that is enough.
+        if (withAmbient) {
+            for (const InstanceData& i : f->shadowInstances) d.Add(i);
+            d.Add(f->shadowCasters.size());
+            for (const DrawBatch& b : f->shadowCasters) d.Add(b);
+        }
         d.Add(f->texts.size());
         for (const WorldTextItem& t : f->texts) {
             d.Add(t.localToWorld);
@@ -185,21 +191,36 @@ void RenderSystem::OnRender() {
     Camera* cam = Camera::main();
     SceneBatcher* batcher = r.frameBatcher();
     const SceneFrame* frame = nullptr;
+    if (batcher && batcher->options().ambientTag != ambient) batcher->options().ambientTag = ambient;
     if (cam && batcher) {
         frame = &batcher->Build(scene, *cam);
         r.UseBuiltScene(true);
     }
     UiDrawList::Collect(scene, ui);
     const int w = Screen::width(), h = Screen::height();
-    const uint64_t picture = PictureDigest(w, h, frame, ui);
+    const uint64_t picture = PictureDigest(w, h, frame, ui, true);
+    const uint64_t game = ambient.empty() ? picture : PictureDigest(w, h, frame, ui, false);
+    const double now = Engine::Current().Clock().unscaledTime;
     // A backend without a batcher cannot say what it would draw: it draws every frame.
-    if (!redraw && picture == lastPicture && (frame || !cam)) {
+    const bool unknown = cam && !frame;
+    bool draw = redraw || unknown || game != lastGamePicture;
+    if (draw) {
+        lastGameChange = now;
+    } else if (picture != lastPicture) {
+        // Only ambient scenery moved: drawn at a lower rate, and not at all once the rest of the
+        // picture has been still for a while.
+        draw =
+            ambientFps > 0 && now - lastGameChange < ambientSeconds && now - lastDrawTime >= 1.0 / ambientFps;
+    }
+    if (!draw) {
         r.UseBuiltScene(false);
         ++skippedCount;
         return;
     }
     redraw = false;
     lastPicture = picture;
+    lastGamePicture = game;
+    lastDrawTime = now;
     r.BeginFrame(w, h);
     if (cam)
         r.DrawScene(scene, *cam);

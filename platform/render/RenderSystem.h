@@ -17,6 +17,7 @@
 // lower rate. The game logic runs exactly as before: only the drawing is skipped.
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "core/Engine.h"
 #include "render/NullRenderer.h"
@@ -49,6 +50,15 @@ class RenderSystem final : public EngineSystem {
         RequestRedraw();
     }
     bool drawOnDemand() const { return onDemand; }
+    // Objects tagged `tag` (and what is under them) are ambient scenery: when nothing but them
+    // moves, frames are drawn `fps` times a second for `seconds` after the last other change, and
+    // then not at all until something else changes (a still board rests even with swaying trees).
+    // An empty tag (the default) makes every change count.
+    void SetAmbient(std::string tag, int fps = 10, double seconds = 3) {
+        ambient = std::move(tag);
+        ambientFps = fps;
+        ambientSeconds = seconds;
+    }
     // The next frame is drawn whatever it shows (the window's picture was lost: exposed, restored).
     void RequestRedraw() { redraw = true; }
     // Whether the last render phase drew a new picture, which the window should present.
@@ -67,7 +77,11 @@ class RenderSystem final : public EngineSystem {
     bool onDemand = false;
     bool redraw = true;
     bool drawn = false;
-    uint64_t lastPicture = 0;
+    uint64_t lastPicture = 0, lastGamePicture = 0;
+    std::string ambient;
+    int ambientFps = 10;
+    double ambientSeconds = 3;
+    double lastGameChange = 0, lastDrawTime = -1e9;
     uint64_t drawnCount = 0, skippedCount = 0;
     UiDrawList ui;
 };
@@ -75,6 +89,9 @@ class RenderSystem final : public EngineSystem {
 // A digest of everything a frame's picture depends on: the screen size, the batched scene (camera,
 // light, every instance, batch, material and text) and the UI list. Equal digests draw the same
 // picture.
-uint64_t PictureDigest(int width, int height, const SceneFrame* scene, const UiDrawList& ui);
+// With `withAmbient` false, ambient scenery's instances and the shadows (which follow them) are left
+// out: the digest of the game's own picture.
+uint64_t PictureDigest(int width, int height, const SceneFrame* scene, const UiDrawList& ui,
+                       bool withAmbient = true);
 
 }  // namespace rb

@@ -48,8 +48,11 @@ struct FingerState {
     int down = 0;
 };
 FingerState finger;
-// A touch happened: the mouse events a browser emulates for it are not the user's mouse.
-bool touchSeen = false;
+// The mouse events a browser emulates for a touch arrive just after it: the mouse is ignored while a
+// finger is down and for a moment after the last touch event, so a device with both (a touch
+// laptop) still has its mouse.
+constexpr double kMouseAfterTouchMs = 1000;
+double lastTouchMs = -1e9;
 bool mouseHeld[3] = {false, false, false};
 
 bool EngineRunning() {
@@ -57,7 +60,7 @@ bool EngineRunning() {
 }
 
 EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
-    touchSeen = true;
+    lastTouchMs = emscripten_get_now();
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
@@ -98,7 +101,10 @@ EM_BOOL OnTouch(int type, const EmscriptenTouchEvent* e, void*) {
 }
 
 EM_BOOL OnMouse(int type, const EmscriptenMouseEvent* e, void*) {
-    if (touchSeen || e->button > 2) return EM_TRUE;
+    if (e->button > 2) return EM_TRUE;
+    const bool touching = finger.down > 0 || emscripten_get_now() - lastTouchMs < kMouseAfterTouchMs;
+    // A release of a button pressed before the touch still counts, so that nothing stays held.
+    if (touching && !(type == EMSCRIPTEN_EVENT_MOUSEUP && mouseHeld[e->button])) return EM_TRUE;
     float x, y;
     ToPixels(static_cast<double>(e->targetX), static_cast<double>(e->targetY), x, y);
     if (!EngineRunning()) return EM_TRUE;
@@ -197,13 +203,16 @@ std::string WebApp::Start(Engine& e) {
     if (context <= 0) return "this browser has no WebGL 2";
     emscripten_webgl_make_context_current(context);
 
-    FitCanvas();
-    gles = std::make_unique<GlesRenderer>();
     GlesRenderer::Options ro;
     // A software rasteriser (SwiftShader where the browser has no usable GPU) smooths edges with
-    // the edge filter: multisampling costs it too much.
+    // the edge filter, as multisampling costs it too much, and draws fewer pixels.
     const std::string gpu = WebPage::GpuName();
-    if (IsSoftwareRenderer(gpu)) ro.antiAliasing = AntiAliasing::EdgeFilter;
+    if (IsSoftwareRenderer(gpu)) {
+        ro.antiAliasing = AntiAliasing::EdgeFilter;
+        maxRatio = kSoftwarePixelRatio;
+    }
+    FitCanvas();
+    gles = std::make_unique<GlesRenderer>();
     if (std::string err = gles->Init(ro); !err.empty()) {
         gles.reset();
         return "the renderer cannot start: " + err;
@@ -239,7 +248,7 @@ void WebApp::FitCanvas() {
     double cssW = vw, cssH = vh;
     // A landscape screen (a desktop browser) shows the portrait game in a box of the full height.
     if (vw / vh > kWidestAspect) cssW = std::floor(vh * kBoxAspect);
-    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, kMaxPixelRatio);
+    const double ratio = std::clamp(emscripten_get_device_pixel_ratio(), 1.0, maxRatio);
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     emscripten_set_element_css_size(kCanvas, cssW, cssH);

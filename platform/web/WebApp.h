@@ -24,6 +24,9 @@ class WebApp {
     // The largest device pixel ratio the canvas renders at: a phone's 3x costs more than twice the
     // fill of 2x for a picture that looks the same at arm's length.
     static constexpr double kMaxPixelRatio = 2.0;
+    // A software rasteriser (no usable GPU) draws at one pixel per CSS pixel: its frame time grows
+    // with the pixels, four times as long at 2x.
+    static constexpr double kSoftwarePixelRatio = 1.0;
     // On a screen wider than this (width / height) the game is shown in a portrait box.
     static constexpr double kWidestAspect = 0.75;
     static constexpr double kBoxAspect = 9.0 / 16.0;
@@ -52,6 +55,7 @@ class WebApp {
     double lastFrameMs = -1;
     int frames = 0;
     int context = 0;
+    double maxRatio = kMaxPixelRatio;
 };
 
 }  // namespace rb

@@ -34,18 +34,24 @@ async function openGame(context, storage) {
 
 test('a phone plays a move: the page loads cleanly, a finger draws a rope between two poles, the opponent answers, the board shows', { timeout: 240000 }, async () => {
   const context = await phoneContext(browser);
+  // The phone's vibrations, as the page asks for them.
+  await context.addInitScript(() => {
+    window.vibrations = [];
+    navigator.vibrate = (pattern) => { window.vibrations.push(pattern); return true; };
+  });
   const { page, log } = await openGame(context, { 'ropebox.Level': '2' });
   let s = await state(page);
   assert.equal(s.state, 'Gameplay');
   assert.equal(s.turn, 'Player');
   assert.equal(s.level.external, 2);
-  // The canvas fills the phone's screen, drawn at a pixel ratio of at most 2.
+  // The canvas fills the phone's screen; on SwiftShader (a software rasteriser) it draws one pixel
+  // per CSS pixel (on a GPU up to 2).
   const canvas = await page.evaluate(() => {
     const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
     return { w: r.width, h: r.height, bw: c.width, bh: c.height };
   });
   assert.deepEqual([canvas.w, canvas.h], [390, 844]);
-  assert.deepEqual([canvas.bw, canvas.bh], [780, 1688]);
+  assert.deepEqual([canvas.bw, canvas.bh], [390, 844]);
 
   // The first free line whose two poles are on screen, aimed at from the state's screen points.
   const k = s.lines.findIndex((l) => l.by === 'none' && l.poles.every((p) => s.poles[p].screen));
@@ -57,6 +63,10 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   s = await waitForState(page, (t) => t.lines.some((l) => l.by === 'enemy'), 'the opponent\'s answer');
   s = await waitForState(page, (t) => t.turn === 'Player' && !t.pending.rope, 'the player\'s next turn');
   assert.equal(s.ropes >= 2, true, `ropes on the board: ${s.ropes}`);
+  // The rope's end reaching a pole buzzed the phone (a vibration pattern of whole milliseconds).
+  const buzzes = await page.evaluate(() => window.vibrations);
+  assert.ok(buzzes.length > 0 && buzzes.every((p) => p.length > 0 && p.every((ms) => Number.isInteger(ms) && ms >= 0)),
+            JSON.stringify(buzzes));
   // The first tap started the sound.
   assert.equal(await page.evaluate(() => AL.currentCtx && AL.currentCtx.audioCtx.state), 'running');
 
@@ -110,6 +120,15 @@ test('a phone plays a move: the page loads cleanly, a finger draws a rope betwee
   assert.ok(blue > 0.003, shares);
   assert.ok(red > 0.003, shares);
 
+  // Turned to landscape, the canvas follows: the portrait game in a box of the full height.
+  await page.setViewportSize({ width: 844, height: 390 });
+  await page.waitForTimeout(300);
+  const turned = await page.evaluate(() => {
+    const c = document.getElementById('canvas'), r = c.getBoundingClientRect();
+    return [r.width, r.height, c.width, c.height];
+  });
+  assert.deepEqual(turned, [219, 390, 219, 390]);
+
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });
@@ -139,7 +158,7 @@ test('progress survives a reload: after skipping a level the reloaded page plays
   await context.close();
 });
 
-test('bad storage never stops the game: a damaged value gives its default with a warning, refused writes play on in memory', { timeout: 240000 }, async () => {
+test('bad storage never stops the game: a damaged value gives its default with a warning, refused writes play on in memory (in a desktop window, with the mouse)', { timeout: 240000 }, async () => {
   // Damaged: the level is not a number, the coins are; the game starts at level 1 with the coins.
   let context = await phoneContext(browser);
   let { page, log } = await openGame(context, { 'ropebox.Level': 'twelve', 'ropebox.Coins': '40' });
@@ -168,6 +187,14 @@ test('bad storage never stops the game: a damaged value gives its default with a
     return [r.left, r.top, r.width, r.height];
   });
   assert.deepEqual(box, [415, 0, 450, 800]);
+  // The mouse plays on a desktop browser, aimed through the letterbox.
+  const k = s.lines.findIndex((l) => l.by === 'none');
+  const [from, to] = [await toPage(page, s.poles[s.lines[k].poles[0]].screen), await toPage(page, s.poles[s.lines[k].poles[1]].screen)];
+  await page.mouse.move(from.x, from.y);
+  await page.mouse.down();
+  await page.mouse.move(to.x, to.y, { steps: 8 });
+  await page.mouse.up();
+  await waitForState(page, (t) => t.lines[k].by === 'player', 'the line drawn with the mouse');
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });

@@ -5,7 +5,9 @@
 #include <set>
 #include <sstream>
 
+#include "core/Core.h"
 #include "game/board/GameController.h"
+#include "game/scene/GameScene.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
 #include "sim/Harness.h"
@@ -261,6 +263,42 @@ TEST(StateRepeatTest, TheStateIsOneLineAndRepeatsWithTheSeed) {
     ASSERT_FALSE(runs[0].empty());
     EXPECT_EQ(runs[0].find('\n'), runs[0].size() - 1);
     EXPECT_EQ(runs[0], runs[1]);
+}
+
+}  // namespace
+}  // namespace sim
+
+namespace sim {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+// The game in a browser reads its state through a harness made on its own running engine: the same
+// JSON as ropebox-sim's, and the harness leaves the engine and the saved settings alone when it goes.
+TEST(AttachedHarnessTest, ReadsTheRunningGameLikeTheRunnerAndLeavesItRunning) {
+    auto memory = std::make_unique<rb::MemorySettingsBackend>(rb::SettingsMap{{"Level", 2}});
+    rb::Settings::Install(std::move(memory));
+    rb::Engine engine;
+    ASSERT_EQ(GameScene::Register(engine, std::filesystem::path(ROPEBOX_SOURCE_DIR) / "data"), "");
+    auto view = std::make_unique<Harness>(engine);
+    EXPECT_FALSE(view->GameLoaded());
+    engine.LoadScene(GameScene::kName);
+    ASSERT_TRUE(view->GameLoaded());
+    for (int i = 0; i < 60 * 30 && !view->PlayerReady(); ++i) engine.Frame(kFrameDt);
+    ASSERT_TRUE(view->PlayerReady());
+    Json s = BuildState(*view);
+    EXPECT_EQ(s.at("level").at("external"), 2);
+    EXPECT_EQ(s.at("turn"), "Player");
+    EXPECT_TRUE(s.at("matchStarted").get<bool>());
+    ASSERT_FALSE(s.at("poles").empty());
+    EXPECT_TRUE(s.at("poles").at(0).at("screen").is_array());
+
+    view.reset();
+    EXPECT_EQ(rb::Settings::Current().Backend().Location(), "memory");
+    EXPECT_EQ(rb::Settings::Current().GetInt("Level", 0), 2);
+    engine.Frame(kFrameDt);
+    EXPECT_EQ(engine.ActiveScene().name(), GameScene::kName);
+    rb::Settings::Install(nullptr);
 }
 
 }  // namespace

@@ -104,6 +104,37 @@ TEST_F(DrawOnDemandTest, OnlyFramesWithAChangeOnScreenAreDrawn) {
     EXPECT_EQ(rs().framesSkipped(), 2u + n);
 }
 
+TEST_F(DrawOnDemandTest, SceneryThatOnlySwaysIsDrawnSlowlyAndThenRests) {
+    rs().SetAmbient("Ambient", 10, 1.0);
+    auto& tree = scene().CreateGameObject("Tree");
+    tree.tag = "Ambient";
+    auto& leaves = scene().CreateGameObject("Leaves", &tree.transform());
+    leaves.AddComponent<rb::MeshRenderer>().SetPrimitive(rb::PrimitiveType::Sphere);
+    Frame();
+    auto sway = [&](int frame) { tree.transform().SetEulerAngles({0, 0, static_cast<float>(frame % 7)}); };
+    // The tree moves every frame; for a second after the last change of the game it is drawn at
+    // 10 frames a second, then not at all.
+    int drawn = 0;
+    for (int i = 0; i < 60; ++i) {
+        sway(i);
+        drawn += Frame();
+    }
+    EXPECT_GE(drawn, 8);
+    EXPECT_LE(drawn, 11);
+    drawn = 0;
+    for (int i = 60; i < 180; ++i) {
+        sway(i);
+        drawn += Frame();
+    }
+    EXPECT_LE(drawn, 1) << "a still board with swaying scenery rests";
+    // A change of the game is drawn at once, and wakes the scenery again.
+    box->transform().SetPosition({1, 0, 0});
+    sway(181);
+    EXPECT_TRUE(Frame());
+    sway(182);
+    EXPECT_FALSE(Frame()) << "the next scenery frame waits for its slower rate";
+}
+
 TEST_F(DrawOnDemandTest, GameTimeRunsTheSameWhetherFramesAreDrawnOrNot) {
     // Nothing on screen moves, but the game's clock and its fixed steps go on.
     Frame();
