@@ -43,6 +43,7 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     // The instantiated copy of the current layout, and its LevelDetailScript.
     rb::Transform* _ActiveLevel = nullptr;
     LevelDetailScript* _CurrentLevelInfo = nullptr;
+    // Kept because the design declares them with the sequencer; nothing in the game reads them.
     int _SelectedChapter = 1;
     std::vector<rb::Transform*> _LevelParents;
 

@@ -2,6 +2,7 @@
 // An axis-aligned rectangle: the lower-left corner (x, y) and a size. For screen rectangles the
 // units are pixels with the origin at the bottom-left corner of the screen and y upwards.
 #include <algorithm>
+#include <array>
 
 #include "core/Math.h"
 
@@ -14,6 +15,17 @@ struct Rect {
     constexpr Rect(float x_, float y_, float w_, float h_) : x(x_), y(y_), width(w_), height(h_) {}
     static constexpr Rect MinMax(float xMin, float yMin, float xMax, float yMax) {
         return {xMin, yMin, xMax - xMin, yMax - yMin};
+    }
+    // The smallest rectangle that holds every corner (a turned element's screen corners).
+    static constexpr Rect Around(const std::array<Vec2, 4>& c) {
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (const Vec2& p : c) {
+            x0 = std::min(x0, p.x);
+            x1 = std::max(x1, p.x);
+            y0 = std::min(y0, p.y);
+            y1 = std::max(y1, p.y);
+        }
+        return MinMax(x0, y0, x1, y1);
     }
 
     constexpr float xMin() const { return x; }

@@ -140,7 +140,7 @@ struct UiWalker {
         }
         if (rt)
             if (const RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
-                Rect r = Bounds(Corners(*rt));
+                Rect r = Rect::Around(Corners(*rt));
                 ctx.clip = ctx.clipped ? ctx.clip.Intersect(r) : r;
                 ctx.clipped = true;
             }
@@ -163,16 +163,6 @@ struct UiWalker {
             return Vec2{p.x, p.y};
         };
         return {at(x0, y0), at(x0, y1), at(x1, y1), at(x1, y0)};
-    }
-    static Rect Bounds(const std::array<Vec2, 4>& c) {
-        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
-        for (const Vec2& p : c) {
-            x0 = std::min(x0, p.x);
-            x1 = std::max(x1, p.x);
-            y0 = std::min(y0, p.y);
-            y1 = std::max(y1, p.y);
-        }
-        return Rect::MinMax(x0, y0, x1, y1);
     }
     static Vec2 Size(const RectTransform& rt) {
         Vec3 s = rt.transform().lossyScale();
