@@ -2,10 +2,13 @@
 # Makes the pictures of docs/gallery/ from the real game: one level of every environment group, a
 # board with captures of both sides, the opponent's hand pulling its rope, the tutorial's pointing
 # hand and a chain board. Each picture is one run of the game in a window under a virtual display
-# while xdotool plays the player's moves with the mouse. Run from a configured build:
-#   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release
+# while xdotool plays the player's moves with the mouse. Run from a configured build, for every
+# picture or only the named ones:
+#   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release [captures snow ...]
 set -eu
 build=$1
+shift
+only=" $* "
 game=$build/app/ropebox/ropebox
 poles=$build/tests/app/ropebox/ropebox_pole_positions
 here=$(cd "$(dirname "$0")" && pwd)
@@ -14,14 +17,26 @@ mkdir -p "$out"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-# A copy of the game's data whose opponent pulls its rope slowly, so a picture can catch its hand.
+# Copies of the game's data: an opponent that pulls its rope slowly, so a picture can catch its
+# hand, and one that answers at once, so that many moves fit in one run.
 cp -r "$here/../data" "$work/slowhand"
 sed -i 's/"_RopeDrawTime": [0-9.]*/"_RopeDrawTime": 8/' "$work/slowhand/game.json"
+cp -r "$here/../data" "$work/fast"
+sed -i 's/"_RopeDrawTime": [0-9.]*/"_RopeDrawTime": 0.3/; s/"_DrawDelay": {[^}]*}/"_DrawDelay": {"min": 0.2, "max": 0.3}/' \
+  "$work/fast/game.json"
+wait_after=3.5
 
 shot() {  # name level frames data-folder moves...
   local name=$1 level=$2 frames=$3 data=$4
   shift 4
+  [ "$only" = "  " ] || [[ "$only" == *" $name "* ]] || return 0
   rm -rf "$work/save"
+  mkdir -p "$work/save"
+  # Tutorials already seen, so that their overlays do not cover the board (the tutorial shot
+  # itself plays level 1 fresh).
+  if [ "$level" != 1 ]; then
+    printf '{"Level": %d, "UndoTutorial": 1, "ExtraStepsTutorial": 1}\n' "$level" >"$work/save/settings.json"
+  fi
   ROPEBOX_DATA=$data ALSOFT_DRIVERS=null "$game" --level "$level" --data-dir "$work/save" --size 540x960 \
     --fps 60 --mute --screenshot "$out/$name.png" --frames "$frames" >"$work/$name.log" 2>&1 &
   local pid=$!
@@ -39,7 +54,7 @@ shot() {  # name level frames data-folder moves...
     for i in 1 2 3 4 5 6; do
       xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || true; sleep 0.05
     done
-    sleep 0.15; xdotool mouseup 1 || true; sleep 3.5
+    sleep 0.15; xdotool mouseup 1 || true; sleep "$wait_after"
   done
   wait "$pid"
   echo "saved $out/$name.png"
@@ -50,7 +65,10 @@ shot meadow 5 1500 "$data" "0 1" "6 11" "12 13" "18 23" "7 8"
 shot beach 8 1500 "$data" "0 1" "6 7" "12 13"
 shot autumn-chain 12 1500 "$data" "0 1" "7 8" "14 15" "20 21"
 shot snow 18 1500 "$data" "0 1" "6 7" "12 13"
-shot captures 5 2700 "$data" "0 1" "5 6" "0 5" "1 6" "2 3" "7 8" "2 7" "3 8" "12 13" "17 18" "12 17"
+wait_after=1.6
+shot captures 5 2400 "$work/fast" "6 7" "15 20" "15 16" "23 24" "18 19" "12 13" "10 15" "1 6" "10 11" "13 14" \
+  "19 24" "0 1" "8 13" "17 18" "18 23" "22 23" "2 7" "11 16" "7 12" "4 9" "21 22" "12 17"
+wait_after=3.5
 shot opponent-hand 5 560 "$work/slowhand" "0 1"
 shot tutorial-hand 1 150 "$data"
 shot largest 30 1500 "$data" "0 1" "9 10" "18 19"

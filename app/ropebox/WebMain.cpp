@@ -9,6 +9,7 @@
 
 #include "core/Core.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/LoaderScene.h"
 #include "sim/Harness.h"
 #include "sim/StateDump.h"
 #include "store/KeyValueSettingsBackend.h"
@@ -49,12 +50,18 @@ int main() {
     static rb::Engine engine;
     static rb::WebApp app;
     if (std::string err = GameScene::Register(engine, kGameData); !err.empty()) return Fail(err);
+    if (std::string err = LoaderScene::Register(engine, kGameData); !err.empty()) return Fail(err);
     if (std::string err = app.Start(engine); !err.empty()) return Fail(err);
     view = std::make_unique<sim::Harness>(engine);
-    engine.LoadScene(GameScene::kName);
-    if (!GameScene::LastBuildError().empty()) return Fail(GameScene::LastBuildError());
+    // The game starts in the loader, which loads the game scene over a few frames.
+    engine.LoadScene(LoaderScene::kName);
 
-    app.Run([ready = false]() mutable {
+    app.Run([ready = false, failed = false]() mutable {
+        // A level that cannot be loaded shows on the page as well as on the game's start screen.
+        if (!failed && !GameScene::LastBuildError().empty()) {
+            failed = true;
+            Fail(GameScene::LastBuildError());
+        }
         if (ready || !view->PlayerReady()) return;
         ready = true;
         rb::WebPage::GameReady();

@@ -2,7 +2,7 @@
 // settings and analytics in the data folder (or --data-dir DIR), and can render a few frames to a PNG
 // and exit (--screenshot FILE --frames N), which is how the README's picture is made.
 #include <algorithm>
-#include <charconv>
+#include <climits>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -10,11 +10,15 @@
 
 #include "audio/Synth.h"
 #include "core/Core.h"
+#include "core/Numbers.h"
+#include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LoaderScene.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/UIManager.h"
+#include "render/RenderSystem.h"
 #include "services/AdService.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
@@ -33,9 +37,11 @@ void PrintUsage() {
         "  --level N           play level N (it becomes the saved level)\n"
         "  --data-dir DIR      keep saved settings and analytics in DIR\n"
         "                      (default $XDG_DATA_HOME/ropebox or ~/.local/share/ropebox)\n"
-        "  --open SCREEN       once the match has begun, open a screen: settings, consent, rate,\n"
-        "                      advert (a rewarded advert), interstitial, steps-offer (the streak's\n"
-        "                      advert offer), for screenshots and demos\n"
+        "  --open SCREEN       once the match has begun, open a screen: settings, shop, consent,\n"
+        "                      rate, advert (a rewarded advert), interstitial, steps-offer (the\n"
+        "                      streak's advert offer), erase (the erase confirmation), or coins (a\n"
+        "                      won level's coins fly to the counter and are added to it), for\n"
+        "                      screenshots and demos\n"
         "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
@@ -54,9 +60,20 @@ class ScreenOpener final : public rb::EngineSystem {
     void OnRoutines() override {
         if (screen.empty() || done || framesInGame < 0 || ++framesInGame < 60) return;
         done = true;
-        if (screen == "settings") {
+        if (screen == "settings" || screen == "erase") {
+            // Erase: the settings screen with its confirmation up.
+            for (const char* name : {"SettingsBtn", "EraseBtn"}) {
+                if (screen == "settings" && std::string(name) == "EraseBtn") break;
+                for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>(true))
+                    if (b->gameObject().name == name) b->OnPointerClick();
+            }
+        } else if (screen == "shop") {
+            // The HUD's coin pill opens the shop.
             for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>())
-                if (b->gameObject().name == "SettingsBtn") b->OnPointerClick();
+                if (b->gameObject().name == "ShopBtn") b->OnPointerClick();
+        } else if (screen == "coins") {
+            if (CoinRewards* coins = CoinRewards::Instance())
+                if (GameController* gc = GameController::Instance()) coins->OnLevelWon(gc->_Areas);
         } else if (screen == "consent") {
             rb::GameServices::ShowSettingsScreen();
         } else if (screen == "rate") {
@@ -77,11 +94,6 @@ class ScreenOpener final : public rb::EngineSystem {
     int framesInGame = -1;
     bool done = false;
 };
-
-bool ParseInt(const std::string& s, int& out) {
-    auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    return ec == std::errc() && p == s.data() + s.size();
-}
 
 }  // namespace
 
@@ -112,7 +124,7 @@ int main(int argc, char** argv) {
             const std::string* v = value("--level");
             int n = 0;
             if (!v) return 2;
-            if (!ParseInt(*v, n) || n < 1) {
+            if (!rb::ReadWholeNumber(*v, 1, INT_MAX, n)) {
                 std::fprintf(stderr, "ropebox: --level: expected a level number of 1 or more, got \"%s\"\n",
                              v->c_str());
                 return 2;
@@ -121,13 +133,15 @@ int main(int argc, char** argv) {
         } else if (a == "--open") {
             const std::string* v = value("--open");
             if (!v) return 2;
-            const std::vector<std::string> screens = {"settings", "consent",      "rate",
-                                                      "advert",   "interstitial", "steps-offer"};
+            const std::vector<std::string> screens = {"settings",    "shop",   "consent",
+                                                      "rate",        "advert", "interstitial",
+                                                      "steps-offer", "erase",  "coins"};
             if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
-                std::fprintf(stderr,
-                             "ropebox: --open: \"%s\" is not a screen (settings, consent, rate, advert, "
-                             "interstitial, steps-offer)\n",
-                             v->c_str());
+                std::fprintf(
+                    stderr,
+                    "ropebox: --open: \"%s\" is not a screen (settings, shop, consent, rate, advert, "
+                    "interstitial, steps-offer, erase, coins)\n",
+                    v->c_str());
                 return 2;
             }
             openScreen = *v;
@@ -135,7 +149,7 @@ int main(int argc, char** argv) {
             const std::string* v = value("--seed");
             int n = 0;
             if (!v) return 2;
-            if (!ParseInt(*v, n) || n < 0) {
+            if (!rb::ReadWholeNumber(*v, 0, INT_MAX, n)) {
                 std::fprintf(stderr, "ropebox: --seed: expected a whole number of 0 or more, got \"%s\"\n",
                              v->c_str());
                 return 2;
@@ -193,6 +207,9 @@ int main(int argc, char** argv) {
     // The game starts in the loader, which loads the game scene; a level that cannot be loaded shows
     // its error on the game's start screen.
     engine.GetSystem<ScreenOpener>().screen = openScreen;
+    // The scenery's swaying and turning props are tagged "Ambient": a still board rests even while
+    // they move.
+    engine.GetSystem<rb::RenderSystem>().SetAmbient("Ambient");
     engine.LoadScene(LoaderScene::kName);
     return app.Run();
 }

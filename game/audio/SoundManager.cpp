@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <exception>
 
-#include "game/audio/Util.h"
 #include "game/audio/Vibrator.h"
+#include "game/common/Util.h"
 #include "game/levels/DataStrings.h"
 #include "store/Settings.h"
 

@@ -13,6 +13,8 @@
 #include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/Shortcuts.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
 #include "game/levels/SavedCounters.h"
@@ -20,17 +22,16 @@
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
-#include "game/ui/HudTweens.h"
 #include "game/ui/KestADManager.h"
 #include "game/ui/NameGenerator.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/Utilities.h"
 #include "physics/Camera.h"
 #include "pool/PoolManager.h"
 #include "services/Analytics.h"
 #include "services/GameServices.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
+#include "tween/UiTweens.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -38,28 +39,16 @@
 
 namespace {
 
+using Shortcuts::ExternalLevel;
+using Shortcuts::SetActive;
+using Shortcuts::SetText;
+using Shortcuts::Vibrate;
+
 constexpr float kWonPanelFirstWait = 0.5f;
 constexpr float kWonPanelSecondWait = 1.2f;
 constexpr float kLostPanelWait = 1.2f;
 constexpr float kScorePopTime = 0.5f;
 constexpr float kPausedTimeScale = 0.01f;
-
-int ExternalLevel() {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->_ExternalLevel : 1;
-}
-
-void Vibrate(HapticTypes type) {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlayVibration(type);
-}
-
-void SetActive(rb::GameObject* go, bool value) {
-    if (go) go->SetActive(value);
-}
-
-void SetText(rb::Text* text, std::string value) {
-    if (text) text->SetText(std::move(value));
-}
 
 }  // namespace
 
@@ -81,8 +70,11 @@ void GameController::SetLevel() {
         rb::Log::Error("match", "SetLevel: there is no current level layout");
         return;
     }
-    _CurrentLevelInfo = lm->_CurrentLevelInfo;
-    LevelDetailScript& level = *_CurrentLevelInfo;
+    SetLevel(*lm->_CurrentLevelInfo);
+}
+
+void GameController::SetLevel(LevelDetailScript& level) {
+    _CurrentLevelInfo = &level;
     _RopeType = level._RopeType;
 
     if (level._CamValues && _Cam)
@@ -213,27 +205,32 @@ void GameController::UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimed
         if (known.get() == &rope) return;
     ropesGenerated.emplace_back(&rope);
 
+    // The turn decision runs also when the rope claimed nothing, so the game goes on.
+    ClaimLine(rope.start, rope.end, claimedByUser);
+    StartCoroutine(CheckConditionAfterInput());
+}
+
+bool GameController::ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser) {
     // A line holds one rope. A rope laid over a line that already has one (or between poles that
     // share no line) claims nothing: counting it again would fill an area's claim count with a line
-    // still free and capture the area early. The turn decision still runs, so the game goes on.
-    const AdjacentLines* line = GetLineForPoints(rope.start, rope.end);
+    // still free and capture the area early.
+    const AdjacentLines* line = GetLineForPoints(start, end);
     if (!line || line->RopeDrawn()) {
-        rb::Log::Warning(
-            "match",
-            std::string("a rope between ") + (rope.start ? rope.start->gameObject().name : "?") + " and " +
-                (rope.end ? rope.end->gameObject().name : "?") +
-                (line ? " lies on a line that already has a rope" : " lies on no line of the board"));
-    } else {
-        for (CaptureArea* area : _Areas) {
-            if (!area || area->Completed()) continue;
-            if (claimedByUser)
-                area->ClaimPairByUser(rope.start, rope.end);
-            else
-                area->ClaimPairByEnemy(rope.start, rope.end);
-            area->CheckForCompletion(claimedByUser);
-        }
+        rb::Log::Warning("match", std::string("a rope between ") + (start ? start->gameObject().name : "?") +
+                                      " and " + (end ? end->gameObject().name : "?") +
+                                      (line ? " lies on a line that already has a rope"
+                                            : " lies on no line of the board"));
+        return false;
     }
-    StartCoroutine(CheckConditionAfterInput());
+    for (CaptureArea* area : _Areas) {
+        if (!area || area->Completed()) continue;
+        if (claimedByUser)
+            area->ClaimPairByUser(start, end);
+        else
+            area->ClaimPairByEnemy(start, end);
+        area->CheckForCompletion(claimedByUser);
+    }
+    return true;
 }
 
 rb::Routine GameController::CheckConditionAfterInput() {
@@ -357,7 +354,7 @@ rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* spray
         if (rb::Image* fill = spray.GetComponentInChildren<rb::Image>(true)) {
             fill->SetFillAmount(0);
             if (fillTime > 0)
-                HudTweens::DOFillAmount(*fill, 1, fillTime).SetEase(rb::Ease::Linear);
+                rb::DOFillAmount(*fill, 1, fillTime).SetEase(rb::Ease::Linear);
             else
                 fill->SetFillAmount(1);
         }

@@ -62,87 +62,110 @@ class UIManager;
 
 class GameController : public rb::Script<GameController>, public rb::SingleInstance<GameController> {
   public:
-    bool useHand = false;
+    // Every field below is read by the match, its screens, the tools or the scene data, except the
+    // one marked as kept for the design.
+
+    // Rules: the match's state, the board it plays, scores, turns, extra steps, undo and the bonus
+    // choices.
     GameState _State = GameState::Idle;
     DrawTurn _Turn = DrawTurn::Player;
-    bool aiTurn = false;
-    int _ExtraRankForAd = 500;
-    rb::Color _PlayerUIColor{};
-    rb::Color _EnemyUIColor{};
-    rb::Camera* _Cam = nullptr;
-    UIManager* _UIManager = nullptr;
     LevelDetailScript* _CurrentLevelInfo = nullptr;
-    NameGenerator* _NameGenerator = nullptr;
-    FakeLeaderboard* _FakeLeaderboard = nullptr;
-    rb::GameObject* _FinisParticles = nullptr;
-    rb::Text* _TurnIndicatorText = nullptr;
-    RopeType _RopeType = RopeType::Rope;
-    // The rope simulation every player rope is placed under.
-    rb::RopeSolver* _Solver = nullptr;
-    rb::GameObject* _EndTipTempHolder = nullptr;
-    rb::Ref<rb::GameObject> _RopeObject;
-    rb::Ref<CustomRopeGeneratorBase> _RopeGen;
-    std::shared_ptr<rb::Material> _RopeMat;
-    float _RopeWidth = 2;
-    float _RopeStretchScale = 2;
-    rb::Vec3 _CustomChainLinkScale{};
-    std::vector<rb::GameObject*> _CustomChainLinkPieces;
-    float _AIDifficultyOnRepitition = 0;
-    ConnectorTip* _StartTip = nullptr;
-    rb::Transform* _EndTip = nullptr;
+    std::vector<CaptureArea*> _Areas;
+    std::vector<AdjacentLines*> _AllPairsInLevel;
     float _DistanceBWPoints = 3;
-    bool ropeCreated = false;
-    float _SnapDistance = 0.5f;
-    float _HighlightScale = 1.5f;
-    bool tutorialOn = false;
+    float _AIDifficultyOnRepitition = 0;
+    int userAcquiredArea = 0;
+    int enemyAcquiredArea = 0;
+    bool areaCompleted = false;
+    // Ropes already recorded; a destroyed rope's entry reads empty and never matches a new rope.
+    std::vector<rb::Ref<CustomRopeGeneratorBase>> ropesGenerated;
     bool _ExtraTurnActive = false;
     int _ExtraTurnsToTake = 0;
     bool customUndoMoves = false;
     int _UndoMovesLeft = 0;
     int _UndoGroupsCount = 0;
     std::vector<UndoInfo> _UndoGroups;
+    int _AreaWinStreak = 0;
+    // An advert-multiplier area the player captured, waiting for the extra-points choice.
+    rb::Transform* completedArea = nullptr;
+    bool areaCapturedByUser = false;
+    Multiplier* multiInArea = nullptr;
+    // Places on the leaderboard that its rewarded advert gives.
+    int _ExtraRankForAd = 500;
+    // Set when the level-won sequence ends; the game reads nothing of it, the design keeps it as the
+    // record that the finish was reached (tests read it).
+    bool _FinishLineReached = false;
+    bool tutorialOn = false;
+    AdjacentLines* tutorialLine = nullptr;
+
+    // Input: the player drawing a rope, from the press on a pole to the release on its neighbour.
+    bool useHand = false;
+    bool aiTurn = false;
+    ConnectorTip* _StartTip = nullptr;
+    rb::Transform* _EndTip = nullptr;
+    rb::GameObject* _EndTipTempHolder = nullptr;
+    bool ropeCreated = false;
+    rb::Ref<rb::GameObject> _RopeObject;
+    rb::Ref<CustomRopeGeneratorBase> _RopeGen;
+    float _SnapDistance = 0.5f;
+    float _HighlightScale = 1.5f;
+    rb::Transform* _HighlightedPole = nullptr;
+    rb::Vec3 poleDefScale{};
+    std::vector<rb::Transform*> neighourPoles;
     rb::LayerMask _PositionLayer;
     rb::LayerMask _ConnectTipLayer;
     rb::Ray _Ray;
     rb::RaycastHit _Hit;
-    std::string _3DPool;
-    std::string _UIPool;
+    rb::Transform* _TutorialHand = nullptr;
+
+    // Ropes: how the player's ropes are built and look.
+    RopeType _RopeType = RopeType::Rope;
+    // The rope simulation every player rope is placed under.
+    rb::RopeSolver* _Solver = nullptr;
+    std::shared_ptr<rb::Material> _RopeMat;
+    float _RopeWidth = 2;
+    float _RopeStretchScale = 2;
+    rb::Vec3 _CustomChainLinkScale{};
+    std::vector<rb::GameObject*> _CustomChainLinkPieces;
+
+    // Feedback: colours, particles, sprays and pens of captures, wins and losses, and streak praise.
+    rb::Color _PlayerUIColor{};
+    rb::Color _EnemyUIColor{};
+    rb::GameObject* _FinisParticles = nullptr;
     // The capture-pulse particle template.
     rb::GameObject* _PoleParticle = nullptr;
+    std::string _3DPool;
+    std::string _UIPool;
     float _SprayFillTime = 0;
     rb::GameObject* _WinSpray = nullptr;
     rb::GameObject* _WinPen = nullptr;
     rb::GameObject* _LoseSpray = nullptr;
     rb::GameObject* _LosePen = nullptr;
-    int userAcquiredArea = 0;
-    int enemyAcquiredArea = 0;
-    bool areaCompleted = false;
-    bool _FinishLineReached = false;
-    std::vector<CaptureArea*> _Areas;
-    // Ropes already recorded; a destroyed rope's entry reads empty and never matches a new rope.
-    std::vector<rb::Ref<CustomRopeGeneratorBase>> ropesGenerated;
     // Pens still drawing their spray: undo stops their routines, so it takes them off the board.
     std::vector<rb::Ref<rb::GameObject>> pensInFlight;
-    rb::Transform* _HighlightedPole = nullptr;
-    rb::Vec3 poleDefScale{};
-    std::vector<rb::Transform*> neighourPoles;
-    std::vector<AdjacentLines*> _AllPairsInLevel;
-    AdjacentLines* tutorialLine = nullptr;
-    rb::Transform* _TutorialHand = nullptr;
-    int _AreaWinStreak = 0;
     std::vector<AppreciationReq*> _AreaStreakFeedback;
-    rb::Transform* completedArea = nullptr;
-    bool areaCapturedByUser = false;
-    Multiplier* multiInArea = nullptr;
+
+    // References: the scene objects the match talks to.
+    rb::Camera* _Cam = nullptr;
+    UIManager* _UIManager = nullptr;
+    NameGenerator* _NameGenerator = nullptr;
+    FakeLeaderboard* _FakeLeaderboard = nullptr;
+    rb::Text* _TurnIndicatorText = nullptr;
 
     void Awake() override;
 
     // Level start and match start.
     void SetLevel();
+    // The same level start on a given layout (SetLevel() passes the LevelManager's current one).
+    void SetLevel(LevelDetailScript& level);
     void StartGame();
 
-    // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area.
+    // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area
+    // (ClaimLine), then decides the turn.
     void UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser);
+    // Claims the line between two poles in every open area, each area checking for its capture. A
+    // line that already has a rope, or two poles that share no line, claim nothing (logged): false.
+    bool ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser);
     void SetTurn(DrawTurn turn);
     void SwitchTurn();
 

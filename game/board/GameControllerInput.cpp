@@ -9,6 +9,7 @@
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
+#include "game/common/Shortcuts.h"
 #include "game/common/Util.h"
 #include "game/input/TouchManager.h"
 #include "game/levels/LevelManager.h"
@@ -25,6 +26,8 @@
 
 namespace {
 
+using Shortcuts::Vibrate;
+
 // The free end never starts farther than this from the start pole.
 constexpr float kStartReach = 0.25f;
 // How far a line's length may be from _DistanceBWPoints for the player to draw it.
@@ -33,10 +36,6 @@ constexpr float kLengthTolerance = 0.1f;
 constexpr float kCompleteDelay = 0.1f;
 // Duration of every pole scale change of the hint.
 constexpr float kPoleScaleTime = 0.15f;
-
-void Vibrate(HapticTypes type) {
-    if (SoundManager* sm = SoundManager::Instance()) sm->PlayVibration(type);
-}
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/SavedCounters.h"
+#include "game/ui/CoinRewards.h"
 #include "game/ui/UIManager.h"
 #include "store/Settings.h"
 #include "ui/Text.h"
@@ -106,6 +107,8 @@ void GameController::UndoMove() {
     userAcquiredArea -= group.playerScoresAdded;
     enemyAcquiredArea -= group.enemyScoresAdded;
     WriteScoreTexts();
+    // The coins those points paid go back with them.
+    if (CoinRewards* coins = CoinRewards::Instance()) coins->OnCaptureUndone(group.playerScoresAdded);
 
     for (CaptureArea* area : group._AreaCompleted)
         if (area) area->ResetArea();

@@ -110,3 +110,12 @@ bool ParseJsonText(const std::string& fileName, const std::string& text, json& o
             (finder.where.empty() ? "" : ", in " + finder.where) + ")";
     return false;
 }
+
+const char* JsonTypeName(const nlohmann::json& v) {
+    if (v.is_null()) return "null";
+    if (v.is_boolean()) return "a true/false value";
+    if (v.is_number()) return "a number";
+    if (v.is_string()) return "a text";
+    if (v.is_array()) return "an array";
+    return "an object";
+}

@@ -9,6 +9,10 @@
 
 #include <nlohmann/json.hpp>
 
+// What a data file's value is, for messages that say what was found instead of what was expected:
+// "null", "a true/false value", "a number", "a text", "an array" or "an object".
+const char* JsonTypeName(const nlohmann::json& v);
+
 // Returns false with `error` set when the text is not a JSON document the game can read.
 bool ParseJsonText(const std::string& fileName, const std::string& text, nlohmann::json& out,
                    std::string& error);

@@ -184,6 +184,7 @@ void AnimateObj::AnimateObject() {
         seq.Append(step.SetEase(s._Ease));
     }
     if (_Loop) seq.SetLoops(-1);
+    seq.SetAmbient(_Ambient);
     seq.SetTarget(transform()).Play();
 }
 
@@ -200,6 +201,7 @@ void RotateObj::AnimateObject() {
         seq.Append(step.SetEase(s._Ease));
     }
     if (_Loop) seq.SetLoops(-1);
+    seq.SetAmbient(_Ambient);
     seq.SetTarget(transform()).Play();
 }
 
@@ -211,6 +213,7 @@ void ScaleAnim::Animate() {
     rb::Sequence seq = rb::DOTween::Sequence();
     for (const ScaleAndTime& s : scaleList) seq.Append(rb::DOScale(transform(), s.scale, s._Time));
     if (_Loop) seq.SetLoops(-1);
+    seq.SetAmbient(_Ambient);
     seq.SetTarget(transform()).Play();
 }
 

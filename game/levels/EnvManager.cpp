@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/common/Shortcuts.h"
 #include "game/levels/LevelManager.h"
 
 namespace LevelGroups {
@@ -28,6 +29,8 @@ int Select(const std::vector<int>& counts, int forceGroup, int externalLevel) {
 
 namespace {
 
+using Shortcuts::ExternalLevel;
+
 template <class Group>
 std::vector<int> Counts(const std::vector<Group>& groups) {
     std::vector<int> counts;
@@ -39,11 +42,6 @@ int Sum(const std::vector<int>& counts) {
     int total = 0;
     for (int c : counts) total += c;
     return total;
-}
-
-int ExternalLevel() {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->_ExternalLevel : 1;
 }
 
 // The group to apply, or -1 (logged) when the list cannot give one.

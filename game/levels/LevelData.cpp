@@ -34,15 +34,6 @@ std::string Index(const std::string& parent, size_t i) {
     return parent + "[" + std::to_string(i) + "]";
 }
 
-const char* TypeName(const json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "a true/false value";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a text";
-    if (v.is_array()) return "an array";
-    return "an object";
-}
-
 void ExpectKnownKeys(const json& obj, const std::string& path, std::initializer_list<const char*> known) {
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         bool ok = std::any_of(known.begin(), known.end(), [&](const char* k) { return it.key() == k; });
@@ -67,7 +58,7 @@ constexpr double kMaxFloat = 1e6;
 constexpr long long kMaxWhole = 1000000;
 
 float AsFloat(const json& v, const std::string& path) {
-    if (!v.is_number()) Fail(path, std::string("expected a number, found ") + TypeName(v));
+    if (!v.is_number()) Fail(path, std::string("expected a number, found ") + JsonTypeName(v));
     const double d = v.get<double>();
     if (!(d >= -kMaxFloat && d <= kMaxFloat)) Fail(path, "number out of range");
     return static_cast<float>(d);
@@ -76,7 +67,7 @@ float AsFloat(const json& v, const std::string& path) {
 // A whole number within +-kMaxWhole. An unsigned value past the signed range reads as out of range
 // instead of wrapping.
 long long AsWhole(const json& v, const std::string& path, const char* what) {
-    if (!v.is_number_integer()) Fail(path, std::string("expected ") + what + ", found " + TypeName(v));
+    if (!v.is_number_integer()) Fail(path, std::string("expected ") + what + ", found " + JsonTypeName(v));
     if (v.is_number_unsigned()) {
         const auto u = v.get<unsigned long long>();
         if (u > static_cast<unsigned long long>(kMaxWhole)) Fail(path, "number out of range");
@@ -92,12 +83,12 @@ int AsInt(const json& v, const std::string& path) {
 }
 
 bool AsBool(const json& v, const std::string& path) {
-    if (!v.is_boolean()) Fail(path, std::string("expected true or false, found ") + TypeName(v));
+    if (!v.is_boolean()) Fail(path, std::string("expected true or false, found ") + JsonTypeName(v));
     return v.get<bool>();
 }
 
 std::string AsString(const json& v, const std::string& path) {
-    if (!v.is_string()) Fail(path, std::string("expected a text, found ") + TypeName(v));
+    if (!v.is_string()) Fail(path, std::string("expected a text, found ") + JsonTypeName(v));
     return v.get<std::string>();
 }
 
@@ -108,7 +99,8 @@ rb::Vec3 AsVec3(const json& v, const std::string& path) {
 }
 
 LevelPlacement AsPlacement(const json& v, const std::string& path) {
-    if (!v.is_object()) Fail(path, std::string("expected an object with \"position\", found ") + TypeName(v));
+    if (!v.is_object())
+        Fail(path, std::string("expected an object with \"position\", found ") + JsonTypeName(v));
     ExpectKnownKeys(v, path, {"position", "rotation"});
     LevelPlacement p;
     p.position = AsVec3(Require(v, path, "position"), Member(path, "position"));
@@ -149,7 +141,7 @@ PolePair Unordered(size_t a, size_t b) {
 }
 
 void ParseTop(const json& doc, LevelData& d) {
-    if (!doc.is_object()) Fail("(top level)", std::string("expected an object, found ") + TypeName(doc));
+    if (!doc.is_object()) Fail("(top level)", std::string("expected an object, found ") + JsonTypeName(doc));
     ExpectKnownKeys(doc, "",
                     {"_Name",
                      "_AIDifficulty",
@@ -233,7 +225,7 @@ void ParseTop(const json& doc, LevelData& d) {
     for (size_t i = 0; i < areas.size(); ++i) {
         const json& a = areas[i];
         std::string path = Index("areas", i);
-        if (!a.is_object()) Fail(path, std::string("expected an object, found ") + TypeName(a));
+        if (!a.is_object()) Fail(path, std::string("expected an object, found ") + JsonTypeName(a));
         ExpectKnownKeys(a, path,
                         {"position", "_HasMultiplier", "_AdBasedMulti", "_MultiVal", "_AdjacentPoles"});
         LevelAreaData area;

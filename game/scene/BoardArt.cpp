@@ -31,8 +31,8 @@ BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight,
     a.wood->roughness = 0.75f;
     MeshBuilder plate;
     // A round plate with a lighter rim, like an enamel badge.
-    plate.Cylinder(rb::Mat4::Identity(), 0.78f, 0.78f, 0.05f, 28, {0.85f, 0.85f, 0.85f, 1});
-    plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.66f, 0.66f, 0.012f, 28, {1, 1, 1, 1});
+    plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1});
+    plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1});
     a.plate = plate.Build("BadgePlate");
     a.plateMaterial = rb::Material::Create("MultiplierPlate", badgeColor);
     a.advertPlateMaterial = rb::Material::Create("AdvertPlate", advertColor);
@@ -74,21 +74,21 @@ void BoardArt::DecorateMultiplier(Multiplier& m, float fontSize) const {
         badge.transform().SetLocalEulerAngles({0, 0, 0});
         rb::GameObject& disc = scene.CreateGameObject("AdPlate", &badge.transform());
         disc.transform().SetLocalPosition({0, -0.04f, 0});
-        disc.transform().SetLocalScale({1.1f, 1, 1.1f});
+        disc.transform().SetLocalScale({1.05f, 1, 1.05f});
         Renderer(disc, plate, advertPlateMaterial).castShadows = false;
         rb::GameObject& value = scene.CreateGameObject("AdValue", &badge.transform());
-        value.transform().SetLocalPosition({0, 0.05f, 0.12f});
+        value.transform().SetLocalPosition({0, 0.05f, 0.24f});
         value.transform().SetLocalEulerAngles({90, 0, 0});
         rb::TextMesh3D& valueText = value.AddComponent<rb::TextMesh3D>();
-        valueText.SetFontSize(fontSize * 0.9f);
+        valueText.SetFontSize(fontSize * 0.75f);
         valueText.SetBold(true);
         valueText.SetColor(rb::Color::White());
         rb::GameObject& ad = scene.CreateGameObject("AdMark", &badge.transform());
-        ad.transform().SetLocalPosition({0, 0.05f, -0.42f});
+        ad.transform().SetLocalPosition({0, 0.05f, -0.56f});
         ad.transform().SetLocalEulerAngles({90, 0, 0});
         rb::TextMesh3D& adText = ad.AddComponent<rb::TextMesh3D>();
         adText.SetText("AD");
-        adText.SetFontSize(fontSize * 0.42f);
+        adText.SetFontSize(fontSize * 0.36f);
         adText.SetBold(true);
         adText.SetColor({1, 0.92f, 0.4f, 1});
         badge.AddComponent<AdBadgeLabel>([&](AdBadgeLabel& l) {
@@ -111,8 +111,8 @@ void BoardArt::DecorateTutorialHand(rb::GameObject& hand) const {
     rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &tap.transform());
     // The wrist towards the camera, the index finger pointing up the screen and down at the
     // pole, its tip at the root.
-    mesh.transform().SetLocalEulerAngles({55, -15, 0});
-    mesh.transform().SetLocalPosition({0.35f, 1.37f, -0.93f});
+    mesh.transform().SetLocalEulerAngles({15, -15, 0});
+    mesh.transform().SetLocalPosition({0.45f, 0.45f, -1.55f});
     Renderer(mesh, pointingHand, handMaterial);
     hand.AddComponent<HandSizer>([](HandSizer& s) {
         s.minScale = 1.0f;
@@ -125,8 +125,8 @@ rb::GameObject& BoardArt::MakeOpponentHand(rb::Scene& scene) const {
     rb::GameObject& holder = scene.CreateGameObject("Grip", &hand.transform());
     rb::GameObject& mesh = scene.CreateGameObject("HandMesh", &holder.transform());
     // Over the rope's end, fingers down towards it, the wrist trailing behind.
-    mesh.transform().SetLocalEulerAngles({38, 0, 0});
-    mesh.transform().SetLocalPosition({0, 1.15f, -1.25f});
+    mesh.transform().SetLocalEulerAngles({18, 0, 0});
+    mesh.transform().SetLocalPosition({0, 0.75f, -1.55f});
     Renderer(mesh, glove, handMaterial);
     hand.AddComponent<FaceTravel>();
     hand.AddComponent<HandSizer>();

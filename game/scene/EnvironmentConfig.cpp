@@ -1,10 +1,9 @@
 #include "game/scene/EnvironmentConfig.h"
 
-#include <fstream>
-#include <sstream>
-
+#include "game/common/JsonText.h"
 #include "game/levels/EnvManager.h"
 #include "game/scene/JsonFields.h"
+#include "store/DataFile.h"
 
 namespace {
 
@@ -49,8 +48,8 @@ std::string ReadKind(JsonFields& f) {
     return kind;
 }
 
-PropSpec ReadProp(JsonFields f) {
-    PropSpec s;
+PropPlan ReadProp(JsonFields f) {
+    PropPlan s;
     s.kind = ReadKind(f);
     s.palette = ReadPalette(f.Object("palette"), s.kind);
     f.ReadAtLeast("count", s.count, 0);
@@ -67,7 +66,7 @@ PropSpec ReadProp(JsonFields f) {
     f.ReadAtLeast("variants", s.variants, 1);
     if (s.variants > 4) f.Fail("variants", "at most 4 (each shape is a draw of its own)");
     for (JsonFields& r : f.Objects("rows")) {
-        PropSpec::Row row;
+        PropPlan::Row row;
         r.Read("edge", row.edge);
         if (row.edge != "near" && row.edge != "far" && row.edge != "left" && row.edge != "right")
             r.Fail("edge", "expected near, far, left or right");
@@ -78,7 +77,7 @@ PropSpec ReadProp(JsonFields f) {
     static const char* const kAnchors[] = {"nearLeft", "nearRight", "farLeft", "farRight",
                                            "near",     "far",       "left",    "right"};
     for (JsonFields& p : f.Objects("placed")) {
-        PropSpec::Placed at;
+        PropPlan::Placed at;
         p.Read("anchor", at.anchor);
         if (std::find(std::begin(kAnchors), std::end(kAnchors), at.anchor) == std::end(kAnchors))
             p.Fail("anchor",
@@ -92,7 +91,7 @@ PropSpec ReadProp(JsonFields f) {
     }
     f.Read("firstFit", s.firstFit);
     for (JsonFields& c : f.Objects("children")) {
-        PropSpec::Child child;
+        PropPlan::Child child;
         child.kind = ReadKind(c);
         child.palette = ReadPalette(c.Object("palette"), child.kind);
         c.Read("position", child.position);
@@ -137,31 +136,31 @@ std::vector<std::string> NamesOf(const std::map<std::string, T>& m) {
 }  // namespace
 
 EnvironmentConfigResult EnvironmentConfig::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         EnvironmentConfigResult r;
-        r.error = file.string() + ": cannot be read";
+        r.error = file.string() + ": cannot be read" +
+                  (read.status == rb::DataFileStatus::Missing ? std::string() : " (" + read.Reason() + ")");
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }
 
 EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, const std::string& jsonText) {
     EnvironmentConfigResult r;
     nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(jsonText);
-    } catch (const nlohmann::json::parse_error& e) {
-        r.error = fileName + ": not valid JSON (" + e.what() + ")";
-        return r;
-    }
+    if (!ParseJsonText(fileName, jsonText, doc, r.error)) return r;
     // Callbacks in the file name operations: they must be known before it is read.
     SceneOperations::Register();
     EnvironmentConfig& c = r.config;
     try {
         JsonFields top(doc, "");
+        static const char* const kSections[] = {"Camera",      "Scenery",      "EnvManager", "FogManager",
+                                                "PathManager", "Environments", "Fogs",       "Paths"};
+        for (const std::string& key : top.Keys())
+            if (std::find(std::begin(kSections), std::end(kSections), key) == std::end(kSections))
+                top.Fail(key.c_str(), "unknown field (check its spelling)");
         {
             JsonFields cam = top.Object("Camera");
             cam.ReadAtLeast("fieldOfView", c.fieldOfView, 5);
@@ -229,9 +228,8 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
 void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const {
     std::map<std::string, rb::GameObject*> envTemplates, fogObjects, pathTemplates;
     // Only the groups' entries are made: templates cost nothing until one is set up.
-    // Named references rather than a structured binding: the web toolchain's clang cannot capture
-    // a binding in the lambdas below.
     for (const auto& entry : environments) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
         const std::string& name = entry.first;
         const auto& e = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Env_" + name);
@@ -256,6 +254,7 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
     }
     rb::GameObject& fogParent = scene.CreateGameObject("Fogs");
     for (const auto& entry : fogs) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
         const std::string& name = entry.first;
         const auto& f = entry.second;
         rb::GameObject& go = scene.CreateGameObject("Fog_" + name, &fogParent.transform());
@@ -268,6 +267,7 @@ void EnvironmentConfig::Build(rb::Scene& scene, float authoredFieldOfView) const
         fogObjects[name] = &go;
     }
     for (const auto& entry : paths) {
+        // Plain references: clang before 16 cannot capture structured bindings in the lambdas.
         const std::string& name = entry.first;
         const auto& p = entry.second;
         rb::GameObject& t = scene.CreateTemplate("Path_" + name);

@@ -45,7 +45,7 @@ class EnvironmentConfig {
     };
     struct Environment {
         EnvironmentLook look;
-        std::vector<PropSpec> props;
+        std::vector<PropPlan> props;
     };
 
     float fieldOfView = 32;

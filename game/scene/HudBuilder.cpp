@@ -264,8 +264,14 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
 
     rb::GameObject& coin = scene.CreateTemplate("CoinAnimObj");
     coin.layer = Layers::UI;
-    coin.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({64, 64}); });
+    coin.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({72, 72}); });
     Ui::Picture(coin, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
+    // The same gold coin as the counter's: a darker rim and a star.
+    Ui::Picture(ui.Fill("Rim", &coin.transform()), {0.85f, 0.55f, 0.05f, 1}, "ring:0.14")
+        .SetRaycastTarget(false);
+    Ui::Picture(ui.Node("Star", &coin.transform(), kCenter, {0, 0}, {40, 40}), {0.85f, 0.55f, 0.05f, 1},
+                "icon:star")
+        .SetRaycastTarget(false);
     hud._CoinAnimObj = &coin;
 
     return out;

@@ -1,4 +1,5 @@
 #include "game/scene/JsonFields.h"
+#include "game/common/JsonText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,15 +11,6 @@ using nlohmann::json;
 const json& EmptyObject() {
     static const json empty = json::object();
     return empty;
-}
-
-const char* TypeName(const json& v) {
-    if (v.is_null()) return "null";
-    if (v.is_boolean()) return "a true/false value";
-    if (v.is_number()) return "a number";
-    if (v.is_string()) return "a text";
-    if (v.is_array()) return "an array";
-    return "an object";
 }
 
 }  // namespace
@@ -33,7 +25,7 @@ float JsonFields::InFloatRange(const JsonFields& f, const char* key, const json&
 
 JsonFields::JsonFields(const json& obj, std::string path) : object(&obj), objectPath(std::move(path)) {
     if (!obj.is_object())
-        throw JsonFieldError{objectPath, std::string("expected an object, found ") + TypeName(obj)};
+        throw JsonFieldError{objectPath, std::string("expected an object, found ") + JsonTypeName(obj)};
 }
 
 std::string JsonFields::FieldPath(const char* key) const {
@@ -58,14 +50,14 @@ const json* JsonFields::Get(const char* key) {
 void JsonFields::Read(const char* key, float& out) {
     const json* v = Get(key);
     if (!v) return;
-    if (!v->is_number()) Fail(key, std::string("expected a number, found ") + TypeName(*v));
+    if (!v->is_number()) Fail(key, std::string("expected a number, found ") + JsonTypeName(*v));
     out = InFloatRange(*this, key, *v);
 }
 
 void JsonFields::Read(const char* key, int& out) {
     const json* v = Get(key);
     if (!v) return;
-    if (!v->is_number_integer()) Fail(key, std::string("expected a whole number, found ") + TypeName(*v));
+    if (!v->is_number_integer()) Fail(key, std::string("expected a whole number, found ") + JsonTypeName(*v));
     // An unsigned value past the signed range must not wrap into a small or negative one.
     if (v->is_number_unsigned() && v->get<unsigned long long>() > 1000000000ULL)
         Fail(key, "number out of range");
@@ -77,14 +69,14 @@ void JsonFields::Read(const char* key, int& out) {
 void JsonFields::Read(const char* key, bool& out) {
     const json* v = Get(key);
     if (!v) return;
-    if (!v->is_boolean()) Fail(key, std::string("expected true or false, found ") + TypeName(*v));
+    if (!v->is_boolean()) Fail(key, std::string("expected true or false, found ") + JsonTypeName(*v));
     out = v->get<bool>();
 }
 
 void JsonFields::Read(const char* key, std::string& out) {
     const json* v = Get(key);
     if (!v) return;
-    if (!v->is_string()) Fail(key, std::string("expected a text, found ") + TypeName(*v));
+    if (!v->is_string()) Fail(key, std::string("expected a text, found ") + JsonTypeName(*v));
     out = v->get<std::string>();
 }
 
@@ -97,11 +89,12 @@ std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, 
                            : minCount == maxCount
                                ? std::to_string(minCount)
                                : std::to_string(minCount) + " or " + std::to_string(maxCount);
-        f.Fail(key, "expected an array of " + want + " numbers, found " + TypeName(v));
+        f.Fail(key, "expected an array of " + want + " numbers, found " + JsonTypeName(v));
     }
     std::vector<float> out;
     for (const json& e : v) {
-        if (!e.is_number()) f.Fail(key, std::string("expected numbers in the array, found ") + TypeName(e));
+        if (!e.is_number())
+            f.Fail(key, std::string("expected numbers in the array, found ") + JsonTypeName(e));
         out.push_back(JsonFields::InFloatRange(f, key, e));
     }
     return out;
@@ -155,10 +148,10 @@ void JsonFields::Read(const char* key, std::vector<float>& out) {
 void JsonFields::Read(const char* key, std::vector<std::string>& out) {
     const json* v = Get(key);
     if (!v) return;
-    if (!v->is_array()) Fail(key, std::string("expected an array of texts, found ") + TypeName(*v));
+    if (!v->is_array()) Fail(key, std::string("expected an array of texts, found ") + JsonTypeName(*v));
     std::vector<std::string> texts;
     for (const json& e : *v) {
-        if (!e.is_string()) Fail(key, std::string("expected texts in the array, found ") + TypeName(e));
+        if (!e.is_string()) Fail(key, std::string("expected texts in the array, found ") + JsonTypeName(e));
         texts.push_back(e.get<std::string>());
     }
     out = std::move(texts);
@@ -187,7 +180,7 @@ void JsonFields::ReadAtLeast(const char* key, int& out, int min) {
 JsonFields JsonFields::Object(const char* key) {
     const json* v = Get(key);
     if (!v) return JsonFields(EmptyObject(), FieldPath(key));
-    if (!v->is_object()) Fail(key, std::string("expected an object, found ") + TypeName(*v));
+    if (!v->is_object()) Fail(key, std::string("expected an object, found ") + JsonTypeName(*v));
     return JsonFields(*v, FieldPath(key));
 }
 
@@ -195,12 +188,12 @@ std::vector<JsonFields> JsonFields::Objects(const char* key) {
     std::vector<JsonFields> out;
     const json* v = Get(key);
     if (!v) return out;
-    if (!v->is_array()) Fail(key, std::string("expected an array, found ") + TypeName(*v));
+    if (!v->is_array()) Fail(key, std::string("expected an array, found ") + JsonTypeName(*v));
     for (size_t i = 0; i < v->size(); ++i) {
         const json& e = (*v)[i];
         const std::string path = FieldPath(key) + "[" + std::to_string(i) + "]";
         if (!e.is_object())
-            throw JsonFieldError{path, std::string("expected an object, found ") + TypeName(e)};
+            throw JsonFieldError{path, std::string("expected an object, found ") + JsonTypeName(e)};
         out.emplace_back(e, path);
     }
     return out;

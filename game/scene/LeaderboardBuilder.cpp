@@ -20,6 +20,7 @@ namespace {
 using rb::Color;
 using rb::Vec2;
 
+const Color kBackdropColor{0.12f, 0.16f, 0.25f, 1};
 const Color kCardColor{0.2f, 0.27f, 0.45f, 1};
 const Color kRibbonColor{0.98f, 0.74f, 0.2f, 1};
 const Color kHeaderColor{0.09f, 0.12f, 0.2f, 0.85f};
@@ -140,6 +141,17 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
     const float headerHeight = 140;
     const float height = headerHeight + 24 + listHeight + 30;
 
+    // The won panel lies over the HUD: an opaque backdrop under its headline keeps the HUD's own
+    // labels from showing through behind the leaderboard.
+    rb::GameObject& backdrop = scene.CreateGameObject("LeaderboardBackdrop", &panel);
+    backdrop.layer = Layers::UI;
+    backdrop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) {
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetSizeDelta({0, 0});
+    });
+    Picture(backdrop, kBackdropColor, "rect", true);
+    backdrop.transform().SetAsFirstSibling();
+
     // The whole screen spans the panel's width; its top is under the won headline.
     rb::GameObject& screen = scene.CreateGameObject("Leaderboard", &panel);
     screen.layer = Layers::UI;
@@ -252,8 +264,8 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
     rb::Button& b = button.AddComponent<rb::Button>();
     b.onClick.AddListener(GameSounds::ButtonPressed);
     b.onClick.AddListener([hudPtr] { hudPtr->GiveExtraRankAfterAd(); });
-    Label(Centered(scene, "Label", &button.transform(), {0.5f, 0.5f}, {-30, 0}, {520, 150}),
-          "CLIMB " + std::to_string(looks.extraRankForAd) + " PLACES", 50, kWhite);
+    Label(Centered(scene, "Label", &button.transform(), {0.5f, 0.5f}, {0, 0}, {460, 150}),
+          "+" + std::to_string(looks.extraRankForAd) + " PLACES", 54, kWhite);
     Picture(Centered(scene, "AdImg", &button.transform(), {1, 0.5f}, {-60, 0}, {76, 76}), kWhite, "icon:ad");
     Picture(Centered(scene, "Up", &button.transform(), {0, 0.5f}, {50, 0}, {56, 56}), kWhite, "icon:up");
 }

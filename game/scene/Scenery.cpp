@@ -160,12 +160,12 @@ void SceneryScatter::MeasureBoard(const rb::Camera* cam, const BoardArea& b) {
     boardView = {x0, y0, x1, y1};
 }
 
-rb::GameObject& SceneryScatter::Spawn(const PropSpec& spec, const std::shared_ptr<rb::Mesh>& mesh,
+rb::GameObject& SceneryScatter::Spawn(const PropPlan& plan, const std::shared_ptr<rb::Mesh>& mesh,
                                       rb::Vec3 at, float yaw, float scale, float brightness, uint32_t salt,
                                       const std::vector<std::shared_ptr<rb::Mesh>>& childMeshes) {
     rb::Scene& scene = gameObject().scene();
     rb::GameObject& root = SceneryRoot(gameObject());
-    rb::GameObject& go = scene.CreateGameObject(spec.kind, &root.transform());
+    rb::GameObject& go = scene.CreateGameObject(plan.kind, &root.transform());
     go.transform().SetPosition(at);
     go.transform().SetEulerAngles({0, yaw, 0});
     go.transform().SetLocalScale({scale, scale, scale});
@@ -174,11 +174,11 @@ rb::GameObject& SceneryScatter::Spawn(const PropSpec& spec, const std::shared_pt
         auto& r = go.AddComponent<rb::MeshRenderer>();
         r.mesh = mesh;
         r.sharedMaterial = material;
-        r.castShadows = spec.castShadows;
+        r.castShadows = plan.castShadows;
         r.color = {brightness, brightness, brightness, 1};
     }
-    for (size_t ci = 0; ci < spec.children.size(); ++ci) {
-        const PropSpec::Child& c = spec.children[ci];
+    for (size_t ci = 0; ci < plan.children.size(); ++ci) {
+        const PropPlan::Child& c = plan.children[ci];
         rb::GameObject& child = scene.CreateGameObject(c.kind, &go.transform());
         child.transform().SetLocalPosition(c.position);
         child.transform().SetLocalEulerAngles(c.rotation);
@@ -186,16 +186,16 @@ rb::GameObject& SceneryScatter::Spawn(const PropSpec& spec, const std::shared_pt
         cr.mesh = childMeshes[ci];
         cr.color = {brightness, brightness, brightness, 1};
         cr.sharedMaterial = material;
-        cr.castShadows = spec.castShadows;
+        cr.castShadows = plan.castShadows;
         for (const ComponentAdder& add : c.components) add(child);
         MarkAmbient(child);
     }
-    for (const ComponentAdder& add : spec.components) add(go);
+    for (const ComponentAdder& add : plan.components) add(go);
     // Neighbours sway out of step.
     if (auto* h = go.GetComponent<HarmonicMotion>())
         h->startTime = 10 * MeshBuilder::Hash(static_cast<int>(salt), 3, seed);
     MarkAmbient(go);
-    placed.push_back({spec.kind, at, scale});
+    placed.push_back({plan.kind, at, scale});
     return go;
 }
 
@@ -211,55 +211,55 @@ void SceneryScatter::Awake() {
     Stream rnd(seed * 7919u + static_cast<uint32_t>(levelNo));
     uint32_t salt = 0;
 
-    for (const PropSpec& spec : props) {
+    for (const PropPlan& plan : props) {
         std::vector<std::shared_ptr<rb::Mesh>> meshes;
-        for (int v = 0; v < std::max(spec.variants, 1); ++v)
+        for (int v = 0; v < std::max(plan.variants, 1); ++v)
             meshes.push_back(
-                SceneryMeshes::Make(spec.kind, spec.palette, seed + static_cast<uint32_t>(v) * 31u));
+                SceneryMeshes::Make(plan.kind, plan.palette, seed + static_cast<uint32_t>(v) * 31u));
         std::vector<std::shared_ptr<rb::Mesh>> childMeshes;
-        for (const PropSpec::Child& c : spec.children)
+        for (const PropPlan::Child& c : plan.children)
             childMeshes.push_back(SceneryMeshes::Make(c.kind, c.palette, seed));
-        const float top = SceneryMeshes::Height(spec.kind) * spec.scale.max + spec.height;
+        const float top = SceneryMeshes::Height(plan.kind) * plan.scale.max + plan.height;
 
-        for (const PropSpec::Placed& p : spec.placed) {
+        for (const PropPlan::Placed& p : plan.placed) {
             const rb::Vec3 at = Anchor(board, p.anchor, p.offset);
-            if (spec.firstFit && !Visible(cam, at, SceneryMeshes::Height(spec.kind) * p.scale)) continue;
-            Spawn(spec, meshes[0], at, p.yaw, p.scale, 1, ++salt, childMeshes);
-            if (spec.firstFit) break;
+            if (plan.firstFit && !Visible(cam, at, SceneryMeshes::Height(plan.kind) * p.scale)) continue;
+            Spawn(plan, meshes[0], at, p.yaw, p.scale, 1, ++salt, childMeshes);
+            if (plan.firstFit) break;
         }
-        for (const PropSpec::Row& row : spec.rows) {
+        for (const PropPlan::Row& row : plan.rows) {
             // Sections of 2.1 along the edge, as far as the camera shows them.
             const bool alongX = row.edge == "near" || row.edge == "far";
             for (int i = -20; i <= 20; ++i) {
                 const float along = 2.1f * static_cast<float>(i);
-                const rb::Vec3 at = Anchor(board, row.edge, {along, spec.height, row.offset});
+                const rb::Vec3 at = Anchor(board, row.edge, {along, plan.height, row.offset});
                 if (!Visible(cam, at, top)) continue;
-                Spawn(spec, meshes[0], at, alongX ? 0.0f : 90.0f, 1, 1, ++salt, childMeshes);
+                Spawn(plan, meshes[0], at, alongX ? 0.0f : 90.0f, 1, 1, ++salt, childMeshes);
             }
         }
         int made = 0;
-        for (int attempt = 0; attempt < spec.count * 40 && made < spec.count; ++attempt) {
-            const rb::Vec3 at{rnd.Range(board.minX - spec.reach, board.maxX + spec.reach), spec.height,
-                              rnd.Range(board.minZ - spec.reach, board.maxZ + spec.reach)};
-            const float scale = rnd.Range(spec.scale);
-            const float yaw = spec.randomYaw ? rnd.Range(0, 360) : 0;
-            const float bright = rnd.Range(spec.brightness);
+        for (int attempt = 0; attempt < plan.count * 40 && made < plan.count; ++attempt) {
+            const rb::Vec3 at{rnd.Range(board.minX - plan.reach, board.maxX + plan.reach), plan.height,
+                              rnd.Range(board.minZ - plan.reach, board.maxZ + plan.reach)};
+            const float scale = rnd.Range(plan.scale);
+            const float yaw = plan.randomYaw ? rnd.Range(0, 360) : 0;
+            const float bright = rnd.Range(plan.brightness);
             const size_t variant =
                 static_cast<size_t>(rnd.Next() * static_cast<float>(meshes.size())) % meshes.size();
-            if (board.Contains(at.x, at.z, spec.margin)) continue;
-            if (spec.farLimit >= 0 && at.z > board.maxZ + spec.farLimit) continue;
-            if (!Visible(cam, at, SceneryMeshes::Height(spec.kind) * scale + spec.height)) continue;
+            if (board.Contains(at.x, at.z, plan.margin)) continue;
+            if (plan.farLimit >= 0 && at.z > board.maxZ + plan.farLimit) continue;
+            if (!Visible(cam, at, SceneryMeshes::Height(plan.kind) * scale + plan.height)) continue;
             bool crowded = false;
             for (const Placement& other : placed) {
                 const float dx = other.position.x - at.x, dz = other.position.z - at.z;
-                const float need = spec.spacing * std::max(scale, 0.5f);
+                const float need = plan.spacing * std::max(scale, 0.5f);
                 if (dx * dx + dz * dz < need * need) {
                     crowded = true;
                     break;
                 }
             }
             if (crowded) continue;
-            Spawn(spec, meshes[variant], at, yaw, scale, bright, ++salt, childMeshes);
+            Spawn(plan, meshes[variant], at, yaw, scale, bright, ++salt, childMeshes);
             ++made;
         }
     }

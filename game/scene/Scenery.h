@@ -65,7 +65,7 @@ class FogLook : public rb::Script<FogLook> {
     void OnDisable() override;
 };
 
-struct PropSpec {
+struct PropPlan {
     struct Child {
         std::string kind;
         Palette palette;
@@ -112,7 +112,7 @@ struct PropSpec {
 
 class SceneryScatter : public rb::Script<SceneryScatter> {
   public:
-    std::vector<PropSpec> props;
+    std::vector<PropPlan> props;
     // Viewport heights (0 bottom, 1 top) between which props may stand: the HUD's bands are outside.
     float viewBottom = 0.16f;
     float viewTop = 0.75f;
@@ -133,7 +133,7 @@ class SceneryScatter : public rb::Script<SceneryScatter> {
     struct ViewRect {
         float x0, y0, x1, y1;
     } boardView{0, 0, 0, 0};
-    rb::GameObject& Spawn(const PropSpec& spec, const std::shared_ptr<rb::Mesh>& mesh, rb::Vec3 at, float yaw,
+    rb::GameObject& Spawn(const PropPlan& plan, const std::shared_ptr<rb::Mesh>& mesh, rb::Vec3 at, float yaw,
                           float scale, float brightness, uint32_t salt,
                           const std::vector<std::shared_ptr<rb::Mesh>>& childMeshes);
     std::vector<Placement> placed;

@@ -359,8 +359,8 @@ std::shared_ptr<rb::Mesh> CartoonHand(rb::Color skin, rb::Color cuff, bool point
     b.Blob(At({0.45f, 0, 0.45f}) * At({}, {0, 35, 0}) * At({0, 0, 0.42f}), {0.12f, 0.12f, 0.12f}, 10, 6,
            skin);
     // Cuff at the wrist, and a little of the sleeve.
-    b.Cylinder(At({0, 0, 0.12f}, {-90, 0, 0}), 0.36f, 0.36f, 0.3f, 16, cuff);
-    b.Blob(At({0, 0, 0.02f}), {0.38f, 0.28f, 0.16f}, 14, 6, Scale(cuff, 0.85f));
+    b.Cylinder(At({0, 0, 0.2f}, {-90, 0, 0}), 0.3f, 0.3f, 0.2f, 16, cuff);
+    b.Blob(At({0, 0, 0.05f}), {0.31f, 0.24f, 0.14f}, 14, 6, Scale(cuff, 0.85f));
     return b.Build(pointing ? "PointingHand" : "Hand");
 }
 

@@ -263,9 +263,9 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
                });
     rb::GameObject& confirmCard = ui.Card("ConfirmCard", &confirm.transform(), {0, 0}, {820, 680});
     rb::Transform* cc = &confirmCard.transform();
-    ui.TextNode("ConfirmTitle", cc, UiKit::kTop, {0, -110}, {760, 110}, "ERASE EVERYTHING?", 68,
+    ui.TextNode("ConfirmTitle", cc, UiKit::kTop, {0, -110}, {780, 110}, "ERASE EVERYTHING?", 56,
                 kDangerColor);
-    ui.TextNode("ConfirmText", cc, UiKit::kCenter, {0, 60}, {720, 200},
+    ui.TextNode("ConfirmText", cc, UiKit::kCenter, {0, 30}, {720, 200},
                 "Your level, coins, steps and settings will be gone for good.", 44);
     ui.ButtonNode(
         "ConfirmResetBtn", cc, UiKit::kBottom, {-180, 130}, {320, 140}, "ERASE",

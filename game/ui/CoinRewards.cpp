@@ -37,6 +37,17 @@ void CoinRewards::OnAreaCaptured(const rb::Transform& area, int points) {
     Fly(area.position(), static_cast<int>(std::min<int64_t>(int64_t{points} * _CoinsPerPoint, 1000)));
 }
 
+void CoinRewards::OnCaptureUndone(int points) {
+    if (points <= 0) return;
+    const int64_t coins = std::min<int64_t>(int64_t{points} * _CoinsPerPoint, UIManager::kMaxCoins);
+    const int now = IncrementalSystem::SavedCoins();
+    const int left = static_cast<int>(std::max<int64_t>(0, now - coins));
+    if (UIManager* hud = Hud())
+        hud->UpdateCoins(left);
+    else
+        rb::Settings::Current().SetInt(DataStrings::_Money, left);
+}
+
 void CoinRewards::OnLevelWon(const std::vector<CaptureArea*>& areas) {
     rb::Vec3 centre{};
     int n = 0;

@@ -4,7 +4,8 @@
 // _CoinsForWin coins times the shop's multiplier (1 + its bonus, cut to a whole number), which fly
 // from the middle of the board while the win is celebrated. Each flying coin adds one to the
 // counter and the saved total as it leaves (UIManager::AnimateCoinInGP), one every _CoinInterval
-// seconds, faster when a reward would take longer than _MaxRewardTime. Coins not yet flown when
+// seconds, faster when a reward would take longer than _MaxRewardTime. An undo that takes points
+// back takes their coins back too, so a capture undone and made again pays once. Coins not yet flown when
 // the scene goes (the player leaves the level quickly) are added to the saved total at once, so
 // none is lost.
 #include <vector>
@@ -26,6 +27,8 @@ class CoinRewards : public rb::Script<CoinRewards>, public rb::SingleInstance<Co
 
     // The player captured an area worth `points`.
     void OnAreaCaptured(const rb::Transform& area, int points);
+    // An undo took back `points` of the player's: their coins come off the counter (not below 0).
+    void OnCaptureUndone(int points);
     // The player won the level on a board of `areas`; the coins start from its middle.
     void OnLevelWon(const std::vector<CaptureArea*>& areas);
 

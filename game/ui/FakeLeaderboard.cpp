@@ -15,11 +15,10 @@
 namespace {
 constexpr float kOpenTime = 0.5f;
 constexpr float kCountDownTime = 1;
-// The most overtaken places the list scrolls through: a jump of many thousands of places (a large
-// _RankupDecrease, a long-saved rank) shows its last rows, instead of making a name and scroll time
-// for every place. The scroll view keeps only the visible rows, so an advert's jump of hundreds of
-// places is listed whole.
-constexpr int kMaxListedPlaces = 2000;
+// The most overtaken places the list scrolls through: a jump of thousands of places (a large
+// _RankupDecrease, a long-saved rank) shows its last rows, instead of making a name, a row and
+// scroll time for every place. The advert's jump of 500 places still lists every one of them.
+constexpr int kMaxListedPlaces = 1000;
 
 std::vector<std::string> Names(int count) {
     GameController* gc = GameController::Instance();

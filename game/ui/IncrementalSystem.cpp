@@ -6,6 +6,7 @@
 
 #include "game/board/GameController.h"
 #include "game/common/SavedValues.h"
+#include "game/common/Shortcuts.h"
 #include "game/levels/DataStrings.h"
 #include "game/ui/UIManager.h"
 #include "store/Settings.h"
@@ -14,6 +15,8 @@
 
 namespace {
 
+using Shortcuts::SetText;
+
 std::string LevelText(int level) {
     return "LVL." + std::to_string(level);
 }
@@ -21,10 +24,6 @@ std::string LevelText(int level) {
 void SetButtons(rb::GameObject* group, bool interactable) {
     if (!group) return;
     for (rb::Button* b : group->GetComponentsInChildren<rb::Button>(true)) b->SetInteractable(interactable);
-}
-
-void SetText(rb::Text* text, const std::string& value) {
-    if (text) text->SetText(value);
 }
 
 // Takes `price` coins through the HUD's counter, so that the counter and the saved total change

@@ -1,9 +1,8 @@
 #include "game/ui/NameList.h"
 
-#include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+
+#include "store/DataFile.h"
 
 namespace {
 
@@ -125,13 +124,15 @@ NameListResult NameList::Parse(const std::string& fileName, std::string_view byt
 }
 
 NameListResult NameList::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
+    // A regular file of at most a few MB: a FIFO or a device in its place gives an error, not a hang.
+    std::string text;
+    const rb::DataFileResult read = rb::ReadDataFile(file, text);
+    if (!read.Ok()) {
         NameListResult r;
-        r.error = file.string() + ": cannot be read (the leaderboard's names file)";
+        r.error = file.string() + ": cannot be read (" +
+                  (read.status == rb::DataFileStatus::Missing ? std::string() : read.Reason() + "; ") +
+                  "the leaderboard's names file)";
         return r;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(file.string(), text.str());
+    return Parse(file.string(), text);
 }

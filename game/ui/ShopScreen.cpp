@@ -15,6 +15,8 @@ namespace {
 
 const rb::Color kBuyColor{0.3f, 0.78f, 0.35f, 1};
 const rb::Color kCannotBuyColor{0.55f, 0.57f, 0.62f, 1};
+const rb::Color kPriceColor = rb::Color::White();
+const rb::Color kPriceOffColor{0.85f, 0.87f, 0.9f, 0.7f};
 
 }  // namespace
 
@@ -59,9 +61,12 @@ void ShopScreen::Refresh() {
         _MultiplierBonusText->SetText(
             FactorText(coinsNow) +
             (coinsMax ? "" : "  >  " + FactorText(coinsNow + shop->_MultiplierIncrements)));
-    if (_SpeedBuyImage) _SpeedBuyImage->SetColor(shop->CanBuySpeed() ? kBuyColor : kCannotBuyColor);
-    if (_MultiplierBuyImage)
-        _MultiplierBuyImage->SetColor(shop->CanBuyMultiplier() ? kBuyColor : kCannotBuyColor);
+    const auto look = [](rb::Image* button, rb::Text* price, bool canBuy) {
+        if (button) button->SetColor(canBuy ? kBuyColor : kCannotBuyColor);
+        if (price) price->SetColor(canBuy ? kPriceColor : kPriceOffColor);
+    };
+    look(_SpeedBuyImage, shop->_SpeedCoinRequiredText, shop->CanBuySpeed());
+    look(_MultiplierBuyImage, shop->_MultiplierCoinRequiredText, shop->CanBuyMultiplier());
 }
 
 void ShopScreen::BuySpeed() {

@@ -5,12 +5,14 @@
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/StatsManager.h"
+#include "game/common/SavedValues.h"
+#include "game/common/Shortcuts.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
-#include "game/ui/HudTweens.h"
 #include "game/ui/KestADManager.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
+#include "tween/UiTweens.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -18,19 +20,13 @@
 
 namespace {
 
-constexpr float kProgressTweenTime = 0.01f;
+using Shortcuts::ExternalLevel;
+using Shortcuts::SetActive;
 
-int ExternalLevel() {
-    LevelManager* lm = LevelManager::Instance();
-    return lm ? lm->_ExternalLevel : 1;
-}
+constexpr float kProgressTweenTime = 0.01f;
 
 int Saved(const char* key) {
     return rb::Settings::Current().GetInt(key, 0);
-}
-
-void SetActive(rb::GameObject* go, bool value) {
-    if (go) go->SetActive(value);
 }
 
 // Runs `action` after the interstitial advert step; without an advert wrapper in the scene the
@@ -61,7 +57,9 @@ int UIManager::ExtraStepsTutorialComplete() const {
 
 void UIManager::Awake() {
     RegisterInstance(this);
-    if (_CoinsTxt) _CoinsTxt->SetText(std::to_string(rb::Settings::Current().GetInt(DataStrings::_Money, 0)));
+    // A saved total outside the counter's range (a damaged file) is reported and shown at its limit.
+    if (_CoinsTxt)
+        _CoinsTxt->SetText(std::to_string(SavedValues::ReadInRange(DataStrings::_Money, 0, 0, kMaxCoins)));
     flashPictures.clear();
     if (_WrongColorEffect)
         for (rb::Transform* child : _WrongColorEffect->Children())
@@ -154,12 +152,12 @@ void UIManager::UpdateScore(int score) {
 }
 
 void UIManager::UpdateLevelProgress(float progress) {
-    if (_LevelProgressImg) HudTweens::DOFillAmount(*_LevelProgressImg, progress, kProgressTweenTime);
+    if (_LevelProgressImg) rb::DOFillAmount(*_LevelProgressImg, progress, kProgressTweenTime);
     if (_LevelProgressIndicator) {
         const float c = rb::Clamp01(progress);
         const float x =
             _ProgressIndicatorExtent.min + c * (_ProgressIndicatorExtent.max - _ProgressIndicatorExtent.min);
-        HudTweens::DOAnchorPosX(*_LevelProgressIndicator, x, kProgressTweenTime, false);
+        rb::DOAnchorPosX(*_LevelProgressIndicator, x, kProgressTweenTime, false);
     }
 }
 

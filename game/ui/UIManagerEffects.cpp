@@ -5,9 +5,9 @@
 
 #include "audio/AudioSource.h"
 #include "game/audio/SoundManager.h"
-#include "game/audio/Util.h"
 #include "game/board/GameController.h"
 #include "game/common/SmallBehaviours.h"
+#include "game/common/Util.h"
 #include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/ui/UIManager.h"

@@ -12,8 +12,15 @@ uint32_t SplitMix32(uint32_t& s) {
     return z ^ (z >> 16);
 }
 
-Random::State Seeded(uint32_t seed) {
-    Random::State st{};
+Random::State& StateRef() {
+    static Random::State st = Random::StateFromSeed(std::random_device{}());
+    return st;
+}
+
+}  // namespace
+
+Random::State Random::StateFromSeed(uint32_t seed) {
+    State st{};
     uint32_t s = seed;
     st.x = SplitMix32(s);
     st.y = SplitMix32(s);
@@ -23,15 +30,17 @@ Random::State Seeded(uint32_t seed) {
     return st;
 }
 
-Random::State& StateRef() {
-    static Random::State st = Seeded(std::random_device{}());
-    return st;
+uint32_t Random::Step(State& s) {
+    const uint32_t t = s.x ^ (s.x << 11);
+    s.x = s.y;
+    s.y = s.z;
+    s.z = s.w;
+    s.w = s.w ^ (s.w >> 19) ^ (t ^ (t >> 8));
+    return s.w;
 }
 
-}  // namespace
-
 void Random::InitState(uint32_t seed) {
-    StateRef() = Seeded(seed);
+    StateRef() = StateFromSeed(seed);
 }
 Random::State Random::GetState() {
     return StateRef();
@@ -41,13 +50,7 @@ void Random::SetState(State s) {
 }
 
 uint32_t Random::NextUInt() {
-    State& s = StateRef();
-    uint32_t t = s.x ^ (s.x << 11);
-    s.x = s.y;
-    s.y = s.z;
-    s.z = s.w;
-    s.w = s.w ^ (s.w >> 19) ^ (t ^ (t >> 8));
-    return s.w;
+    return Step(StateRef());
 }
 
 float Random::Value() {

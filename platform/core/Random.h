@@ -29,6 +29,11 @@ class Random {
     };
     static State GetState();
     static void SetState(State s);
+
+    // The generator itself, for a source of its own (SeededRandom): the state a seed gives, and one
+    // step of a state, which returns the next number.
+    static State StateFromSeed(uint32_t seed);
+    static uint32_t Step(State& s);
 };
 
 }  // namespace rb

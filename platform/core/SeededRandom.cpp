@@ -1,33 +1,11 @@
 #include "core/SeededRandom.h"
 
 namespace rb {
-namespace {
 
-uint32_t SplitMix32(uint32_t& s) {
-    uint32_t v = (s += 0x9E3779B9u);
-    v = (v ^ (v >> 16)) * 0x85EBCA6Bu;
-    v = (v ^ (v >> 13)) * 0xC2B2AE35u;
-    return v ^ (v >> 16);
-}
-
-}  // namespace
-
-SeededRandom::SeededRandom(uint32_t seed) {
-    uint32_t s = seed;
-    x = SplitMix32(s);
-    y = SplitMix32(s);
-    z = SplitMix32(s);
-    w = SplitMix32(s);
-    if ((x | y | z | w) == 0) w = 1;
-}
+SeededRandom::SeededRandom(uint32_t seed) : state(Random::StateFromSeed(seed)) {}
 
 uint32_t SeededRandom::NextUInt() {
-    const uint32_t t = x ^ (x << 11);
-    x = y;
-    y = z;
-    z = w;
-    w = w ^ (w >> 19) ^ (t ^ (t >> 8));
-    return w;
+    return Random::Step(state);
 }
 
 int SeededRandom::Next(int n) {

@@ -1,12 +1,15 @@
 #pragma once
 // SeededRandom: a small pseudo-random generator of its own, apart from the shared rb::Random
 // source, for callers that must draw a sequence fixed by a seed (the same seed gives the same
-// numbers on every machine): xorshift128 with its state filled from the seed by splitmix32.
+// numbers on every machine): the same generator as rb::Random's (Random::StateFromSeed and Step) on
+// a state of its own.
 //
 //   rb::SeededRandom r(42);
 //   int i = r.Next(10);      // 0 .. 9
 //   int j = r.Next(5, 8);    // 5, 6 or 7
 #include <cstdint>
+
+#include "core/Random.h"
 
 namespace rb {
 
@@ -21,7 +24,7 @@ class SeededRandom {
     uint32_t NextUInt();
 
   private:
-    uint32_t x, y, z, w;
+    Random::State state;
 };
 
 }  // namespace rb

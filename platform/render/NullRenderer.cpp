@@ -23,7 +23,7 @@ void NullRenderer::BeginFrame(int width, int height) {
 }
 
 void NullRenderer::DrawScene(Scene& scene, const Camera& camera) {
-    CountSceneFrame(sceneBatcher.Build(scene, camera), current);
+    CountSceneFrame(TakeBuiltScene() ? sceneBatcher.frame() : sceneBatcher.Build(scene, camera), current);
 }
 
 void NullRenderer::DrawUi(const UiDrawList& list) {

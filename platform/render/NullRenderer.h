@@ -21,6 +21,7 @@ class NullRenderer final : public Renderer {
     }
 
     SceneBatcher& batcher() { return sceneBatcher; }
+    SceneBatcher* frameBatcher() override { return &sceneBatcher; }
     int width() const { return w; }
     int height() const { return h; }
 

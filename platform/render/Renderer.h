@@ -60,7 +60,20 @@ class Renderer {
     const RenderStats& stats() const { return lastStats; }
     int frameCount() const { return frames; }
 
+    // The batcher DrawScene builds its frame with, when the backend has one. A caller that has
+    // built this frame's SceneFrame with it already (to tell whether anything changed) says so with
+    // UseBuiltScene(), and the next DrawScene draws that frame instead of building it again.
+    virtual SceneBatcher* frameBatcher() { return nullptr; }
+    void UseBuiltScene(bool built) { sceneBuilt = built; }
+
   protected:
+    // True once: the SceneFrame of this frame is in frameBatcher() already.
+    bool TakeBuiltScene() {
+        const bool built = sceneBuilt;
+        sceneBuilt = false;
+        return built;
+    }
+    bool sceneBuilt = false;
     RenderStats current;    // being counted
     RenderStats lastStats;  // of the last finished frame
     int frames = 0;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 #include <span>
+#include <string_view>
 
 #include "core/GameObject.h"
 #include "core/Scene.h"
@@ -27,7 +28,8 @@ struct Entry {
     InstanceData instance;
     const void* source = nullptr;
     bool receive = true, cast = true;
-    bool single = true;  // one renderer (not one pose of many): may be merged
+    bool single = true;    // one renderer (not one pose of many): may be merged
+    bool ambient = false;  // under an object tagged with Options::ambientTag
 };
 
 struct GroupKey {
@@ -111,9 +113,11 @@ Work& Scratch() {
     return w;
 }
 
-void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
+void Collect(const Transform& t, int mask, std::string_view ambientTag, bool ambient,
+             std::vector<Entry>& out) {
     const GameObject& go = t.gameObject();
     if (!go.activeInHierarchy() || go.isTemplate() || go.destroyPending()) return;
+    ambient = ambient || (!ambientTag.empty() && go.CompareTag(ambientTag));
     const bool inMask = (mask & LayerMask::Bit(go.layer)) != 0;
     if (inMask) {
         for (const auto& c : go.Components()) {
@@ -128,6 +132,7 @@ void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
                 e.source = r;
                 e.receive = r->receiveShadows;
                 e.cast = r->castShadows;
+                e.ambient = ambient;
                 out.push_back(std::move(e));
             } else if (auto* mi = ComponentCast<const MeshInstances>(c.get())) {
                 if (!mi->visible || !mi->mesh || mi->mesh->indices.empty() || mi->instances().empty())
@@ -144,12 +149,13 @@ void Collect(const Transform& t, int mask, std::vector<Entry>& out) {
                     e.receive = mi->receiveShadows;
                     e.cast = mi->castShadows;
                     e.single = false;
+                    e.ambient = ambient;
                     out.push_back(std::move(e));
                 }
             }
         }
     }
-    for (const Transform* ch : t.Children()) Collect(*ch, mask, out);
+    for (const Transform* ch : t.Children()) Collect(*ch, mask, ambientTag, ambient, out);
 }
 
 Vec3 TransformNormal(const Mat4& inv, Vec3 n) {
@@ -170,6 +176,7 @@ void SceneFrame::Clear() {
     hasLight = false;
     shadows = false;
     instances.clear();
+    ambientInstances.clear();
     opaque.clear();
     transparent.clear();
     shadowInstances.clear();
@@ -264,7 +271,8 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     Work& w = Scratch();
     w.Begin();
     std::vector<Entry>& entries = w.entries;
-    for (GameObject* root : scene.RootsView()) Collect(root->transform(), camera.cullingMask, entries);
+    for (GameObject* root : scene.RootsView())
+        Collect(root->transform(), camera.cullingMask, opts.ambientTag, false, entries);
     out.renderers = static_cast<int>(entries.size());
 
     // Opaque groups in first-seen order; transparent entries aside.
@@ -328,7 +336,10 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     for (const Group& g : opaqueGroups) {
         if (g.entries.size() == 1 && mergedEntry[g.entries[0]]) continue;
         DrawBatch b{g.mesh, g.material, out.instances.size(), g.entries.size(), g.receive, false};
-        for (size_t i : g.entries) out.instances.push_back(entries[i].instance);
+        for (size_t i : g.entries) {
+            out.instances.push_back(entries[i].instance);
+            out.ambientInstances.push_back(entries[i].ambient);
+        }
         out.triangles += g.mesh->triangleCount() * g.entries.size();
         out.opaque.push_back(std::move(b));
     }
@@ -351,6 +362,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         }
         DrawBatch b{mg.mesh, pending.material, out.instances.size(), 1, key.receive, true};
         out.instances.push_back({Mat4::Identity(), Color::White()});
+        out.ambientInstances.push_back(false);
         out.triangles += mg.mesh->triangleCount();
         out.mergedMembers += static_cast<int>(pending.entries.size());
         out.opaque.push_back(std::move(b));
@@ -382,6 +394,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
             DrawBatch& last = out.transparent.back();
             if (last.mesh == e.mesh && last.material == e.material && last.receiveShadows == e.receive) {
                 out.instances.push_back(e.instance);
+                out.ambientInstances.push_back(e.ambient);
                 ++last.instanceCount;
                 out.triangles += e.mesh->triangleCount();
                 continue;
@@ -389,6 +402,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
         }
         out.transparent.push_back({e.mesh, e.material, out.instances.size(), 1, e.receive, false});
         out.instances.push_back(e.instance);
+        out.ambientInstances.push_back(e.ambient);
         out.triangles += e.mesh->triangleCount();
     }
 

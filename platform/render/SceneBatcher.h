@@ -18,6 +18,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -68,6 +69,8 @@ struct SceneFrame {
     RenderSettings settings;
 
     std::vector<InstanceData> instances;
+    // Per instance: it belongs to ambient scenery (see SceneBatcher::Options::ambientTag).
+    std::vector<bool> ambientInstances;
     std::vector<DrawBatch> opaque;
     std::vector<DrawBatch> transparent;
     std::vector<InstanceData> shadowInstances;
@@ -89,6 +92,10 @@ class SceneBatcher {
         size_t mergeVertexLimit = 4096;  // per member
         int hotFrames = 20;
         float shadowDistance = 60;  // casters beyond this distance from the camera cast no shadow
+        // Objects with this tag, and everything under them, are ambient scenery (swaying trees,
+        // turning windmills): their instances are flagged in SceneFrame::ambientInstances, so that
+        // drawing on demand can tell a still board with moving scenery from a change of the game.
+        std::string ambientTag;
     };
 
     SceneBatcher() = default;

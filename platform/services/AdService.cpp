@@ -117,7 +117,7 @@ void AdService::Open(AdKind kind, float seconds) {
 }
 
 void AdService::ShowInterstitial(std::function<void()> onDone) {
-    const int request = ++stats.interstitialRequests;
+    const int request = ++counts.interstitialRequests;
     const TimeState& clock = Engine::Current().Clock();
     const double now = config.countScaledTime ? clock.time : clock.unscaledTime;
     std::string skip;
@@ -132,25 +132,25 @@ void AdService::ShowInterstitial(std::function<void()> onDone) {
         skip = "the last one closed " + Seconds(now - lastInterstitialClosed) + " ago";
     if (!skip.empty()) {
         Log::Info(kLog, "interstitial not shown: " + skip);
-        ++stats.interstitialCompletions;
+        ++counts.interstitialCompletions;
         if (onDone) onDone();
         return;
     }
-    ++stats.interstitialsShown;
+    ++counts.interstitialsShown;
     Open(AdKind::Interstitial, config.interstitialSeconds);
     pendingInterstitial = std::move(onDone);
     Log::Info(kLog, "interstitial shown for " + Seconds(card.duration));
 }
 
 void AdService::ShowRewarded(std::function<void(bool)> onDone) {
-    ++stats.rewardedRequests;
+    ++counts.rewardedRequests;
     if (!IsRewardedReady()) {
         Log::Warning(kLog, IsShowing() ? "rewarded advert asked for while an advert is on screen: not earned"
                                        : "rewarded advert asked for while none is ready: not earned");
         if (onDone) onDone(false);
         return;
     }
-    ++stats.rewardedShown;
+    ++counts.rewardedShown;
     Open(AdKind::Rewarded, config.rewardedSeconds);
     pendingRewarded = std::move(onDone);
     pendingReward = config.rewardEarned;
@@ -187,15 +187,15 @@ void AdService::Finish(bool forfeit) {
         pendingInterstitial = nullptr;
         anyInterstitialClosed = true;
         lastInterstitialClosed = Now();
-        ++stats.interstitialCompletions;
+        ++counts.interstitialCompletions;
         Log::Info(kLog, "interstitial closed");
         if (done) done();
     } else if (kind == AdKind::Rewarded) {
         auto done = std::move(pendingRewarded);
         pendingRewarded = nullptr;
         const bool rewarded = pendingReward && !forfeit;
-        if (rewarded) ++stats.rewardsEarned;
-        if (forfeit) ++stats.rewardsForfeited;
+        if (rewarded) ++counts.rewardsEarned;
+        if (forfeit) ++counts.rewardsForfeited;
         Log::Info(kLog,
                   rewarded ? "rewarded advert closed: reward earned" : "rewarded advert closed: no reward");
         if (done) done(rewarded);
@@ -222,7 +222,7 @@ void AdService::OnSceneUnload(Scene& /*scene*/) {
     card = AdCard{};
     pendingInterstitial = nullptr;
     pendingRewarded = nullptr;
-    ++stats.completionsDropped;
+    ++counts.completionsDropped;
     Log::Warning(kLog, std::string(interstitial ? "interstitial" : "rewarded advert") +
                            " on screen while the scene unloads: closed, and its completion is dropped");
 }

@@ -91,7 +91,7 @@ class AdService final : public EngineSystem {
     // rewarded advert closes with its reward forfeited. False when no card is shown.
     bool Dismiss();
 
-    const AdStats& Stats() const { return stats; }
+    const AdStats& stats() const { return counts; }
 
     int Order() const override { return 50; }
     void OnRoutines() override;
@@ -103,7 +103,7 @@ class AdService final : public EngineSystem {
     void Finish(bool forfeit = false);
 
     AdCard card;
-    AdStats stats;
+    AdStats counts;
     std::function<void()> pendingInterstitial;
     std::function<void(bool)> pendingRewarded;
     bool pendingReward = false;

@@ -1,6 +1,6 @@
 #include "services/Json.h"
 
-#include <cstdio>
+#include "core/JsonEscape.h"
 
 namespace rb {
 namespace {
@@ -39,42 +39,15 @@ std::string JsonQuote(std::string_view text) {
     out += '"';
     for (size_t i = 0; i < text.size();) {
         const unsigned char c = static_cast<unsigned char>(text[i]);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (c < 0x20) {
-                    char buf[8];
-                    std::snprintf(buf, sizeof buf, "\\u%04x", c);
-                    out += buf;
-                } else if (size_t n = Utf8Length(text, i)) {
-                    out.append(text.substr(i, n));
-                    i += n;
-                    continue;
-                } else {
-                    out += "\\ufffd";
-                }
+        if (AppendJsonEscape(out, c)) {
+            ++i;
+        } else if (size_t n = Utf8Length(text, i)) {
+            out.append(text.substr(i, n));
+            i += n;
+        } else {
+            out += "\\ufffd";
+            ++i;
         }
-        ++i;
     }
     out += '"';
     return out;

@@ -3,45 +3,15 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/JsonEscape.h"
+
 namespace rb {
 namespace {
 
+// Every byte that needs no escape is kept as it is, so that any saved key reads back the same.
 void AppendEscaped(std::string& out, std::string_view s) {
-    static const char hex[] = "0123456789abcdef";
-    for (char c : s) {
-        auto u = static_cast<unsigned char>(c);
-        switch (c) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\b':
-                out += "\\b";
-                break;
-            case '\f':
-                out += "\\f";
-                break;
-            default:
-                if (u < 0x20) {
-                    out += "\\u00";
-                    out += hex[u >> 4];
-                    out += hex[u & 0xf];
-                } else {
-                    out += c;
-                }
-        }
-    }
+    for (char c : s)
+        if (!AppendJsonEscape(out, static_cast<unsigned char>(c))) out += c;
 }
 
 void AppendUtf8(std::string& out, uint32_t cp) {

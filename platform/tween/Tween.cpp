@@ -6,9 +6,9 @@
 
 namespace rb {
 
-using tween_detail::Blend;
-using tween_detail::Prop;
-using tween_detail::TweenCore;
+using detail::Blend;
+using detail::Prop;
+using detail::TweenCore;
 
 namespace {
 
@@ -99,6 +99,16 @@ TweenRef TweenRef::SetRelative(bool relative) const {
 TweenRef TweenRef::SetUpdate(bool ignoreTimeScale) const {
     if (TweenCore* c = Core()) c->ignoreTimeScale = ignoreTimeScale;
     return *this;
+}
+
+TweenRef TweenRef::SetAmbient(bool ambient) const {
+    if (TweenCore* c = Core()) c->ambient = ambient;
+    return *this;
+}
+
+bool TweenRef::IsAmbient() const {
+    TweenCore* c = Core();
+    return c && c->ambient;
 }
 
 TweenRef TweenRef::SetSnapping(bool snapping) const {
@@ -224,8 +234,8 @@ Sequence Sequence::InsertCallback(float atSeconds, std::function<void()> action)
 
 // ---- DOTween ----
 
-TweenRef tween_detail::CreateCustom(int dims, Blend blend, Getter getter, Setter setter, const double* end,
-                                    float duration) {
+TweenRef detail::CreateCustom(int dims, Blend blend, Getter getter, Setter setter, const double* end,
+                              float duration) {
     TweenCore* c = nullptr;
     TweenRef ref = TweenManager::Get().Create(false, &c);
     c->prop = Prop::Custom;
@@ -327,7 +337,7 @@ TweenRef DOPunchScale(Transform& t, Vec3 punch, float duration, int vibrato, flo
 
 TweenRef DOCounter(int from, int to, float duration, std::function<void(int)> onValue) {
     double end[1] = {static_cast<double>(to)};
-    return tween_detail::CreateCustom(
+    return detail::CreateCustom(
         1, Blend::Linear, [from](double* out) { out[0] = from; },
         [f = std::move(onValue)](const double* in) {
             if (f) f(static_cast<int>(std::lround(in[0])));

@@ -78,6 +78,10 @@ class TweenRef {
     TweenRef SetUpdate(bool ignoreTimeScale) const;
     // Round every interpolated component to a whole number.
     TweenRef SetSnapping(bool snapping = true) const;
+    // Marks ambient motion (scenery that sways or drifts while nothing else happens): a frame loop
+    // that rests, or a headless runner that jumps to the next event, need not wait for it.
+    TweenRef SetAmbient(bool ambient = true) const;
+    bool IsAmbient() const;
     // The key for DOTween::Kill / DOKill.
     TweenRef SetTarget(const void* key) const;
     // Also stops the tween silently once `obj` (an rb::Object) is destroyed.
@@ -116,7 +120,7 @@ class TweenRef {
     friend class Sequence;
     TweenRef(uint32_t slot_, uint32_t generation_, uint32_t serial_)
         : slot(slot_), generation(generation_), serial(serial_) {}
-    tween_detail::TweenCore* Core() const;
+    detail::TweenCore* Core() const;
     TweenRef SetTargetLinked(const void* key, std::shared_ptr<LifeToken> life) const;
 
     uint32_t slot = 0;
@@ -154,7 +158,7 @@ class Sequence : public TweenRef {
     }
 };
 
-namespace tween_detail {
+namespace detail {
 
 template <class T>
 struct ValueTraits;
@@ -211,7 +215,7 @@ struct ValueTraits<Quat> {
 
 TweenRef CreateCustom(int dims, Blend blend, Getter getter, Setter setter, const double* end, float duration);
 
-}  // namespace tween_detail
+}  // namespace detail
 
 // The package's global operations, named as in DOTween.
 struct DOTween {
@@ -220,10 +224,10 @@ struct DOTween {
     template <class T>
     static TweenRef To(std::type_identity_t<std::function<T()>> getter,
                        std::type_identity_t<std::function<void(T)>> setter, T endValue, float duration) {
-        using Tr = tween_detail::ValueTraits<T>;
+        using Tr = detail::ValueTraits<T>;
         double end[4] = {};
         Tr::Store(endValue, end);
-        return tween_detail::CreateCustom(
+        return detail::CreateCustom(
             Tr::kDims, Tr::kBlend, [g = std::move(getter)](double* out) { Tr::Store(g(), out); },
             [s = std::move(setter)](const double* in) { s(Tr::Load(in)); }, end, duration);
     }

@@ -10,10 +10,10 @@
 
 namespace rb {
 
-using tween_detail::Blend;
-using tween_detail::Prop;
-using tween_detail::SeqItem;
-using tween_detail::TweenCore;
+using detail::Blend;
+using detail::Prop;
+using detail::SeqItem;
+using detail::TweenCore;
 
 namespace {
 
@@ -492,7 +492,7 @@ double TweenManager::SecondsToNextEvent() const {
     double next = HUGE_VAL;
     for (uint32_t r : roots) {
         const TweenCore& t = *slots[r];
-        if (!t.alive || t.nested || t.paused) continue;
+        if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
         const double at = NextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;

@@ -29,7 +29,7 @@ enum class LoopType : uint8_t {
 
 class TweenRef;
 
-namespace tween_detail {
+namespace detail {
 
 // What a value tween writes to.
 enum class Prop : uint8_t {
@@ -71,6 +71,7 @@ struct TweenCore {
     bool relative = false;
     bool ignoreTimeScale = false;
     bool snapping = false;
+    bool ambient = false;  // scenery motion: not an event anyone waits for
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
     int loops = 1;  // cycles; -1 without end
@@ -108,7 +109,7 @@ struct TweenCore {
     bool cycleRan = false;
 };
 
-}  // namespace tween_detail
+}  // namespace detail
 
 class TweenManager final : public EngineSystem {
   public:
@@ -135,22 +136,23 @@ class TweenManager final : public EngineSystem {
     // value: a start after its delay, a sequence callback or nested tween start, a completion, the end
     // of a sequence cycle. 0 when a tween takes its first update in the next frame or steps every
     // frame; +infinity when nothing is pending. Lets a headless runner advance time straight there.
+    // Ambient tweens (SetAmbient: swaying, drifting scenery) are left out.
     double SecondsToNextEvent() const;
     // Records allocated so far (running or waiting for reuse).
     size_t PoolSize() const { return slots.size(); }
 
     // Creation and handle plumbing, for tween/Tween.h.
-    TweenRef Create(bool isSequence, tween_detail::TweenCore** core = nullptr);
-    tween_detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
-    void KillCore(tween_detail::TweenCore& t, bool complete);
+    TweenRef Create(bool isSequence, detail::TweenCore** core = nullptr);
+    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
+    void KillCore(detail::TweenCore& t, bool complete);
     // Adds `child` to `seq` at `at` (negative: at the end). Logs and ignores invalid additions.
-    void AddToSequence(tween_detail::TweenCore& seq, TweenRef child, double at, bool join);
-    void AddCallback(tween_detail::TweenCore& seq, std::function<void()> cb, double at);
-    static double FullDuration(const tween_detail::TweenCore& t);
+    void AddToSequence(detail::TweenCore& seq, TweenRef child, double at, bool join);
+    void AddCallback(detail::TweenCore& seq, std::function<void()> cb, double at);
+    static double FullDuration(const detail::TweenCore& t);
     uint32_t Serial() const { return serial; }
 
   private:
-    using TweenCore = tween_detail::TweenCore;
+    using TweenCore = detail::TweenCore;
 
     void Step(TweenCore& t, double dt);
     bool Goto(TweenCore& t, double elapsed, TweenCore& root);

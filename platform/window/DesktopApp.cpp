@@ -114,6 +114,9 @@ std::string DesktopApp::Start(Engine& e) {
     Log::Debug("window", "OpenGL ES: " + gles->Describe() + ", anti-aliasing " + aa);
     RenderSystem& rs = e.GetSystem<RenderSystem>();
     rs.SetRenderer(gles.get());
+    // A screenshot, or a run of a given number of frames (tests, benchmarks), draws every frame;
+    // a game played until its window closes draws only the frames whose picture changed.
+    rs.SetDrawOnDemand(opts.drawOnDemand && opts.screenshotPath.empty() && opts.frames <= 0);
     rs.afterDraw = [this](Renderer& r) { AfterDraw(r); };
 
     OpenSound(e);
@@ -153,13 +156,24 @@ bool DesktopApp::Frame() {
     if (screenshot && frames + 1 >= opts.frames) captureThisFrame = true;
     RenderSystem& rs = engine->GetSystem<RenderSystem>();
     rs.SetEnabled(!win.minimized());
-    const bool more = win.PumpFrame([&](float dt) { engine->Frame(screenshot ? 1.0f / 60.0f : dt); });
+    bool more = false;
+    if (rs.drawOnDemand()) {
+        more = win.PumpFrameOnDemand(
+            [&](float dt, bool mustDraw) {
+                if (mustDraw) rs.RequestRedraw();
+                engine->Frame(dt);
+                return rs.frameDrawn();
+            },
+            opts.idleFps);
+    } else {
+        more = win.PumpFrame([&](float dt) { engine->Frame(screenshot ? 1.0f / 60.0f : dt); });
+    }
     if (!more) {
         done = true;
         return false;
     }
     ++frames;
-    if (firstFrameMs < 0) {
+    if (firstFrameMs < 0 && win.framesPresented() > 0) {
         firstFrameMs = MillisecondsSinceProcessStart();
         char buf[96];
         std::snprintf(buf, sizeof buf, "first frame presented %.0f ms after start", firstFrameMs);

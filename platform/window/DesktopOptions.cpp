@@ -1,24 +1,8 @@
 #include "window/DesktopOptions.h"
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
+#include "core/Numbers.h"
 
 namespace rb {
-
-namespace {
-
-bool ParseInt(const std::string& s, int lo, int hi, int& out) {
-    if (s.empty()) return false;
-    errno = 0;
-    char* end = nullptr;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
-    out = static_cast<int>(v);
-    return true;
-}
-
-}  // namespace
 
 std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out) {
     std::vector<std::string> rest;
@@ -48,8 +32,8 @@ std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out
             if (!takeValue(v)) return "--size needs a value like 540x960";
             size_t x = v.find_first_of("xX");
             int w = 0, h = 0;
-            if (x == std::string::npos || !ParseInt(v.substr(0, x), 64, 16384, w) ||
-                !ParseInt(v.substr(x + 1), 64, 16384, h))
+            if (x == std::string::npos || !ReadWholeNumber(v.substr(0, x), 64, 16384, w) ||
+                !ReadWholeNumber(v.substr(x + 1), 64, 16384, h))
                 return "--size: \"" + v +
                        "\" is not WIDTHxHEIGHT with both between 64 and 16384 (e.g. 540x960)";
             out.width = w;
@@ -59,7 +43,7 @@ std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out
         } else if (a == "--no-vsync") {
             out.vsync = false;
         } else if (a == "--fps") {
-            if (!takeValue(v) || !ParseInt(v, 0, 1000, out.maxFps))
+            if (!takeValue(v) || !ReadWholeNumber(v, 0, 1000, out.maxFps))
                 return "--fps: \"" + v + "\" is not a frame cap between 0 (none) and 1000";
             out.maxFpsGiven = true;
         } else if (a == "--aa") {
@@ -73,19 +57,21 @@ std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out
                 }
             if (!known) return "--aa: \"" + v + "\" is not one of auto, msaa, fxaa and off";
         } else if (a == "--msaa") {
-            if (!takeValue(v) || !ParseInt(v, 0, 16, out.samples))
+            if (!takeValue(v) || !ReadWholeNumber(v, 0, 16, out.samples))
                 return "--msaa: \"" + v + "\" is not a sample count between 0 and 16";
             out.antiAliasing = out.samples >= 2 ? AntiAliasing::Multisample : AntiAliasing::Off;
         } else if (a == "--mute") {
             out.audio = false;
         } else if (a == "--hidden") {
             out.hidden = true;
+        } else if (a == "--always-draw") {
+            out.drawOnDemand = false;
         } else if (a == "--screenshot") {
             if (!takeValue(v) || v.empty())
                 return "--screenshot needs a file name (e.g. --screenshot shot.png)";
             out.screenshotPath = v;
         } else if (a == "--frames") {
-            if (!takeValue(v) || !ParseInt(v, 1, 1000000, out.frames))
+            if (!takeValue(v) || !ReadWholeNumber(v, 1, 1000000, out.frames))
                 return "--frames: \"" + v + "\" is not a frame count between 1 and 1000000";
         } else {
             rest.push_back(args[i]);
@@ -102,6 +88,7 @@ std::string DesktopUsage() {
            "  --frames N          frames to render before the screenshot (default 3), or frames to run\n"
            "  --hidden            no visible window (with --screenshot)\n"
            "  --mute              no sound\n"
+           "  --always-draw       draw and present every frame, even when nothing on screen changes\n"
            "  --no-vsync          do not wait for the display's refresh\n"
            "  --fps N             frame cap (default 60, 0 = none)\n"
            "  --aa MODE           edge smoothing: auto (multisampling on a graphics card, the edge\n"

@@ -30,12 +30,17 @@ struct DesktopOptions {
     std::string screenshotPath;
     int frames = 0;  // with a screenshot: frames to render first (default 3); without: 0 = run until closed
     bool hidden = false;  // no visible window (screenshots on a desktop)
+    // Present a frame only when the picture changed; while it stays the same, frames run at
+    // `idleFps` and wait for input in between (screenshot runs and runs of a given number of
+    // frames always draw).
+    bool drawOnDemand = true;
+    int idleFps = 15;
     std::string title = "ropebox";
 };
 
 // Takes the options below out of `args` (both "--opt value" and "--opt=value"):
 //   --size WxH  --fullscreen  --no-vsync  --fps N  --aa MODE  --msaa N  --mute  --screenshot FILE
-//   --frames N  --hidden
+//   --frames N  --hidden  --always-draw
 // Returns "" or a message naming the bad option and value; the options seen until then are set.
 std::string ParseDesktopArgs(std::vector<std::string>& args, DesktopOptions& out);
 // The lines of --help for those options.

@@ -160,6 +160,7 @@ std::string Window::Open(const WindowOptions& o) {
     glfwSetMouseButtonCallback(handle, OnButton);
     glfwSetKeyCallback(handle, OnKey);
     glfwSetWindowFocusCallback(handle, OnFocus);
+    glfwSetWindowRefreshCallback(handle, OnRefresh);
     UpdateSize();
     if (o.fullscreen) SetFullscreen(true);
     firstFrame = true;
@@ -201,7 +202,14 @@ void Window::ToPixels(double x, double y, float& px, float& py) const {
 }
 
 void Window::OnFramebufferSize(GLFWwindow* w, int, int) {
-    if (Window* self = From(w)) self->UpdateSize();
+    if (Window* self = From(w)) {
+        self->UpdateSize();
+        self->pictureLost = true;
+    }
+}
+
+void Window::OnRefresh(GLFWwindow* w) {
+    if (Window* self = From(w)) self->pictureLost = true;
 }
 
 void Window::OnCursor(GLFWwindow* w, double x, double y) {
@@ -281,8 +289,24 @@ bool Window::closeRequested() const {
 }
 
 bool Window::PumpFrame(const std::function<void(float dt)>& frame) {
+    return Pump(
+        [&](float dt, bool) {
+            if (frame) frame(dt);
+            return true;
+        },
+        0);
+}
+
+bool Window::PumpFrameOnDemand(const std::function<bool(float dt, bool mustDraw)>& frame, int idleFps) {
+    return Pump(frame, idleFps);
+}
+
+bool Window::Pump(const std::function<bool(float dt, bool mustDraw)>& frame, int idleFps) {
     if (!handle) return false;
-    glfwPollEvents();
+    if (idleWait > 0)
+        glfwWaitEventsTimeout(idleWait);
+    else
+        glfwPollEvents();
     if (glfwWindowShouldClose(handle)) return false;
     UpdateSize();
 
@@ -292,7 +316,15 @@ bool Window::PumpFrame(const std::function<void(float dt)>& frame) {
     firstFrame = false;
     lastFrame = now;
 
-    if (frame) frame(dt);
+    const bool mustDraw = pictureLost;
+    pictureLost = false;
+    const bool drew = frame ? frame(dt, mustDraw) : true;
+    if (!drew) {
+        // Nothing new to show: the window keeps its picture, and the next frame waits for input.
+        idleWait = idleFps > 0 ? 1.0 / idleFps : 0;
+        return true;
+    }
+    idleWait = 0;
     glfwSwapBuffers(handle);
     ++presented;
 

@@ -56,6 +56,12 @@ class Window {
     // (clamped to 0.1 s; 1/60 s the first time), presents, and waits for the frame cap. Returns
     // false once the window has been asked to close (the callback is then not called).
     bool PumpFrame(const std::function<void(float dt)>& frame);
+    // The same for a program that draws only when its picture changes. `frame(dt, mustDraw)`
+    // returns whether it drew a new picture; `mustDraw` is set when the window's picture was lost
+    // or resized (it must draw then). A frame that drew nothing is not presented, and the next
+    // frame waits for an event (input, expose, resize) for at most 1/idleFps s instead of the frame
+    // cap, so that a still game uses next to no CPU while its time keeps running.
+    bool PumpFrameOnDemand(const std::function<bool(float dt, bool mustDraw)>& frame, int idleFps);
     void RequestClose();
     bool closeRequested() const;
 
@@ -83,6 +89,8 @@ class Window {
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);
     static void OnFocus(GLFWwindow* w, int focused);
+    static void OnRefresh(GLFWwindow* w);
+    bool Pump(const std::function<bool(float dt, bool mustDraw)>& frame, int idleFps);
     void UpdateSize();
     void ToPixels(double x, double y, float& px, float& py) const;
 
@@ -100,6 +108,8 @@ class Window {
     double cursorX = 0, cursorY = 0;
     std::chrono::steady_clock::time_point lastFrame;
     bool firstFrame = true;
+    bool pictureLost = true;  // exposed, resized or never drawn: the next frame must draw
+    double idleWait = 0;      // seconds the next frame may wait for an event
 };
 
 }  // namespace rb

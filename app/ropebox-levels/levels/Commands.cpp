@@ -26,6 +26,7 @@
 #include "sim/Harness.h"
 #include "sim/LevelList.h"
 #include "sim/Simulate.h"
+#include "store/DataFile.h"
 
 namespace fs = std::filesystem;
 using nlohmann::ordered_json;
@@ -104,11 +105,10 @@ struct BadInput {
 }
 
 std::string ReadFile(const fs::path& p, bool& ok) {
-    std::ifstream in(p, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::ostringstream s;
-    if (ok) s << in.rdbuf();
-    return s.str();
+    // A regular file of at most a few MB: a FIFO or a device named on the command line is an error.
+    std::string text;
+    ok = rb::ReadDataFile(p, text).Ok();
+    return ok ? text : std::string();
 }
 
 bool WriteFile(const fs::path& p, const std::string& text) {

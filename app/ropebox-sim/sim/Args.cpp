@@ -1,6 +1,6 @@
 #include "sim/Args.h"
 
-#include "sim/Numbers.h"
+#include "core/Numbers.h"
 
 namespace sim {
 
@@ -85,7 +85,7 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
             if (value.empty()) return fail("--game-data: the folder is empty");
             o.gameData = std::filesystem::path(value);
         } else if (name == "--seed") {
-            if (!ReadInteger(value, 0, 4294967295LL, n))
+            if (!rb::ReadWholeNumber(value, 0, 4294967295LL, n))
                 return fail("--seed: \"" + value + "\" is not a whole number from 0 to 4294967295");
             o.seed = static_cast<uint32_t>(n);
             o.seedGiven = true;
@@ -101,12 +101,12 @@ ArgsResult ParseArgs(const std::vector<std::string>& args) {
             else
                 return fail("--log: \"" + value + "\" is not debug, info, warning or error");
         } else if (o.mode == Mode::Simulate && name == "--level") {
-            if (!ReadInteger(value, 1, 1000000, n))
+            if (!rb::ReadWholeNumber(value, 1, 1000000, n))
                 return fail("--level: \"" + value + "\" is not a level number from 1");
             o.level = static_cast<int>(n);
             levelGiven = true;
         } else if (o.mode == Mode::Simulate && name == "--matches") {
-            if (!ReadInteger(value, 1, 10000000, n))
+            if (!rb::ReadWholeNumber(value, 1, 10000000, n))
                 return fail("--matches: \"" + value + "\" is not a number of matches from 1 to 10000000");
             o.matches = static_cast<int>(n);
         } else if (o.mode == Mode::Simulate && name == "--policy") {

@@ -6,7 +6,7 @@
 
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
-#include "game/ui/Utilities.h"
+#include "game/common/Utilities.h"
 #include "physics/Screen.h"
 #include "services/AdService.h"
 #include "services/RatePrompt.h"

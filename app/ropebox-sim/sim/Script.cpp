@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
+#include "core/Numbers.h"
 #include "game/levels/DataStrings.h"
 #include "services/AdService.h"
-#include "sim/Numbers.h"
 #include "store/DataFile.h"
 
 namespace sim {
@@ -178,7 +178,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
             case CommandKind::Seed: {
                 if (args != 1) return wrongCount();
                 long long v = 0;
-                if (!ReadInteger(w[1], 0, 4294967295LL, v, true))
+                if (!rb::ReadWholeNumber(w[1], 0, 4294967295LL, v))
                     return fail("seed: \"" + w[1] + "\" is not a whole number from 0 to 4294967295");
                 cmd.seed = static_cast<uint32_t>(v);
                 break;
@@ -190,7 +190,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                     keys.end())
                     return fail("pref: \"" + w[1] + "\" is not a saved key (keys: " + KnownKeys() + ")");
                 long long v = 0;
-                if (!ReadInteger(w[2], -2147483648LL, 2147483647LL, v, true))
+                if (!rb::ReadWholeNumber(w[2], -2147483648LL, 2147483647LL, v))
                     return fail("pref: \"" + w[2] + "\" is not a whole number (saved values are integers)");
                 cmd.key = w[1];
                 cmd.value = static_cast<int>(v);
@@ -202,7 +202,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
                     return fail(
                         "screen must come before start (the screen size is fixed once the game runs)");
                 long long wv = 0, hv = 0;
-                if (!ReadInteger(w[1], 1, 16384, wv, true) || !ReadInteger(w[2], 1, 16384, hv, true))
+                if (!rb::ReadWholeNumber(w[1], 1, 16384, wv) || !rb::ReadWholeNumber(w[2], 1, 16384, hv))
                     return fail("screen: width and height must be whole numbers of pixels from 1 to 16384");
                 cmd.width = static_cast<int>(wv);
                 cmd.height = static_cast<int>(hv);
@@ -231,7 +231,7 @@ ParseResult ParseScript(const std::string& fileName, const std::string& text) {
             case CommandKind::Draw: {
                 if (args != 2) return wrongCount();
                 long long a = 0, b = 0;
-                if (!ReadInteger(w[1], 0, 1000000, a, true) || !ReadInteger(w[2], 0, 1000000, b, true))
+                if (!rb::ReadWholeNumber(w[1], 0, 1000000, a) || !rb::ReadWholeNumber(w[2], 0, 1000000, b))
                     return fail(
                         "draw: pole indices are whole numbers from 0 (the order of the level's poles)");
                 cmd.from = static_cast<int>(a);

@@ -276,7 +276,7 @@ Json Adverts() {
     a["interstitial"] = ads.config.interstitialMode == rb::InterstitialMode::Show ? "show" : "none";
     a["rewarded"] = ads.config.rewardedReady ? "ready" : "unready";
     a["reward"] = ads.config.rewardEarned ? "earned" : "declined";
-    const rb::AdStats& s = ads.Stats();
+    const rb::AdStats& s = ads.stats();
     a["interstitialRequests"] = s.interstitialRequests;
     a["interstitialsShown"] = s.interstitialsShown;
     a["rewardedRequests"] = s.rewardedRequests;

@@ -710,8 +710,9 @@ int GlesRenderer::msaaSamples() const {
 
 void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     Impl& m = *impl;
+    const bool built = TakeBuiltScene();
     if (!m.ready) return;
-    const SceneFrame& f = m.batcher.Build(scene, camera);
+    const SceneFrame& f = built ? m.batcher.frame() : m.batcher.Build(scene, camera);
     const GLuint sceneFbo = m.SceneFramebuffer();
     RenderStats& s = current;
     s.renderers += f.renderers;

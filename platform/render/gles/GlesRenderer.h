@@ -65,6 +65,7 @@ class GlesRenderer final : public Renderer {
     bool ReadPixels(PixelImage& out) override;
 
     SceneBatcher& batcher();
+    SceneBatcher* frameBatcher() override { return &batcher(); }
 
     // Frees the scene framebuffer and the shadow map; the next frame makes them again. The window's
     // picture stays as it is (ReadPixels still reads it). For the end of a run, so that reading

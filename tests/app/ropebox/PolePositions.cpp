@@ -1,5 +1,7 @@
 // Helper of the desktop tests: builds the game scene headless on a level at a window size and
 //   poles LEVEL W H           prints each pole's window position ("x y", origin top-left), one a line
+//   buttons LEVEL W H         prints the window position of every button of the scene, shown or not
+//                             (panels that open later included), "x y name", one a line
 //   check FILE LEVEL W H      checks a screenshot of that level: a real picture (many colours) with
 //                             a pole drawn where the camera puts every pole
 #include <cstdio>
@@ -11,6 +13,7 @@
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
+#include "game/common/Utilities.h"
 #include "game/levels/DataStrings.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
@@ -18,6 +21,8 @@
 #include "physics/Screen.h"
 #include "render/Png.h"
 #include "store/Settings.h"
+#include "ui/Button.h"
+#include "ui/RectTransform.h"
 
 namespace {
 
@@ -41,8 +46,8 @@ bool PoleNear(const rb::PixelImage& img, int x, int y, int r) {
 int main(int argc, char** argv) {
     const std::string mode = argc > 1 ? argv[1] : "";
     const int base = mode == "check" ? 3 : 2;
-    if ((mode != "poles" && mode != "check") || argc != base + 3) {
-        std::fprintf(stderr, "usage: %s poles LEVEL W H | check FILE LEVEL W H\n", argv[0]);
+    if ((mode != "poles" && mode != "buttons" && mode != "check") || argc != base + 3) {
+        std::fprintf(stderr, "usage: %s poles|buttons LEVEL W H | check FILE LEVEL W H\n", argv[0]);
         return 2;
     }
     const int level = std::atoi(argv[base]);
@@ -61,6 +66,26 @@ int main(int argc, char** argv) {
     if (!gc || !gc->_CurrentLevelInfo || !gc->_Cam) {
         std::fprintf(stderr, "the level did not start\n");
         return 1;
+    }
+    if (mode == "buttons") {
+        // Every panel shown for one frame, so that its buttons are laid out where they appear.
+        std::vector<rb::GameObject*> shown;
+        for (rb::Button* b : engine.ActiveScene().FindObjectsOfType<rb::Button>(true))
+            for (rb::Transform* t = &b->transform(); t; t = t->parent())
+                if (!t->gameObject().activeSelf()) {
+                    t->gameObject().SetActive(true);
+                    shown.push_back(&t->gameObject());
+                }
+        engine.Frame(1.0f / 60.0f);
+        for (rb::Button* b : engine.ActiveScene().FindObjectsOfType<rb::Button>(true))
+            if (const rb::RectTransform* rt = b->gameObject().GetComponent<rb::RectTransform>()) {
+                const rb::Rect r = Utilities::RectTransformToScreenSpace(*rt);
+                const rb::Vec2 c = r.center();
+                if (c.x < 0 || c.y < 0 || c.x >= w || c.y >= h) continue;
+                std::printf("%d %d %s\n", static_cast<int>(c.x + 0.5f), static_cast<int>(h - c.y + 0.5f),
+                            b->gameObject().name.c_str());
+            }
+        return 0;
     }
     const auto& poles = gc->_CurrentLevelInfo->_Connectors;
     if (mode == "poles") {

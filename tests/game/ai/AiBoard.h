@@ -1,7 +1,8 @@
 #pragma once
-// A small board made in code for the opponent's decision rules: a grid of square areas (poles row by
-// row, areas row by row, the way level files lay them out) woken into a level layout, a match
-// controller that holds it as the current level, and the opponent prepared on it with SetLevel().
+// A small board made in code for the opponent's decision rules: a grid of square areas (the board
+// tests' TestLayout: poles row by row, areas row by row, the way level files lay them out) woken
+// into a level layout, and a match controller that starts it as its level with SetLevel(), which
+// prepares the opponent on it.
 // Lines are claimed straight on the areas, without the turn flow, so that a test sets up exactly the
 // board it needs and then asks the opponent for its choice.
 #include <gtest/gtest.h>
@@ -10,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "../board/BoardFixture.h"
 #include "core/Core.h"
 #include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
-#include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "services/Services.h"
@@ -31,37 +32,18 @@ class AiBoard : public ::testing::Test {
 
     rb::Scene& scene() { return engine.ActiveScene(); }
 
-    // A w x h grid of squares 3 apart; pole (c, r) is column c of row r.
+    // A w x h grid of squares 3 apart (pole (c, r) is column c of row r), woken and started as the
+    // match's level with the game's own SetLevel.
     void Grid(int w, int h) {
         width = w;
-        rb::GameObject& root = scene().CreateGameObject("Layout");
-        root.SetActive(false);
-        layout = &root.AddComponent<LevelDetailScript>();
-        rb::Transform* poles = &scene().CreateGameObject("Poles", &root.transform()).transform();
-        rb::Transform* areas = &scene().CreateGameObject("Areas", &root.transform()).transform();
-        for (int r = 0; r <= h; ++r)
-            for (int c = 0; c <= w; ++c) {
-                rb::GameObject& holder =
-                    scene().CreateGameObject("Pole_" + std::to_string(r * (w + 1) + c + 1), poles);
-                holder.transform().SetLocalPosition({c * 3.0f, 0, r * 3.0f});
-                scene().CreateGameObject("Tip", &holder.transform()).AddComponent<ConnectorTip>();
-            }
-        for (int r = 0; r < h; ++r)
-            for (int c = 0; c < w; ++c) {
-                rb::GameObject& go = scene().CreateGameObject("Area_" + std::to_string(r * w + c), areas);
-                go.transform().SetLocalPosition({(c + 0.5f) * 3.0f, 0, (r + 0.5f) * 3.0f});
-                go.AddComponent<CaptureArea>();
-            }
-        root.SetActive(true);
-        gc->_CurrentLevelInfo = layout;
-        gc->_Areas = layout->_Areas;
-        gc->GetAllOpenPairs(gc->_Areas, gc->_AllPairsInLevel);
-        ai->SetLevel();
+        board = std::make_unique<TestLayout>(scene());
+        board->Grid(w, h);
+        board->Activate();
+        layout = &board->info;
+        gc->SetLevel(*layout);
     }
 
-    rb::Transform* Pole(int c, int r) {
-        return &layout->_Connectors[static_cast<size_t>(r * (width + 1) + c)]->transform();
-    }
+    rb::Transform* Pole(int c, int r) { return board->Pole(width, c, r); }
     CaptureArea& Area(int c, int r) { return *layout->_Areas[static_cast<size_t>(r * width + c)]; }
     // The match's record of the line between two poles.
     AdjacentLines* Line(rb::Transform* a, rb::Transform* b) { return gc->GetLineForPoints(a, b); }
@@ -108,6 +90,7 @@ class AiBoard : public ::testing::Test {
     rb::Engine engine;
     GameController* gc = nullptr;
     AIController* ai = nullptr;
+    std::unique_ptr<TestLayout> board;
     LevelDetailScript* layout = nullptr;
     int width = 0;
 };

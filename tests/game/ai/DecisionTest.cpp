@@ -207,7 +207,8 @@ TEST_F(Decision, AFailureWhileChoosingFallsBackToARandomFreeLine) {
     EXPECT_FALSE(line->RopeDrawn());
     bool logged = false;
     for (const rb::LogLine& l : log.Lines())
-        logged = logged || (l.level == rb::LogLevel::Debug && l.message.find("Area_0") != std::string::npos);
+        logged = logged || (l.level == rb::LogLevel::Debug &&
+                            l.message.find(broken.gameObject().name) != std::string::npos);
     EXPECT_TRUE(logged);
 
     std::vector<AdjacentLines*> free;

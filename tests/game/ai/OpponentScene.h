@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "../scene/GameSceneFixture.h"
 #include "core/Core.h"
 #include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
@@ -23,59 +24,16 @@
 #include "services/Services.h"
 #include "store/Settings.h"
 
-class OpponentScene : public ::testing::Test {
+class OpponentScene : public GameSceneFixture {
   protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    void SetUp() override {
-        rb::ResetServicesForTests();
-        rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
-        rb::Random::InitState(20240611);
-        const std::string error = GameScene::Register(engine, std::string(ROPEBOX_SOURCE_DIR) + "/data");
-        ASSERT_EQ(error, "");
-        rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
-    }
-
     // Loads the scene on external level `level` and runs the first frame, in which the match starts.
     void StartLevel(int level) {
-        rb::Settings::Current().SetInt(DataStrings::_Level, level);
-        engine.LoadScene(GameScene::kName);
+        LoadLevel(level);
         engine.Frame(kDt);
     }
 
-    GameController& gc() { return *GameController::Instance(); }
     AIController& ai() { return *AIController::Instance(); }
-    UIManager& hud() { return *gc()._UIManager; }
-    LevelDetailScript& layout() { return *gc()._CurrentLevelInfo; }
 
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kDt);
-    }
-    void RunSeconds(float seconds) {
-        const float end = rb::Time::time() + seconds;
-        while (rb::Time::time() < end - 1e-4f) engine.Frame(kDt);
-    }
-    // Runs frames until `done` holds (true) or `seconds` of game time have passed (false).
-    template <class F>
-    bool RunUntil(F done, float seconds) {
-        const float end = rb::Time::time() + seconds;
-        while (!done()) {
-            if (rb::Time::time() > end) return false;
-            engine.Frame(kDt);
-        }
-        return true;
-    }
-
-    // The pole of holder "Pole_<n>" (1-based, as in the layout file).
-    rb::Transform* Tip(int holder) {
-        rb::Transform* poles = layout().transform().Find("Poles");
-        return poles->GetChild(holder - 1)->GetChild(0);
-    }
-    AdjacentLines& Line(int a, int b) {
-        AdjacentLines* line = gc().GetLineForPoints(Tip(a), Tip(b));
-        EXPECT_NE(line, nullptr) << "poles " << a << " and " << b << " share no line";
-        return *line;
-    }
     // The player's finished rope on `line`, handed to the match.
     void PlayerRope(const AdjacentLines& line) {
         rb::GameObject& go = engine.ActiveScene().CreateGameObject("PlayerRope");
@@ -104,6 +62,4 @@ class OpponentScene : public ::testing::Test {
             if (r->gameObject().name == "AI_Rope") ropes.push_back(&r->gameObject());
         return ropes;
     }
-
-    rb::Engine engine;
 };

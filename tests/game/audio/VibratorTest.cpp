@@ -4,8 +4,8 @@
 
 #include "core/Core.h"
 #include "game/audio/SoundManager.h"
-#include "game/audio/Util.h"
 #include "game/audio/Vibrator.h"
+#include "game/common/Util.h"
 #include "game/levels/DataStrings.h"
 #include "services/Services.h"
 #include "store/Settings.h"

@@ -22,26 +22,19 @@ class CaptureRules : public ::testing::Test {
         gc = &scene.CreateGameObject("GameController").AddComponent<GameController>();
         L.Grid(2, 1);
     }
-    // Wakes the layout and runs the first frame, so that the areas start.
+    // Wakes the layout and runs the first frame, so that the areas start; the match takes the
+    // layout's areas and lines as SetLevel does.
     void Start() {
         L.Activate();
         gc->_Areas = L.info._Areas;
+        gc->GetAllOpenPairs(gc->_Areas, gc->_AllPairsInLevel);
         engine.Frame(1 / 60.f);
     }
     rb::Transform* P(int i) { return L.poles[static_cast<size_t>(i)]; }
     CaptureArea& Left() { return *L.areas[0]; }
     CaptureArea& Right() { return *L.areas[1]; }
-    // Claims a line in every open area, as the match does with a finished rope.
-    void Rope(int a, int b, bool byUser) {
-        for (CaptureArea* area : L.info._Areas) {
-            if (area->Completed()) continue;
-            if (byUser)
-                area->ClaimPairByUser(P(a), P(b));
-            else
-                area->ClaimPairByEnemy(P(a), P(b));
-            area->CheckForCompletion(byUser);
-        }
-    }
+    // Claims a line in every open area with the match's own operation for a finished rope.
+    void Rope(int a, int b, bool byUser) { ASSERT_TRUE(gc->ClaimLine(P(a), P(b), byUser)); }
     // Multiplier display under an area, as level files give it.
     Multiplier& AddDisplay(CaptureArea& area) {
         auto& holder = scene.CreateGameObject("Multiplier", &area.transform());

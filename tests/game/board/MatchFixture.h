@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "../scene/GameSceneFixture.h"
 #include "core/Core.h"
 #include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
@@ -27,45 +28,15 @@
 #include "store/Settings.h"
 #include "ui/Text.h"
 
-class MatchFixture : public ::testing::Test {
+class MatchFixture : public GameSceneFixture {
   protected:
-    static constexpr float kDt = 1.0f / 60.0f;
-
-    void SetUp() override {
-        rb::ResetServicesForTests();
-        rb::Settings::Install(std::make_unique<rb::MemorySettingsBackend>());
-        rb::Random::InitState(20240611);
-        const std::string error = GameScene::Register(engine, DataDir());
-        ASSERT_EQ(error, "");
-        // No interstitial is due unless a test asks for one.
-        rb::AdService::Get().config.interstitialMode = rb::InterstitialMode::None;
-    }
-
-    static std::string DataDir() { return std::string(ROPEBOX_SOURCE_DIR) + "/data"; }
-    static rb::Settings& Saved() { return rb::Settings::Current(); }
-
-    // Loads the game scene on external level `level` (through the saved level number) and runs the
-    // first frame, in which the level starts.
+    // Loads the game scene on external level `level` and runs the first frame, in which the level
+    // starts.
     void StartLevel(int level) {
-        Saved().SetInt(DataStrings::_Level, level);
-        engine.LoadScene(GameScene::kName);
+        LoadLevel(level);
         // These tests play the opponent's side by hand: its own moves never come.
         if (AIController* ai = AIController::Instance()) ai->_DrawDelay = {1e6f, 1e6f};
         engine.Frame(kDt);
-    }
-
-    GameController& gc() { return *GameController::Instance(); }
-    UIManager& hud() { return *gc()._UIManager; }
-    LevelManager& levels() { return *LevelManager::Instance(); }
-    LevelDetailScript& layout() { return *gc()._CurrentLevelInfo; }
-
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i) engine.Frame(kDt);
-    }
-    // Runs frames until `seconds` of game time have passed.
-    void RunSeconds(float seconds) {
-        const float end = rb::Time::time() + seconds;
-        while (rb::Time::time() < end - 1e-4f) engine.Frame(kDt);
     }
 
     // Hands in a finished rope between two poles for one side, as rope completion does.
@@ -85,16 +56,6 @@ class MatchFixture : public ::testing::Test {
         engine.Frame(kDt);
     }
 
-    // The board's line joining the poles of two pole holders ("Pole_<n>" of the layout file, 1-based).
-    AdjacentLines& Line(int holderA, int holderB) {
-        AdjacentLines* line = gc().GetLineForPoints(Tip(holderA), Tip(holderB));
-        EXPECT_NE(line, nullptr) << "poles " << holderA << " and " << holderB << " share no line";
-        return *line;
-    }
-    rb::Transform* Tip(int holder) {
-        rb::Transform* poles = layout().transform().Find("Poles");
-        return poles->GetChild(holder - 1)->GetChild(0);
-    }
     CaptureArea& Area(int index) { return *layout()._Areas[static_cast<size_t>(index)]; }
 
     // Each line drawn by the side whose turn it is, one frame each.
@@ -122,6 +83,4 @@ class MatchFixture : public ::testing::Test {
     }
     std::vector<std::string> AnalyticsLines() { return rb::Analytics::Lines(); }
     static bool Active(const rb::GameObject* go) { return go && go->activeSelf(); }
-
-    rb::Engine engine;
 };

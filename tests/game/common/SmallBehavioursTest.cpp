@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "core/Core.h"
+#include "game/board/GameController.h"
 #include "game/common/SmallBehaviours.h"
 #include "physics/Collider.h"
 #include "physics/Rigidbody.h"
@@ -52,12 +53,19 @@ TEST(BonusTile, DerivesItsColoursAndLabelWhenCreated) {
 
 TEST(MarkerManager, KeepsTheNewestTrailAndClearsFromTheFront) {
     rb::Engine engine;
+    GameController& gc = engine.ActiveScene().CreateGameObject("GC").AddComponent<GameController>();
     MarkerManager& m = engine.ActiveScene().CreateGameObject("M").AddComponent<MarkerManager>();
+    gc._State = GameState::Idle;
+    m.FixedUpdate();
+    EXPECT_TRUE(m.markerList.empty()) << "recorded only while the match runs";
+    gc._State = GameState::Gameplay;
     for (int i = 0; i < 301; ++i) {
         m.transform().SetPosition({static_cast<float>(i), 0, 0});
-        m.UpdateMarkerList();
-        if (m.markerList.size() > 300) m.markerList.erase(m.markerList.begin(), m.markerList.end() - 250);
+        m.FixedUpdate();
     }
+    ASSERT_EQ(m.markerList.size(), 250u);
+    EXPECT_EQ(m.markerList.front().position.x, 51) << "the newest remain";
+    EXPECT_EQ(m.markerList.back().position.x, 300);
     struct Row {
         int trail, clear;
         size_t left;

@@ -46,7 +46,7 @@ TEST_F(AdvertTest, InterstitialActionRunsAtOnceWhenNoAdvertIsDue) {
     EXPECT_EQ(runs, 1);
     // An empty action is allowed.
     wrapper->ShowInterstitialAD(nullptr);
-    EXPECT_EQ(ads().Stats().interstitialCompletions, 2);
+    EXPECT_EQ(ads().stats().interstitialCompletions, 2);
 }
 
 struct RewardCase {
@@ -67,7 +67,7 @@ TEST_P(RewardedTest, ActionOnlyWhenTheRewardIsEarned) {
     EXPECT_EQ(ads().IsShowing(), c.shown);
     Seconds(1.5f);
     EXPECT_EQ(runs, c.runs);
-    EXPECT_EQ(ads().Stats().rewardedShown, c.shown ? 1 : 0);
+    EXPECT_EQ(ads().stats().rewardedShown, c.shown ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, RewardedTest,

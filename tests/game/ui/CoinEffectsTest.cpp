@@ -77,6 +77,16 @@ INSTANTIATE_TEST_SUITE_P(Counters, CoinCounterTest,
                                            CounterCase{"999999999", 999999999, "999999999"},
                                            CounterCase{"99999999999", 1, "1"}));
 
+TEST_F(CoinEffectsTest, ADamagedSavedTotalShowsAtItsLimit) {
+    Saved().SetInt(DataStrings::_Money, -12);
+    rb::LogCapture log;
+    StartLevel(2);
+    EXPECT_EQ(hud()._CoinsTxt->text(), "0");
+    EXPECT_TRUE(log.Contains("memory: Money: saved value -12 is outside 0 .. 999999999; 0 is used"));
+    hud().AnimateCoinInGP({0, 0, 0});
+    EXPECT_EQ(SavedCoins(), 1);
+}
+
 TEST_F(CoinEffectsTest, UpdateCoinsKeepsTheTotalInRange) {
     StartLevel(2);
     hud().UpdateCoins(-20);

@@ -131,6 +131,20 @@ TEST_F(HudTest, TheExtraStepsLabelsFollowTheStockAndLeaveWithTheLevel) {
     EXPECT_FALSE(gc()._TurnIndicatorText->transform().parent()->gameObject().activeInHierarchy());
 }
 
+TEST_F(HudTest, TheExtraStepBadgeFlightLogsOnlyAtDebugLevel) {
+    StartLevel(2);
+    rb::LogCapture log;
+    hud().GiveExtraSteps(1);
+    RunSeconds(1);
+    int flightLines = 0;
+    for (const rb::LogLine& line : log.Lines()) {
+        if (line.subsystem != "hud" || line.message.find("Pos : ") == std::string::npos) continue;
+        ++flightLines;
+        EXPECT_EQ(line.level, rb::LogLevel::Debug) << line.message;
+    }
+    EXPECT_GT(flightLines, 0);
+}
+
 struct UndoCountCase {
     int saved;
     bool badge;

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "core/Core.h"
+#include "game/common/Utilities.h"
 #include "game/ui/UIManager.h"
-#include "game/ui/Utilities.h"
 #include "services/Services.h"
 #include "store/Settings.h"
 #include "ui/Ui.h"

@@ -3,6 +3,7 @@
 #include <set>
 
 #include "core/Random.h"
+#include "core/SeededRandom.h"
 
 namespace {
 
@@ -50,3 +51,19 @@ TEST(RandomTest, FloatDrawIncludesBothEnds) {
 }
 
 }  // namespace
+
+// A source of its own runs the same generator: with the same seed it draws the shared source's
+// sequence, and drawing from it leaves the shared source alone.
+TEST(SeededRandomTest, DrawsTheSharedSourcesSequenceForTheSameSeedWithoutTouchingIt) {
+    for (uint32_t seed : {0u, 1u, 42u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(seed);
+        rb::Random::InitState(seed);
+        rb::SeededRandom own(seed);
+        for (int i = 0; i < 100; ++i) ASSERT_EQ(own.NextUInt(), rb::Random::NextUInt());
+        const rb::Random::State before = rb::Random::GetState();
+        own.NextUInt();
+        const rb::Random::State after = rb::Random::GetState();
+        EXPECT_EQ(before.x, after.x);
+        EXPECT_EQ(before.w, after.w);
+    }
+}

@@ -66,7 +66,7 @@ TEST_F(AdServiceTest, InterstitialCompletionRunsOnceAtTheRightTime) {
         for (int i = 0; i < 20; ++i) fresh.Frame(0.5f);
         EXPECT_EQ(doneFrame, c.completionFrame);
         EXPECT_EQ(calls, c.completionFrame >= 0 ? 1 : 0);
-        EXPECT_EQ(svc.Stats().interstitialsShown, c.shown ? 1 : 0);
+        EXPECT_EQ(svc.stats().interstitialsShown, c.shown ? 1 : 0);
     }
 }
 
@@ -103,8 +103,8 @@ TEST_F(AdServiceTest, PacingSkipsInterstitialsUntilTheIntervalHasPassed) {
     Frames(20);
     request(3);
     EXPECT_TRUE(ads.IsShowing()) << "12 s after the last one";
-    EXPECT_EQ(ads.Stats().interstitialRequests, 3);
-    EXPECT_EQ(ads.Stats().interstitialsShown, 2);
+    EXPECT_EQ(ads.stats().interstitialRequests, 3);
+    EXPECT_EQ(ads.stats().interstitialsShown, 2);
 }
 
 TEST_F(AdServiceTest, RequestsWhileACardIsUpCompleteAtOnceAndTheCardStillOnce) {
@@ -123,7 +123,7 @@ TEST_F(AdServiceTest, CompletionMayAskForTheNextAdvert) {
     EXPECT_TRUE(ads.IsShowing()) << "the second card";
     Frames(4);
     EXPECT_EQ(second, 1);
-    EXPECT_EQ(ads.Stats().interstitialCompletions, 2);
+    EXPECT_EQ(ads.stats().interstitialCompletions, 2);
 }
 
 TEST_F(AdServiceTest, SceneUnloadDropsTheCardAndItsCompletion) {
@@ -146,7 +146,7 @@ TEST_F(AdServiceTest, SceneUnloadDropsTheCardAndItsCompletion) {
     engine.LoadScene("Game");
     Frames(10);
     EXPECT_FALSE(rewarded);
-    EXPECT_EQ(ads.Stats().completionsDropped, 2);
+    EXPECT_EQ(ads.stats().completionsDropped, 2);
 }
 
 TEST_F(AdServiceTest, RewardedRunsItsCompletionOnceWithTheOutcome) {
@@ -183,7 +183,7 @@ TEST_F(AdServiceTest, RewardedRunsItsCompletionOnceWithTheOutcome) {
         for (int i = 0; i < 10; ++i) fresh.Frame(0.5f);
         EXPECT_EQ(results, (std::vector<bool>{c.rewarded}));
         EXPECT_EQ(frame, c.completionFrame);
-        EXPECT_EQ(svc.Stats().rewardsEarned, c.rewarded ? 1 : 0);
+        EXPECT_EQ(svc.stats().rewardsEarned, c.rewarded ? 1 : 0);
     }
 }
 
@@ -222,7 +222,7 @@ TEST_F(AdServiceTest, ClosingACardEarlyForfeitsOnlyTheReward) {
         for (int i = 0; i < 6; ++i) fresh.Frame(0.5f);
         if (c.rewarded) {
             EXPECT_EQ(results, (std::vector<bool>{c.outcome}));
-            EXPECT_EQ(svc.Stats().rewardsForfeited, c.outcome ? 0 : 1);
+            EXPECT_EQ(svc.stats().rewardsForfeited, c.outcome ? 0 : 1);
         } else {
             EXPECT_EQ(interstitials, 1) << "an interstitial's completion runs once however it closes";
         }

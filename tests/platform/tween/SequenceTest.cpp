@@ -8,6 +8,7 @@
 #include "core/Core.h"
 #include "routine/Behaviour.h"
 #include "tween/Tween.h"
+#include "tween/TweenManager.h"
 
 namespace {
 
@@ -305,6 +306,31 @@ TEST_F(SequenceBuilding, CompletionActionMayBuildAndStartASequence) {
     Frames(1);
     EXPECT_EQ(log, (std::vector<std::string>{"end@5"}));
     EXPECT_FALSE(built.IsActive());
+}
+
+}  // namespace
+
+namespace {
+
+struct AmbientTweens : tweentest::TweenFixture {};
+
+TEST_F(AmbientTweens, AreNoEventForARunnerThatJumpsAhead) {
+    // A looping drift of scenery, and a move somebody waits for.
+    rb::Sequence drift = rb::DOTween::Sequence();
+    drift.Append(rb::DOMoveX(tf, 2, 1)).Append(rb::DOMoveX(tf, 0, 1)).SetLoops(-1);
+    drift.SetAmbient();
+    EXPECT_TRUE(drift.IsAmbient());
+    Frames(1);
+    EXPECT_EQ(rb::TweenManager::Get().SecondsToNextEvent(), HUGE_VAL) << "nothing pending but scenery";
+    rb::GameObject& other = engine.ActiveScene().CreateGameObject("other");
+    rb::DOMoveY(other.transform(), 1, 0.5f);
+    Frames(1);
+    // Its first update advanced it by 0: its end is half a second away.
+    EXPECT_NEAR(rb::TweenManager::Get().SecondsToNextEvent(), 0.5, 1e-6);
+    // The drift still moves.
+    const float x = tf.position().x;
+    Frames(2);
+    EXPECT_NE(tf.position().x, x);
 }
 
 }  // namespace
