@@ -14,14 +14,7 @@ const std::vector<LinkPose>& RopeChainRenderer::Links() {
     const RopeActorBase* a = actor();
     const RopePathSmoother* sm = gameObject().GetComponent<RopePathSmoother>();
     Key key;
-    key.actor = a;
-    key.version = a ? a->version() : 0;
-    key.smoother = sm;
-    if (sm) {
-        key.smoothing = sm->smoothing;
-        key.decimation = sm->decimation;
-        key.twist = sm->twist;
-    }
+    key.path = RopePathKey::Of(a, sm);
     key.linkScale = linkScale;
     key.pieces = linkPieces.size();
     key.twistAnchor = twistAnchor;

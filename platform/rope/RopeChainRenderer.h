@@ -52,11 +52,7 @@ class RopeChainRenderer final : public Cloneable<RopeChainRenderer> {
 
   private:
     struct Key {
-        const RopeActorBase* actor = nullptr;
-        uint64_t version = ~uint64_t{0};
-        const RopePathSmoother* smoother = nullptr;
-        int smoothing = 0;
-        float decimation = 0, twist = 0;
+        RopePathKey path;
         Vec3 linkScale;
         size_t pieces = 0;
         float twistAnchor = 0, sectionTwist = 0, linkSpacing = 0;

@@ -10,14 +10,7 @@ const RopeMesh& RopeExtrudedRenderer::BuildMesh() {
     const RopePathSmoother* sm = gameObject().GetComponent<RopePathSmoother>();
     const RopeSection* sec = section ? section.get() : RopeSection::Default().get();
     Key key;
-    key.actor = a;
-    key.version = a ? a->version() : 0;
-    key.smoother = sm;
-    if (sm) {
-        key.smoothing = sm->smoothing;
-        key.decimation = sm->decimation;
-        key.twist = sm->twist;
-    }
+    key.path = RopePathKey::Of(a, sm);
     key.section = sec;
     key.sectionSize = sec->vertices.size();
     key.thicknessScale = thicknessScale;

@@ -52,11 +52,7 @@ class RopeExtrudedRenderer final : public Cloneable<RopeExtrudedRenderer> {
 
   private:
     struct Key {
-        const RopeActorBase* actor = nullptr;
-        uint64_t version = ~uint64_t{0};
-        const RopePathSmoother* smoother = nullptr;
-        int smoothing = 0;
-        float decimation = 0, twist = 0;
+        RopePathKey path;
         const RopeSection* section = nullptr;
         size_t sectionSize = 0;
         float thicknessScale = 0;

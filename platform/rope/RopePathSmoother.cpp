@@ -165,4 +165,17 @@ RopeFrame SampleFrames(const std::vector<RopeFrame>& frames, float distance) {
     return f;
 }
 
+RopePathKey RopePathKey::Of(const RopeActorBase* actor, const RopePathSmoother* smoother) {
+    RopePathKey key;
+    key.actor = actor;
+    key.version = actor ? actor->version() : 0;
+    key.smoother = smoother;
+    if (smoother) {
+        key.smoothing = smoother->smoothing;
+        key.decimation = smoother->decimation;
+        key.twist = smoother->twist;
+    }
+    return key;
+}
+
 }  // namespace rb

@@ -5,6 +5,7 @@
 // Along the result it lays orthonormal frames by parallel transport, so that the section of an
 // extruded rope does not spin, plus an optional `twist` in degrees per unit of length.
 // Renderers use the smoother on their object when there is one, and the raw particles otherwise.
+#include <cstdint>
 #include <vector>
 
 #include "core/Component.h"
@@ -35,6 +36,20 @@ class RopePathSmoother final : public Cloneable<RopePathSmoother> {
     // Frames of an open polyline with a radius per point.
     static void BuildFrames(const std::vector<Vec3>& points, const std::vector<float>& radii, int smoothing,
                             float decimation, float twist, std::vector<RopeFrame>& out);
+};
+
+// What BuildRopeFrames reads: the actor with the version of its particles, and the smoother with its
+// settings. Equal keys give equal frames, so a renderer that keeps this in its cache key rebuilds only
+// when the path can have changed.
+struct RopePathKey {
+    const RopeActorBase* actor = nullptr;
+    uint64_t version = ~uint64_t{0};
+    const RopePathSmoother* smoother = nullptr;
+    int smoothing = 0;
+    float decimation = 0, twist = 0;
+
+    static RopePathKey Of(const RopeActorBase* actor, const RopePathSmoother* smoother);
+    bool operator==(const RopePathKey&) const = default;
 };
 
 // The frames of an actor's current particles, through `smoother` when it is not null.
