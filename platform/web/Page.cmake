@@ -56,4 +56,8 @@ function(ropebox_web_page)
   foreach(f index.html sw.js manifest.webmanifest icon.svg)
     configure_file(${ROPEBOX_WEB_PAGE_DIR}/${f} ${site}/${f} @ONLY)
   endforeach()
+  # The icon as pictures too: home screens that want PNG icons (and iOS, which takes no SVG).
+  foreach(f icon-192.png icon-512.png)
+    configure_file(${ROPEBOX_WEB_PAGE_DIR}/${f} ${site}/${f} COPYONLY)
+  endforeach()
 endfunction()

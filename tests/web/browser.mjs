@@ -14,7 +14,7 @@ export const outputDir = resolve(process.env.ROPEBOX_WEB_OUTPUT || join(here, '.
 
 const types = {
   '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream',
-  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml'
+  '.webmanifest': 'application/manifest+json', '.svg': 'image/svg+xml', '.png': 'image/png'
 };
 
 // Serves the site folder on 127.0.0.1 (a free port). Resolves to { url, close }.

@@ -154,6 +154,16 @@ test('progress survives a reload: after skipping a level the reloaded page plays
   s = await state(page);
   assert.equal(s.level.external, 4);
   assert.equal(await page.evaluate(() => localStorage.getItem('ropebox.Level')), '4');
+  // Offline too, every icon the manifest names is there for a home screen to take.
+  const icons = await page.evaluate(async () => {
+    const manifest = await (await fetch('manifest.webmanifest')).json();
+    return Promise.all(manifest.icons.map(async (i) => {
+      const r = await fetch(i.src);
+      return { src: i.src, ok: r.ok, type: r.headers.get('content-type') || '', bytes: (await r.arrayBuffer()).byteLength };
+    }));
+  });
+  assert.ok(icons.some((i) => i.type.startsWith('image/png')), `a PNG icon: ${JSON.stringify(icons)}`);
+  for (const i of icons) assert.ok(i.ok && i.bytes > 0, `icon ${JSON.stringify(i)}`);
   assert.deepEqual(pageErrors(log), []);
   await context.close();
 });

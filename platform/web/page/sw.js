@@ -3,7 +3,7 @@
 'use strict';
 const CACHE = '@ROPEBOX_PAGE_NAME@-@ROPEBOX_PAGE_VERSION@';
 const FILES = ['./', 'index.html', '@ROPEBOX_PAGE_NAME@.js', '@ROPEBOX_PAGE_NAME@.wasm', '@ROPEBOX_PAGE_NAME@.data',
-               'manifest.webmanifest', 'icon.svg'];
+               'manifest.webmanifest', 'icon.svg', 'icon-192.png', 'icon-512.png'];
 
 self.addEventListener('install', (event) => {
   event.waitUntil(caches.open(CACHE).then((cache) => cache.addAll(FILES)).then(() => self.skipWaiting()));
