@@ -6,17 +6,12 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCount.h"
 #include "core/Core.h"
 #include "routine/Behaviour.h"
 #include "tween/Tween.h"
 
-// The counting operator new below forwards to malloc; g++ cannot tell that the matching delete
-// frees with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 class Spinner : public rb::Script<Spinner> {
   public:
@@ -61,15 +56,3 @@ void BM_Frame(benchmark::State& state) {
 BENCHMARK(BM_Frame)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -8,16 +8,11 @@
 #include <cstdlib>
 #include <new>
 
+#include "AllocationCount.h"
 #include "ChainBoardBench.h"
 #include "render/RenderSystem.h"
 
-// The counting operator new below forwards to malloc; g++ cannot tell that the matching delete
-// frees with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 void BM_SteadyFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -45,15 +40,3 @@ BENCHMARK(BM_SteadyFrame)
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -15,16 +15,13 @@
 #include <new>
 #include <string>
 
+#include "AllocationCount.h"
 #include "ChainBoardBench.h"
 #include "render/RenderSystem.h"
 #include "render/gles/GlesRenderer.h"
 #include "window/Window.h"
 
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 void BM_RenderFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -82,15 +79,3 @@ BENCHMARK(BM_RenderFrame)
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}

@@ -8,17 +8,12 @@
 #include <new>
 #include <vector>
 
+#include "AllocationCount.h"
 #include "core/Core.h"
 #include "tween/Tween.h"
 #include "tween/TweenManager.h"
 
-// The counting operator new below forwards to malloc; g++ cannot tell that the matching delete
-// frees with free on purpose.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-
 namespace {
-
-std::atomic<long> gAllocations{0};
 
 constexpr float kDt = 1.0f / 60.0f;
 
@@ -111,15 +106,3 @@ void BM_CreateAndFinish50Moves(benchmark::State& state) {
 BENCHMARK(BM_CreateAndFinish50Moves)->Unit(benchmark::kNanosecond);
 
 }  // namespace
-
-void* operator new(std::size_t n) {
-    gAllocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept {
-    std::free(p);
-}
-void operator delete(void* p, std::size_t) noexcept {
-    std::free(p);
-}
