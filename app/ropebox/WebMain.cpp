@@ -10,6 +10,7 @@
 #include "core/Core.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/LoaderScene.h"
+#include "render/RenderSystem.h"
 #include "sim/Harness.h"
 #include "sim/StateDump.h"
 #include "store/KeyValueSettingsBackend.h"
@@ -53,6 +54,8 @@ int main() {
     if (std::string err = LoaderScene::Register(engine, kGameData); !err.empty()) return Fail(err);
     if (std::string err = app.Start(engine); !err.empty()) return Fail(err);
     view = std::make_unique<sim::Harness>(engine);
+    // The scenery's swaying trees alone keep the page drawing only briefly.
+    engine.GetSystem<rb::RenderSystem>().SetAmbient("Ambient");
     // The game starts in the loader, which loads the game scene over a few frames.
     engine.LoadScene(LoaderScene::kName);
 

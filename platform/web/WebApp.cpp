@@ -220,6 +220,9 @@ std::string WebApp::Start(Engine& e) {
     Log::Info(kLog, "WebGL 2: " + gles->Describe() + (gpu.empty() ? "" : " on " + gpu) + ", anti-aliasing " +
                         AntiAliasingName(gles->antiAliasing()));
     e.GetSystem<RenderSystem>().SetRenderer(gles.get());
+    // The page draws only the frames whose picture changed: a canvas that is not drawn to keeps its
+    // last picture, so a still board costs the phone next to nothing.
+    e.GetSystem<RenderSystem>().SetDrawOnDemand(true);
 
     // Sound: WebAudio starts suspended; the page resumes it on the first tap, click or key.
     std::unique_ptr<OpenAlBackend> sound = OpenAlBackend::Open();
@@ -252,7 +255,12 @@ void WebApp::FitCanvas() {
     const int w = std::max(1, static_cast<int>(std::lround(cssW * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssH * ratio)));
     emscripten_set_element_css_size(kCanvas, cssW, cssH);
-    if (w != canvasSize.width || h != canvasSize.height) emscripten_set_canvas_element_size(kCanvas, w, h);
+    if (w != canvasSize.width || h != canvasSize.height) {
+        // A resized canvas loses its picture: the next frame draws whatever it shows.
+        emscripten_set_canvas_element_size(kCanvas, w, h);
+        if (engine)
+            if (auto* rs = engine->FindSystem<RenderSystem>()) rs->RequestRedraw();
+    }
     canvasSize = {cssW, cssH, w, h};
     Screen::SetSize(w, h);
 }
