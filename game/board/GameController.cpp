@@ -164,6 +164,7 @@ void GameController::SetTurn(DrawTurn turn) {
             _TurnIndicatorText->SetText("OPPONENT");
             _TurnIndicatorText->SetColor(_EnemyUIColor);
         }
+        if (_UIManager) _UIManager->ShowTurn(false);
         if (ai) StartCoroutine(ai->DrawRope());
         return;
     }
@@ -174,6 +175,7 @@ void GameController::SetTurn(DrawTurn turn) {
         _TurnIndicatorText->SetText("YOUR");
         _TurnIndicatorText->SetColor(_PlayerUIColor);
     }
+    if (_UIManager) _UIManager->ShowTurn(true);
     if (ExternalLevel() == 1 && _UIManager && _UIManager->ropeCreateTutCount > 1 &&
         _UIManager->AreaTutorialComplete() == 0) {
         // A tutorial that cannot point anywhere must not keep the player's turn from starting.

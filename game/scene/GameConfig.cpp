@@ -134,6 +134,8 @@ void GameConfig::Apply(UIManager& c) const {
     f.Read("_ProgressIndicatorExtent", c._ProgressIndicatorExtent);
     f.ReadAtLeast("_CoinAnimateTime", c._CoinAnimateTime, 0);
     f.ReadAtLeast("_EffectTime", c._EffectTime, 0);
+    f.Read("_OpponentName", c._OpponentName);
+    if (c._OpponentName.empty()) f.Fail("_OpponentName", "must name the opponent");
     f.Finish();
 }
 

@@ -34,7 +34,8 @@ constexpr Vec2 kTopLeft = UiKit::kTopLeft, kTop = UiKit::kTop, kTopRight = UiKit
                kBottomRight = UiKit::kBottomRight;
 
 // The final score of both sides on an end panel: each side's number in its colour over its name.
-void FinalScoreRow(UiKit& ui, rb::Transform* panel, float y, rb::Text*& userScore, rb::Text*& enemyScore) {
+void FinalScoreRow(UiKit& ui, rb::Transform* panel, float y, const std::string& opponent,
+                   rb::Text*& userScore, rb::Text*& enemyScore) {
     rb::GameObject& row = ui.Node("FinalScore", panel, kCenter, {0, y}, {800, 170});
     rb::Transform* r = &row.transform();
     userScore = &ui.TextNode("FinalUserScore", r, {0.25f, 0.5f}, {0, 20}, {300, 120}, "0", 120, kPlayerColor);
@@ -42,7 +43,54 @@ void FinalScoreRow(UiKit& ui, rb::Transform* panel, float y, rb::Text*& userScor
     ui.TextNode("FinalScoreDash", r, kCenter, {0, 20}, {120, 120}, "-", 100);
     enemyScore =
         &ui.TextNode("FinalEnemyScore", r, {0.75f, 0.5f}, {0, 20}, {300, 120}, "0", 120, kEnemyColor);
-    ui.TextNode("FinalEnemyName", r, {0.75f, 0.5f}, {0, -65}, {300, 50}, "OPPONENT", 40, kEnemyColor);
+    ui.TextNode("FinalEnemyName", r, {0.75f, 0.5f}, {0, -65}, {300, 50}, opponent, 40, kEnemyColor);
+}
+
+// A side's score card: a rounded face with a glow behind it for the side to move, the side's
+// avatar drawn from discs (a round face for the player, a square robot head with an antenna for
+// the opponent), its name and its score in the side's colour.
+struct ScoreCard {
+    rb::Image* avatar = nullptr;
+    rb::Text* score = nullptr;
+    rb::GameObject* card = nullptr;
+    rb::GameObject* glow = nullptr;
+};
+
+ScoreCard BuildScoreCard(UiKit& ui, rb::Transform* parent, Vec2 anchor, float x, Color color,
+                         const std::string& side, const std::string& name, bool robot) {
+    ScoreCard out;
+    rb::GameObject& card = ui.Node(side + "Card", parent, anchor, {x, -130}, {330, 230});
+    out.card = &card;
+    rb::Transform* c = &card.transform();
+    out.glow = &ui.Node(side + "CardGlow", c, kCenter, {0, 0}, {356, 256});
+    Ui::Picture(*out.glow, {color.r, color.g, color.b, 0.9f}).SetRaycastTarget(false);
+    Ui::Picture(ui.Fill(side + "CardFace", c), UiKit::kCardColor).SetRaycastTarget(false);
+
+    rb::GameObject& face = ui.Node(side + "Flag", c, {0, 0.5f}, {80, 20}, {120, 120});
+    out.avatar = &Ui::Picture(face, color, robot ? "rounded" : "circle");
+    out.avatar->SetRaycastTarget(false);
+    rb::Transform* f = &face.transform();
+    const Color dark{0.1f, 0.1f, 0.16f, 1};
+    for (float ex : {-24.0f, 24.0f}) {
+        Ui::Picture(ui.Node(side + "Eye", f, kCenter, {ex, 14}, {34, 34}), kWhite,
+                    robot ? "rounded" : "circle")
+            .SetRaycastTarget(false);
+        Ui::Picture(ui.Node(side + "Pupil", f, kCenter, {ex + 3, 12}, {16, 16}), dark, "circle")
+            .SetRaycastTarget(false);
+    }
+    Ui::Picture(ui.Node(side + "Mouth", f, kCenter, {0, -30}, {robot ? 56.0f : 44.0f, robot ? 12.0f : 18.0f}),
+                dark, "rounded")
+        .SetRaycastTarget(false);
+    if (robot) {
+        Ui::Picture(ui.Node(side + "Antenna", f, kTop, {0, 14}, {8, 30}), color, "rect")
+            .SetRaycastTarget(false);
+        Ui::Picture(ui.Node(side + "AntennaTip", f, kTop, {0, 32}, {22, 22}), kWhite, "circle")
+            .SetRaycastTarget(false);
+    }
+
+    ui.TextNode(side + "Name", c, {1, 0.5f}, {-90, 62}, {170, 60}, name, 40, color);
+    out.score = &ui.TextNode(side + "ScoreText", c, {1, 0.5f}, {-90, -20}, {170, 110}, "0", 88, color);
+    return out;
 }
 
 }  // namespace
@@ -68,20 +116,25 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     out.hud = &hud;
     out.leaderboard = &board;
 
-    // The in-match score group: flags and scores at the top corners, the turn indicator between.
+    // The in-match score group: a card for each side at the top corners (avatar, name, score), the
+    // turn indicator between; the card of the side to move is lit.
     rb::GameObject& scores = ui.Node("ScoreParent", root, kTop, {0, -150}, {1080, 300});
     hud._ScoreParent = &scores;
     rb::Transform* s = &scores.transform();
-    hud._UserFlag = &Ui::Picture(ui.Node("UserFlag", s, kTopLeft, {140, -70}, {150, 96}), kPlayerColor);
-    hud._UserScoreText =
-        &ui.TextNode("UserScoreText", s, kTopLeft, {140, -190}, {200, 110}, "0", 88, kPlayerColor);
-    hud._EnemyFlag = &Ui::Picture(ui.Node("EnemyFlag", s, kTopRight, {-140, -70}, {150, 96}), kEnemyColor);
-    hud._EnemyScoreText =
-        &ui.TextNode("EnemyScoreText", s, kTopRight, {-140, -190}, {200, 110}, "0", 88, kEnemyColor);
-    rb::GameObject& turn = ui.Node("TurnIndicator", s, kTop, {0, -110}, {460, 170});
+    ScoreCard user = BuildScoreCard(ui, s, kTopLeft, 185, kPlayerColor, "User", "YOU", false);
+    hud._UserFlag = user.avatar;
+    hud._UserScoreText = user.score;
+    hud._UserCard = user.card;
+    hud._UserCardGlow = user.glow;
+    ScoreCard enemy = BuildScoreCard(ui, s, kTopRight, -185, kEnemyColor, "Enemy", hud._OpponentName, true);
+    hud._EnemyFlag = enemy.avatar;
+    hud._EnemyScoreText = enemy.score;
+    hud._EnemyCard = enemy.card;
+    hud._EnemyCardGlow = enemy.glow;
+    rb::GameObject& turn = ui.Node("TurnIndicator", s, kTop, {0, -110}, {360, 170});
     out.turnIndicatorText =
-        &ui.TextNode("TurnIndicatorText", &turn.transform(), kTop, {0, -50}, {460, 90}, "", 72);
-    ui.TextNode("TurnLabel", &turn.transform(), kTop, {0, -125}, {460, 60}, "TURN", 44);
+        &ui.TextNode("TurnIndicatorText", &turn.transform(), kTop, {0, -50}, {360, 90}, "", 56);
+    ui.TextNode("TurnLabel", &turn.transform(), kTop, {0, -125}, {360, 60}, "TURN", 40);
 
     // Level number and progress bar.
     std::vector<rb::GameObject*>& matchHud = hud._MatchHud;
@@ -248,7 +301,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 720},
                                           {1000, 200}, "", 130, kButtonColor);
     hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
-    FinalScoreRow(ui, &won.transform(), 520, hud._WonUserScoreText, hud._WonEnemyScoreText);
+    FinalScoreRow(ui, &won.transform(), 520, hud._OpponentName, hud._WonUserScoreText,
+                  hud._WonEnemyScoreText);
     LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
     ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
                   [h] { h->OnLevelContinue(); });
@@ -258,7 +312,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelFailPanel = &lost;
     ui.TextNode("LevelFailText", &lost.transform(), kCenter, {0, 400}, {1000, 200}, "LEVEL FAILED", 120,
                 kEnemyColor);
-    FinalScoreRow(ui, &lost.transform(), 120, hud._LostUserScoreText, hud._LostEnemyScoreText);
+    FinalScoreRow(ui, &lost.transform(), 120, hud._OpponentName, hud._LostUserScoreText,
+                  hud._LostEnemyScoreText);
     ui.ButtonNode("RetryBtn", &lost.transform(), kCenter, {0, -300}, {600, 170}, "RETRY",
                   [h] { h->OnLevelRetry(); });
 

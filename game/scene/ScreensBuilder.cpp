@@ -7,6 +7,7 @@
 #include "game/scene/ScreensConfig.h"
 #include "game/scene/UiKit.h"
 #include "game/ui/GUIManager.h"
+#include "game/ui/UIManager.h"
 #include "services/AdCardView.h"
 #include "services/GameServices.h"
 #include "services/Links.h"
@@ -331,6 +332,9 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
         });
     UiKit::Picture(ui.Fill("Icon", &gear.transform()), UiKit::kButtonTextColor, "icon:gear")
         .SetRaycastTarget(false);
+    // It goes with the rest of the match HUD when an end panel opens.
+    if (UIManager* hud = hudRoot.gameObject().GetComponent<UIManager>())
+        hud->_MatchHud.push_back(&gear.gameObject());
     for (rb::Transform* child : hudRoot.Children())
         if (child->gameObject().name == "PauseBtn") {
             gear.transform().SetSiblingIndex(child->GetSiblingIndex() + 1);

@@ -113,6 +113,16 @@ void UIManager::OnLevelFailed() {
     OpenEndPanel(_LevelFailPanel, _LostUserScoreText, _LostEnemyScoreText);
 }
 
+void UIManager::ShowTurn(bool playerTurn) {
+    SetActive(_UserCardGlow, playerTurn);
+    SetActive(_EnemyCardGlow, !playerTurn);
+    // The waiting side's card sits back a little.
+    if (_UserCard)
+        _UserCard->transform().SetLocalScale(playerTurn ? rb::Vec3{1, 1, 1} : rb::Vec3{0.9f, 0.9f, 1});
+    if (_EnemyCard)
+        _EnemyCard->transform().SetLocalScale(playerTurn ? rb::Vec3{0.9f, 0.9f, 1} : rb::Vec3{1, 1, 1});
+}
+
 void UIManager::OpenEndPanel(rb::GameObject* panel, rb::Text* userScore, rb::Text* enemyScore) {
     SetActive(_ScoreParent, false);
     for (rb::GameObject* go : _MatchHud) SetActive(go, false);

@@ -6,6 +6,7 @@
 // turn indicator itself, and hands over to OnLevelCompleted / OnLevelFailed at the end. The panel
 // buttons (continue, retry, reset, pause, resume) each go through an interstitial advert step first
 // and then call the match controller. Reached through GameController::_UIManager.
+#include <string>
 #include <vector>
 
 #include "core/Core.h"
@@ -32,6 +33,13 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     rb::Text* _EnemyScoreText = nullptr;
     rb::Image* _UserFlag = nullptr;
     rb::Image* _EnemyFlag = nullptr;
+    // The score cards and the glows that light the card of the side to move.
+    rb::GameObject* _UserCard = nullptr;
+    rb::GameObject* _EnemyCard = nullptr;
+    rb::GameObject* _UserCardGlow = nullptr;
+    rb::GameObject* _EnemyCardGlow = nullptr;
+    // The opponent's name on its card and on the end panels.
+    std::string _OpponentName = "RIVAL";
     rb::Text* _LevelCompleteText = nullptr;
     rb::Image* _LevelProgressImg = nullptr;
     rb::RectTransform* _LevelProgressIndicator = nullptr;
@@ -103,6 +111,8 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     // Level end panels.
     void OnLevelCompleted();
     void OnLevelFailed();
+    // Lights the card of the side to move and dims the other.
+    void ShowTurn(bool playerTurn);
     // Length of the end panels' entrance (fade and scale), in seconds of real time.
     static constexpr float kPanelInTime = 0.35f;
 

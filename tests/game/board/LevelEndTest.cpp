@@ -307,8 +307,8 @@ TEST_F(LevelEndTest, EndPanelsShowBothFinalScoresOverAHiddenHudAndAnimateIn) {
                 if (t->gameObject().name == name) return &t->gameObject();
             return nullptr;
         };
-        for (const char* name :
-             {"ScoreParent", "LevelLabel", "LevelProgress", "ShopBtn", "PauseBtn", "UndoAdBtn", "SkipBtn"}) {
+        for (const char* name : {"ScoreParent", "LevelLabel", "LevelProgress", "ShopBtn", "PauseBtn",
+                                 "UndoAdBtn", "SettingsBtn", "SkipBtn"}) {
             rb::GameObject* go = onCanvas(name);
             ASSERT_NE(go, nullptr) << name;
             EXPECT_FALSE(go->activeInHierarchy()) << name << " shows under the panel";

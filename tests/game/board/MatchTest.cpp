@@ -52,6 +52,27 @@ TEST_F(MatchTest, LevelStartShowsTheBoardAndGivesThePlayerTheFirstTurn) {
     EXPECT_EQ(rb::Time::targetFrameRate(), 60);
 }
 
+// The score cards: the opponent's name from the game file on its card, and the glow and full size
+// on the card of the side to move as the turn passes back and forth.
+TEST_F(MatchTest, TheCardOfTheSideToMoveIsLit) {
+    StartLevel(1);
+    EXPECT_EQ(hud()._OpponentName, "ROBO");
+    ASSERT_TRUE(hud()._UserCard && hud()._EnemyCard && hud()._UserCardGlow && hud()._EnemyCardGlow);
+    auto lit = [this](bool player) {
+        EXPECT_EQ(hud()._UserCardGlow->activeSelf(), player);
+        EXPECT_EQ(hud()._EnemyCardGlow->activeSelf(), !player);
+        EXPECT_GT((player ? hud()._UserCard : hud()._EnemyCard)->transform().localScale().x,
+                  (player ? hud()._EnemyCard : hud()._UserCard)->transform().localScale().x);
+    };
+    lit(true);
+    Play(Line(1, 2));
+    ASSERT_EQ(gc()._Turn, DrawTurn::Enemy);
+    lit(false);
+    Play(Line(1, 4));
+    ASSERT_EQ(gc()._Turn, DrawTurn::Player);
+    lit(true);
+}
+
 TEST_F(MatchTest, WonMatchOnTheFirstLevel) {
     StartLevel(1);
     // The player takes three areas (two with one rope on a shared line); the opponent takes the last.

@@ -59,6 +59,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadConfig{"{\"GameController\": {\"_RopeWidth\": \"2\"}}",
                   "GameController._RopeWidth: expected a number, found a text"},
         BadConfig{"{\"GameController\": {\"_UIPool\": \"\"}}", "GameController._UIPool: must name a pool"},
+        BadConfig{"{\"UIManager\": {\"_OpponentName\": \"\"}}",
+                  "UIManager._OpponentName: must name the opponent"},
         BadConfig{"{\"GameController\": {\"_PlayerUIColor\": [1, 2, 0]}}",
                   "GameController._PlayerUIColor: colour components"},
         BadConfig{"{\"GameController\": {\"_ExtraRankForAd\": 1.5}}",
