@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
@@ -31,6 +32,18 @@ const Color kEnemyColor = UiKit::kEnemyColor;
 constexpr Vec2 kTopLeft = UiKit::kTopLeft, kTop = UiKit::kTop, kTopRight = UiKit::kTopRight,
                kCenter = UiKit::kCenter, kBottomLeft = UiKit::kBottomLeft, kBottom = UiKit::kBottom,
                kBottomRight = UiKit::kBottomRight;
+
+// The final score of both sides on an end panel: each side's number in its colour over its name.
+void FinalScoreRow(UiKit& ui, rb::Transform* panel, float y, rb::Text*& userScore, rb::Text*& enemyScore) {
+    rb::GameObject& row = ui.Node("FinalScore", panel, kCenter, {0, y}, {800, 170});
+    rb::Transform* r = &row.transform();
+    userScore = &ui.TextNode("FinalUserScore", r, {0.25f, 0.5f}, {0, 20}, {300, 120}, "0", 120, kPlayerColor);
+    ui.TextNode("FinalUserName", r, {0.25f, 0.5f}, {0, -65}, {300, 50}, "YOU", 40, kPlayerColor);
+    ui.TextNode("FinalScoreDash", r, kCenter, {0, 20}, {120, 120}, "-", 100);
+    enemyScore =
+        &ui.TextNode("FinalEnemyScore", r, {0.75f, 0.5f}, {0, 20}, {300, 120}, "0", 120, kEnemyColor);
+    ui.TextNode("FinalEnemyName", r, {0.75f, 0.5f}, {0, -65}, {300, 50}, "OPPONENT", 40, kEnemyColor);
+}
 
 }  // namespace
 
@@ -71,10 +84,14 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     ui.TextNode("TurnLabel", &turn.transform(), kTop, {0, -125}, {460, 60}, "TURN", 44);
 
     // Level number and progress bar.
-    ui.TextNode("LevelLabel", root, kTop, {0, -330}, {300, 50}, "LEVEL", 40);
+    std::vector<rb::GameObject*>& matchHud = hud._MatchHud;
+    matchHud.push_back(
+        &ui.TextNode("LevelLabel", root, kTop, {0, -330}, {300, 50}, "LEVEL", 40).gameObject());
     hud._LevelNumberText = &ui.TextNode("LevelNumberText", root, kTop, {0, -385}, {300, 70}, "1", 64);
+    matchHud.push_back(&hud._LevelNumberText->gameObject());
     rb::GameObject& bar = ui.Node("LevelProgress", root, kTop, {0, -460}, {800, 32});
     Ui::Picture(bar, {0, 0, 0, 0.35f});
+    matchHud.push_back(&bar);
     rb::Image& fill = Ui::Picture(ui.Fill("LevelProgressImg", &bar.transform()), kButtonColor, "bar");
     fill.SetType(rb::Image::Type::Filled);
     fill.SetFillMethod(rb::Image::FillMethod::Horizontal);
@@ -93,6 +110,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
         ui.ButtonNode("ShopBtn", root, kTopLeft, {180, -330}, {300, 92}, "", nullptr, {0, 0, 0, 0.3f});
     coinPill.gameObject().GetComponent<rb::Image>()->SetSprite("pill");
     out.shopButton = &coinPill;
+    matchHud.push_back(&coinPill.gameObject());
     rb::GameObject& coinIcon = ui.Node("CoinsImg", &coinPill.transform(), {0, 0.5f}, {46, 0}, {68, 68});
     Ui::Picture(coinIcon, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
     Ui::Picture(ui.Fill("CoinRing", &coinIcon.transform()), {0.85f, 0.55f, 0.05f, 1}, "ring:0.14")
@@ -110,10 +128,10 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     UIManager* h = &hud;
     rb::GameObject& pausePanel = ui.Panel("PausePanel", root, kDimColor);
     rb::GameObject* pp = &pausePanel;
-    ui.ButtonNode("PauseBtn", root, kTopRight, {-80, -330}, {100, 100}, "II", [h, pp] {
-        pp->SetActive(true);
-        h->OnGamePaused();
-    });
+    matchHud.push_back(&ui.ButtonNode("PauseBtn", root, kTopRight, {-80, -330}, {100, 100}, "II", [h, pp] {
+                              pp->SetActive(true);
+                              h->OnGamePaused();
+                          }).gameObject());
     ui.TextNode("PausedText", &pausePanel.transform(), kCenter, {0, 300}, {800, 140}, "PAUSED", 110);
     ui.ButtonNode("ResumeBtn", &pausePanel.transform(), kCenter, {0, 40}, {520, 150}, "RESUME", [h, pp] {
         pp->SetActive(false);
@@ -126,6 +144,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {180, 170}, {250, 200}, "UNDO",
                                      [h] { h->OnUndoBtnClicked(); });
     hud._UndoAdBtn = &undo;
+    matchHud.push_back(&undo.gameObject());
     rb::Transform* u = &undo.transform();
     hud._UndoCountTxt =
         &ui.TextNode("UndoCountTxt", u, kBottom, {0, 34}, {250, 50}, "", 40, kButtonTextColor);
@@ -137,6 +156,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-180, 170}, {250, 200}, "SKIP",
                                      [h] { h->SkipBtnClicked(); });
     hud._SkipBtn = &skip.gameObject();
+    matchHud.push_back(hud._SkipBtn);
     Ui::Picture(ui.Node("SkipAdImg", &skip.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
                 "icon:ad")
         .SetRaycastTarget(false);
@@ -144,6 +164,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::GameObject& steps = ui.Node("ExtraStepsPanel", root, kBottom, {0, 170}, {240, 200});
     steps.SetActive(false);
     hud._ExtraStepsPanel = &steps;
+    matchHud.push_back(&steps);
     hud._ExtraStepsBtn = &ui.ButtonNode("ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {240, 200}, "",
                                         [h] { h->ActivateExtraStep(); });
     ui.TextNode("ExtraStepsLabel", &hud._ExtraStepsBtn->transform(), kCenter, {0, 30}, {240, 60},
@@ -158,6 +179,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._ExtraStepText = &ui.TextNode("ExtraStepText", &hud._ExtraStepTextParent->transform(), kCenter,
                                       {0, 0}, {880, 70}, "", 44);
     hud._ExtraStepTextParent->SetActive(false);
+    matchHud.push_back(hud._ExtraStepTextParent);
 
     // Tutorial overlays and the on-screen hand.
     hud._CreateRopeTut = &ui.Node("CreateRopeTut", root, kBottom, {0, 460}, {960, 110});
@@ -181,6 +203,8 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     Ui::Picture(hand, kWhite, "icon:hand").SetRaycastTarget(false);
     hand.SetActive(false);
     hud._Hand = &hand.transform();
+    matchHud.insert(matchHud.end(),
+                    {hud._CreateRopeTut, hud._ConquerAreaTut, hud._UndoTutBG, hud._UndoTutorial, &hand});
 
     // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
     // extra-steps tutorial panel: three panels, each with its own title and buttons.
@@ -221,9 +245,10 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     // Level won: headline, score, leaderboard, continue.
     rb::GameObject& won = ui.Panel("LevelCompletePanel", root, kPanelColor);
     hud._LevelCompletePanel = &won;
-    hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 600},
+    hud._LevelCompleteText = &ui.TextNode("LevelCompleteText", &won.transform(), kCenter, {0, 720},
                                           {1000, 200}, "", 130, kButtonColor);
     hud._ScoreTxt = &ui.TextNode("ScoreTxt", &won.transform(), kCenter, {0, 440}, {600, 100}, "", 72);
+    FinalScoreRow(ui, &won.transform(), 520, hud._WonUserScoreText, hud._WonEnemyScoreText);
     LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
     ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
                   [h] { h->OnLevelContinue(); });
@@ -233,6 +258,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._LevelFailPanel = &lost;
     ui.TextNode("LevelFailText", &lost.transform(), kCenter, {0, 400}, {1000, 200}, "LEVEL FAILED", 120,
                 kEnemyColor);
+    FinalScoreRow(ui, &lost.transform(), 120, hud._LostUserScoreText, hud._LostEnemyScoreText);
     ui.ButtonNode("RetryBtn", &lost.transform(), kCenter, {0, -300}, {600, 170}, "RETRY",
                   [h] { h->OnLevelRetry(); });
 

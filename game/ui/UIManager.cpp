@@ -14,6 +14,7 @@
 #include "tween/Tween.h"
 #include "tween/UiTweens.h"
 #include "ui/Button.h"
+#include "ui/CanvasGroup.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
 #include "ui/Text.h"
@@ -105,12 +106,32 @@ void UIManager::StartLevel() {
 
 void UIManager::OnLevelCompleted() {
     if (_LevelCompleteText) _LevelCompleteText->SetText("YOU WIN!");
-    SetActive(_LevelCompletePanel, true);
-    SetActive(_ScoreParent, false);
+    OpenEndPanel(_LevelCompletePanel, _WonUserScoreText, _WonEnemyScoreText);
 }
 
 void UIManager::OnLevelFailed() {
-    SetActive(_LevelFailPanel, true);
+    OpenEndPanel(_LevelFailPanel, _LostUserScoreText, _LostEnemyScoreText);
+}
+
+void UIManager::OpenEndPanel(rb::GameObject* panel, rb::Text* userScore, rb::Text* enemyScore) {
+    SetActive(_ScoreParent, false);
+    for (rb::GameObject* go : _MatchHud) SetActive(go, false);
+    // The counted areas, not the HUD's digits: a score pop still in flight has not written those yet.
+    if (GameController* gc = GameController::Instance()) {
+        if (userScore) userScore->SetText(std::to_string(gc->userAcquiredArea));
+        if (enemyScore) enemyScore->SetText(std::to_string(gc->enemyAcquiredArea));
+    }
+    if (!panel) return;
+    panel->SetActive(true);
+    // Real time: a panel that opens while the game is paused (time scale 0.01) still comes in at once.
+    rb::CanvasGroup* group = panel->GetComponent<rb::CanvasGroup>();
+    if (!group) group = &panel->AddComponent<rb::CanvasGroup>();
+    group->SetAlpha(0);
+    rb::DOFade(*group, 1, kPanelInTime).SetUpdate(true);
+    for (rb::Transform* child : panel->transform().Children()) {
+        child->SetLocalScale({0.8f, 0.8f, 1});
+        rb::DOScale(*child, 1, kPanelInTime).SetEase(rb::Ease::OutBack).SetUpdate(true);
+    }
 }
 
 void UIManager::OnLevelContinue() {

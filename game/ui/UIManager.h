@@ -37,6 +37,13 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     rb::RectTransform* _LevelProgressIndicator = nullptr;
     MinMaxFloat _ProgressIndicatorExtent;
     rb::Text* _CurrentLevelInProgress = nullptr;
+    // The final score of both sides on the won and the lost panel.
+    rb::Text* _WonUserScoreText = nullptr;
+    rb::Text* _WonEnemyScoreText = nullptr;
+    rb::Text* _LostUserScoreText = nullptr;
+    rb::Text* _LostEnemyScoreText = nullptr;
+    // The in-match HUD that an end panel hides, so that none of it shows through the panel.
+    std::vector<rb::GameObject*> _MatchHud;
 
     // Undo and skip.
     rb::Button* _UndoAdBtn = nullptr;
@@ -96,6 +103,8 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     // Level end panels.
     void OnLevelCompleted();
     void OnLevelFailed();
+    // Length of the end panels' entrance (fade and scale), in seconds of real time.
+    static constexpr float kPanelInTime = 0.35f;
 
     // Panel buttons: each runs its action after the interstitial advert step.
     void OnLevelContinue();
@@ -161,6 +170,9 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     bool FlashRunning() const { return flashRunning; }
 
   private:
+    // Opens an end panel: hides the match HUD, writes both final scores, then fades the panel in
+    // while its contents grow to full size.
+    void OpenEndPanel(rb::GameObject* panel, rb::Text* userScore, rb::Text* enemyScore);
     void ShowEffect();
     void DisableEffect();
     rb::Routine TurnOff(rb::Ref<rb::GameObject> obj);

@@ -172,6 +172,10 @@ Json Hud(const UIManager* hud, const GameController* gc) {
     h["_EnemyScoreText"] = Text(hud->_EnemyScoreText);
     h["_TurnIndicatorText"] = Text(gc ? gc->_TurnIndicatorText : nullptr);
     h["_LevelCompleteText"] = Text(hud->_LevelCompleteText);
+    h["_WonUserScoreText"] = Text(hud->_WonUserScoreText);
+    h["_WonEnemyScoreText"] = Text(hud->_WonEnemyScoreText);
+    h["_LostUserScoreText"] = Text(hud->_LostUserScoreText);
+    h["_LostEnemyScoreText"] = Text(hud->_LostEnemyScoreText);
     h["_CurrentLevelInProgress"] = Text(hud->_CurrentLevelInProgress);
     h["_UndoCountTxt"] = Text(hud->_UndoCountTxt);
     h["_ExtraPointsText"] = Text(hud->_ExtraPointsText);

@@ -4,6 +4,7 @@
 
 #include "MatchFixture.h"
 #include "game/board/Multiplier.h"
+#include "ui/CanvasGroup.h"
 
 namespace {
 
@@ -273,6 +274,58 @@ TEST_F(AdvertAreaTest, ABoardFilledWhileTheChoiceIsPendingIsJudgedOnceWithItsPoi
     EXPECT_EQ(FinishedReports(), 1);
     EXPECT_EQ(EndEvents(), 1);
     EXPECT_NE(Active(hud()._LevelCompletePanel), Active(hud()._LevelFailPanel));
+}
+
+// Both end panels: the final score of both sides, the match HUD gone from under the panel, and
+// the entrance (a fade and a growing card) that ends at full opacity and size in real time.
+TEST_F(LevelEndTest, EndPanelsShowBothFinalScoresOverAHiddenHudAndAnimateIn) {
+    struct Case {
+        bool win;
+        const char* user;
+        const char* enemy;
+    };
+    for (const Case& c : {Case{true, "3", "1"}, Case{false, "2", "2"}}) {
+        SCOPED_TRACE(c.win ? "won" : "lost");
+        StartLevel(1);
+        if (c.win)
+            PlayLevelOneToAWin();
+        else
+            PlayLevelOneToATie();
+        rb::GameObject* panel = c.win ? hud()._LevelCompletePanel : hud()._LevelFailPanel;
+        for (int i = 0; i < 300 && !Active(panel); ++i) engine.Frame(kDt);
+        ASSERT_TRUE(Active(panel));
+        rb::Text* user = c.win ? hud()._WonUserScoreText : hud()._LostUserScoreText;
+        rb::Text* enemy = c.win ? hud()._WonEnemyScoreText : hud()._LostEnemyScoreText;
+        ASSERT_TRUE(user && enemy);
+        EXPECT_EQ(user->text(), c.user);
+        EXPECT_EQ(enemy->text(), c.enemy);
+        EXPECT_TRUE(Active(&user->gameObject()));
+
+        // The HUD's elements hang from its canvas; Scene::Find sees only active objects.
+        auto onCanvas = [this](std::string_view name) -> rb::GameObject* {
+            for (rb::Transform* t : hud().transform().Children())
+                if (t->gameObject().name == name) return &t->gameObject();
+            return nullptr;
+        };
+        for (const char* name :
+             {"ScoreParent", "LevelLabel", "LevelProgress", "ShopBtn", "PauseBtn", "UndoAdBtn", "SkipBtn"}) {
+            rb::GameObject* go = onCanvas(name);
+            ASSERT_NE(go, nullptr) << name;
+            EXPECT_FALSE(go->activeInHierarchy()) << name << " shows under the panel";
+        }
+
+        auto* group = panel->GetComponent<rb::CanvasGroup>();
+        ASSERT_NE(group, nullptr);
+        rb::Transform* card = panel->transform().Children().back();
+        EXPECT_LT(group->alpha(), 1);
+        EXPECT_LT(card->localScale().x, 1);
+        // The game is slowed a hundredfold: the entrance still ends in its own time.
+        rb::Time::SetTimeScale(0.01f);
+        Frames(static_cast<int>((UIManager::kPanelInTime + 0.1f) / kDt));
+        EXPECT_FLOAT_EQ(group->alpha(), 1);
+        EXPECT_FLOAT_EQ(card->localScale().x, 1);
+        rb::Time::SetTimeScale(1);
+    }
 }
 
 }  // namespace
