@@ -89,40 +89,44 @@ void MoveEnds(std::vector<Strand>& ropes, int frame) {
         s.end->SetPosition(s.endHome + rb::Vec3{0.4f * std::cos(a), 0.3f, 0.4f * std::sin(a)});
 }
 
-void BM_MovingRopes10(benchmark::State& state) {
+// Ten ropes whose ends have circled for a second, so that the timed steps start from moving ropes.
+struct MovingBoard {
     rb::Engine engine;
     std::vector<Strand> ropes = MakeBoard(engine, 10, rb::AttachmentType::Dynamic);
     rb::RopeSystem& sys = rb::RopeSystem::Get();
     int frame = 0;
-    for (; frame < 60; ++frame) {
-        MoveEnds(ropes, frame);
-        engine.Frame(1.0f / 60.0f);
+
+    MovingBoard() {
+        for (; frame < 60; ++frame) {
+            MoveEnds(ropes, frame);
+            engine.Frame(1.0f / 60.0f);
+        }
     }
-    for (auto _ : state) {
+    // Moves the ends on and steps the ropes once.
+    void Step() {
         MoveEnds(ropes, frame++);
         sys.Step(1.0f / 60.0f);
+    }
+};
+
+void BM_MovingRopes10(benchmark::State& state) {
+    MovingBoard board;
+    for (auto _ : state) {
+        board.Step();
         benchmark::ClobberMemory();
     }
-    state.counters["simulated"] = sys.lastStep().simulated;
-    state.counters["particles"] = ropes.front().actor->activeParticleCount();
+    state.counters["simulated"] = board.sys.lastStep().simulated;
+    state.counters["particles"] = board.ropes.front().actor->activeParticleCount();
 }
 BENCHMARK(BM_MovingRopes10)->Unit(benchmark::kMicrosecond);
 
 void BM_MovingRopes10WithMeshes(benchmark::State& state) {
-    rb::Engine engine;
-    std::vector<Strand> ropes = MakeBoard(engine, 10, rb::AttachmentType::Dynamic);
-    rb::RopeSystem& sys = rb::RopeSystem::Get();
-    int frame = 0;
-    for (; frame < 60; ++frame) {
-        MoveEnds(ropes, frame);
-        engine.Frame(1.0f / 60.0f);
-    }
+    MovingBoard board;
     size_t vertices = 0;
     for (auto _ : state) {
-        MoveEnds(ropes, frame++);
-        sys.Step(1.0f / 60.0f);
+        board.Step();
         vertices = 0;
-        for (Strand& s : ropes) vertices += s.renderer->BuildMesh().positions.size();
+        for (Strand& s : board.ropes) vertices += s.renderer->BuildMesh().positions.size();
         benchmark::DoNotOptimize(vertices);
     }
     state.counters["vertices"] = static_cast<double>(vertices);

@@ -136,7 +136,7 @@ void GameController::CreateRope() {
         return;
     }
     rb::GameObject& go = gameObject().scene().CreateGameObject("Rope");
-    go.layer = Layers::Rope;
+    go.layer = GameLayers::Rope;
     _RopeObject = rb::Ref<rb::GameObject>(&go);
     CustomRopeGeneratorBase* gen = nullptr;
     switch (_RopeType) {

@@ -172,6 +172,17 @@ void AnimateTransformFunctions::PlayAnim(Animator& anim, const std::string& name
 // ---------------------------------------------------------------------------------------------
 // Tween sequences
 
+namespace {
+
+// Starts a step player's sequence on its transform, for ever when it loops.
+void PlayOn(rb::Sequence& seq, rb::Transform& target, bool loop, bool ambient) {
+    if (loop) seq.SetLoops(-1);
+    seq.SetAmbient(ambient);
+    seq.SetTarget(target).Play();
+}
+
+}  // namespace
+
 void AnimateObj::Start() {
     if (_AnimateAtStart) AnimateObject();
 }
@@ -183,9 +194,7 @@ void AnimateObj::AnimateObject() {
                                                            : rb::DOMove(transform(), s.pos, s.time);
         seq.Append(step.SetEase(s._Ease));
     }
-    if (_Loop) seq.SetLoops(-1);
-    seq.SetAmbient(_Ambient);
-    seq.SetTarget(transform()).Play();
+    PlayOn(seq, transform(), _Loop, _Ambient);
 }
 
 void RotateObj::Start() {
@@ -200,9 +209,7 @@ void RotateObj::AnimateObject() {
                                 : rb::DORotate(transform(), s.rot, s.time);
         seq.Append(step.SetEase(s._Ease));
     }
-    if (_Loop) seq.SetLoops(-1);
-    seq.SetAmbient(_Ambient);
-    seq.SetTarget(transform()).Play();
+    PlayOn(seq, transform(), _Loop, _Ambient);
 }
 
 void ScaleAnim::Awake() {
@@ -212,9 +219,7 @@ void ScaleAnim::Awake() {
 void ScaleAnim::Animate() {
     rb::Sequence seq = rb::DOTween::Sequence();
     for (const ScaleAndTime& s : scaleList) seq.Append(rb::DOScale(transform(), s.scale, s._Time));
-    if (_Loop) seq.SetLoops(-1);
-    seq.SetAmbient(_Ambient);
-    seq.SetTarget(transform()).Play();
+    PlayOn(seq, transform(), _Loop, _Ambient);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -70,19 +70,25 @@ class AnimateTransformFunctions : public rb::Script<AnimateTransformFunctions> {
     std::vector<AnimationRecord> animations;
 };
 
-// Plays its steps, one after another, on its own transform; the tween library owns the sequence.
-class AnimateObj : public rb::Script<AnimateObj> {
+// What AnimateObj and RotateObj share besides their steps: the space the steps are taken in,
+// whether they play when the object starts, loop, and count as ambient motion.
+class StepPlayer : public rb::Behaviour {
   public:
     enum class MoveSpace { Local = 0, World = 1 };
+    MoveSpace _MoveSpace = MoveSpace::Local;
+    bool _AnimateAtStart = true;
+    bool _Loop = true;
+    bool _Ambient = false;
+};
+
+// Plays its steps, one after another, on its own transform; the tween library owns the sequence.
+class AnimateObj : public rb::Script<AnimateObj, StepPlayer> {
+  public:
     struct AnimStep {
         rb::Ease _Ease = rb::Ease::InOutSine;
         float time = 1;
         rb::Vec3 pos{};
     };
-    MoveSpace _MoveSpace = MoveSpace::Local;
-    bool _AnimateAtStart = true;
-    bool _Loop = true;
-    bool _Ambient = false;
     std::vector<AnimStep> _Steps;
 
     void Start() override;
@@ -91,17 +97,13 @@ class AnimateObj : public rb::Script<AnimateObj> {
     void AnimateObject();
 };
 
-class RotateObj : public rb::Script<RotateObj> {
+class RotateObj : public rb::Script<RotateObj, StepPlayer> {
   public:
     struct AnimStep {
         rb::Ease _Ease = rb::Ease::InOutSine;
         float time = 1;
         rb::Vec3 rot{};
     };
-    AnimateObj::MoveSpace _MoveSpace = AnimateObj::MoveSpace::Local;
-    bool _AnimateAtStart = true;
-    bool _Loop = true;
-    bool _Ambient = false;
     std::vector<AnimStep> _Steps;
 
     void Start() override;

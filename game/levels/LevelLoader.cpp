@@ -197,7 +197,7 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
             scene.CreateGameObject("Pole_" + std::to_string(i + 1), &polesGo.transform());
         holder.transform().SetLocalPosition(d.poles[i]);
         rb::GameObject& tip = scene.CreateGameObject("Tip", &holder.transform());
-        tip.layer = Layers::Pole;
+        tip.layer = GameLayers::Pole;
         tip.AddComponent<ConnectorTip>();
         tip.AddComponent<rb::CapsuleCollider>([&](rb::CapsuleCollider& c) {
             c.radius = options.poleColliderRadius;

@@ -22,7 +22,7 @@ bool CustomRopeGeneratorBase::GenerateStrandBlueprint() {
     const rb::Vec3 a = start->position();
     const rb::Vec3 b = end->position();
     t.SetPositionAndRotation((a + b) * 0.5f, rb::Quat::FromToRotation(rb::Vec3::Right(), b - a));
-    gameObject().layer = Layers::Rope;
+    gameObject().layer = GameLayers::Rope;
 
     const rb::Vec3 p0 = t.InverseTransformPoint(a);
     const rb::Vec3 p1 = t.InverseTransformPoint(b);

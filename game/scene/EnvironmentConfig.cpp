@@ -7,6 +7,21 @@
 
 namespace {
 
+// Reads each entry of the section `key` (a name, then its object) into `out` with
+// `readOne(fields, item)`; an entry with a field nobody read fails there.
+template <class T, class ReadOne>
+void ReadNamed(JsonFields& top, const char* key, std::map<std::string, T>& out, ReadOne readOne) {
+    JsonFields section = top.Object(key);
+    for (const std::string& name : section.Keys()) {
+        JsonFields fields = section.Object(name.c_str());
+        T item;
+        readOne(fields, item);
+        fields.Finish();
+        out.emplace(name, item);
+    }
+    section.Finish();
+}
+
 void ReadLook(JsonFields f, EnvironmentLook& l) {
     f.Read("groundColor", l.groundColor);
     f.Read("skyColor", l.skyColor);
@@ -174,36 +189,21 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
                 s.Fail("viewTop", "needs 0 <= viewBottom < viewTop <= 1");
             s.Finish();
         }
-        JsonFields envs = top.Object("Environments");
-        for (const std::string& name : envs.Keys()) {
-            JsonFields e = envs.Object(name.c_str());
-            Environment env;
+        ReadNamed(top, "Environments", c.environments, [](JsonFields& e, Environment& env) {
             ReadLook(e.Object("EnvironmentLook"), env.look);
             for (JsonFields& p : e.Objects("props")) env.props.push_back(ReadProp(p));
-            e.Finish();
-            c.environments.emplace(name, env);
-        }
-        envs.Finish();
-        JsonFields fogs = top.Object("Fogs");
-        for (const std::string& name : fogs.Keys()) {
-            JsonFields f = fogs.Object(name.c_str());
+        });
+        ReadNamed(top, "Fogs", c.fogs, [](JsonFields& f, FogLook& fog) {
             JsonFields l = f.Object("FogLook");
-            FogLook fog;
             l.Read("color", fog.color);
             l.Read("startBeyondBoard", fog.startBeyondBoard);
             l.Read("endBeyondBoard", fog.endBeyondBoard);
             if (fog.endBeyondBoard <= fog.startBeyondBoard)
                 l.Fail("endBeyondBoard", "must be above startBeyondBoard");
             l.Finish();
-            f.Finish();
-            c.fogs.emplace(name, fog);
-        }
-        fogs.Finish();
-        JsonFields paths = top.Object("Paths");
-        for (const std::string& name : paths.Keys()) {
-            JsonFields p = paths.Object(name.c_str());
+        });
+        ReadNamed(top, "Paths", c.paths, [](JsonFields& p, PathRibbon& path) {
             JsonFields l = p.Object("PathRibbon");
-            PathRibbon path;
             l.Read("color", path.color);
             l.Read("stoneColor", path.stoneColor);
             l.ReadAtLeast("width", path.width, 0.1f);
@@ -211,10 +211,7 @@ EnvironmentConfigResult EnvironmentConfig::Parse(const std::string& fileName, co
             l.ReadAtLeast("wave", path.wave, 0);
             l.Read("stones", path.stones);
             l.Finish();
-            p.Finish();
-            c.paths.emplace(name, path);
-        }
-        paths.Finish();
+        });
         c.env = ReadManager(top.Object("EnvManager"), "_EnvGroups", "_Env", NamesOf(c.environments));
         c.fog = ReadManager(top.Object("FogManager"), "_EnvGroups", "_Fog", NamesOf(c.fogs));
         c.path = ReadManager(top.Object("PathManager"), "_PathGroups", "_Path", NamesOf(c.paths));

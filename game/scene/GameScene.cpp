@@ -202,7 +202,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     lightGo.AddComponent<rb::Light>([&](rb::Light& l) { l.intensity = looks.light.intensity; });
 
     rb::GameObject& ground = scene.CreateGameObject("Ground");
-    ground.layer = Layers::Ground;
+    ground.layer = GameLayers::Ground;
     ground.AddComponent<rb::BoxCollider>([&](rb::BoxCollider& b) {
         b.size = looks.ground.size;
         // The top face is the board's level, y = 0.
@@ -222,8 +222,8 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     if (!ai._AIHand) ai._AIHand = &art.MakeOpponentHand(scene);
     BuildRopeLooks(scene, gc, ai);
     // The player's touches: ray casts hit the poles and the ground by their layers.
-    gc._PositionLayer = rb::LayerMask::Bit(Layers::Ground);
-    gc._ConnectTipLayer = rb::LayerMask::Bit(Layers::Pole);
+    gc._PositionLayer = rb::LayerMask::Bit(GameLayers::Ground);
+    gc._ConnectTipLayer = rb::LayerMask::Bit(GameLayers::Pole);
     scene.CreateGameObject("TouchManager").AddComponent<TouchManager>();
 
     // HUD. The rope tutorial overlay shows on the first level until that tutorial is done.

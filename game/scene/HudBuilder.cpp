@@ -101,7 +101,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     HudObjects out;
 
     rb::GameObject& canvasGo = scene.CreateGameObject("HUD");
-    canvasGo.layer = Layers::UI;
+    canvasGo.layer = GameLayers::UI;
     canvasGo.AddComponent<rb::Canvas>([](rb::Canvas& c) {
         c.SetReferenceResolution({1080, 1920});
         c.SetScreenMatchMode(rb::Canvas::ScreenMatchMode::Expand);
@@ -333,7 +333,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
 
     // Templates of the flying labels.
     rb::GameObject& pop = scene.CreateTemplate("ScoreAnim");
-    pop.layer = Layers::UI;
+    pop.layer = GameLayers::UI;
     pop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({220, 110}); });
     pop.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
         r._Pool = uiPool;
@@ -344,7 +344,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     hud._ScoreAnim = &pop;
 
     rb::GameObject& coin = scene.CreateTemplate("CoinAnimObj");
-    coin.layer = Layers::UI;
+    coin.layer = GameLayers::UI;
     coin.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) { rt.SetSizeDelta({72, 72}); });
     Ui::Picture(coin, {1, 0.8f, 0.2f, 1}, "circle").SetRaycastTarget(false);
     // The same gold coin as the counter's: a darker rim and a star.

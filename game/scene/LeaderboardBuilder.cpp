@@ -37,7 +37,7 @@ const Color kWhite = Color::White();
 rb::GameObject& Node(rb::Scene& scene, const std::string& name, rb::Transform* parent, Vec2 anchor,
                      Vec2 pivot, Vec2 pos, Vec2 size) {
     rb::GameObject& go = scene.CreateGameObject(name, parent);
-    go.layer = Layers::UI;
+    go.layer = GameLayers::UI;
     go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
         rt.SetAnchors(anchor, anchor);
         rt.SetPivot(pivot);
@@ -97,7 +97,7 @@ void Flag(rb::Scene& scene, rb::Transform* row, float x, rb::Image* bands[3]) {
 // The row template: background, rank, flag, name and points; it fades itself off screen.
 rb::GameObject& RowTemplate(rb::Scene& scene, const LeaderboardLooks& looks) {
     rb::GameObject& row = scene.CreateTemplate("LeaderboardRow");
-    row.layer = Layers::UI;
+    row.layer = GameLayers::UI;
     row.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
         rt.SetSizeDelta({0, looks.rowHeight});
     });
@@ -144,7 +144,7 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
     // The won panel lies over the HUD: an opaque backdrop under its headline keeps the HUD's own
     // labels from showing through behind the leaderboard.
     rb::GameObject& backdrop = scene.CreateGameObject("LeaderboardBackdrop", &panel);
-    backdrop.layer = Layers::UI;
+    backdrop.layer = GameLayers::UI;
     backdrop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) {
         rt.SetAnchors({0, 0}, {1, 1});
         rt.SetSizeDelta({0, 0});
@@ -154,7 +154,7 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
 
     // The whole screen spans the panel's width; its top is under the won headline.
     rb::GameObject& screen = scene.CreateGameObject("Leaderboard", &panel);
-    screen.layer = Layers::UI;
+    screen.layer = GameLayers::UI;
     screen.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
         rt.SetAnchors({0, 0.5f}, {1, 0.5f});
         rt.SetPivot({0.5f, 1});

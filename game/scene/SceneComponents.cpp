@@ -33,6 +33,51 @@ void CheckSpan(JsonFields& f, const char* key, const std::vector<float>& v, bool
     f.Fail(key, allowEmpty ? "expected no numbers or [min, max]" : "expected [min, max]");
 }
 
+// Reads each object of the list `key` with `readOne(fields, item)`; an item with a field nobody
+// read fails there.
+template <class T, class ReadOne>
+std::vector<T> ReadList(JsonFields& f, const char* key, ReadOne readOne) {
+    std::vector<T> list;
+    for (JsonFields& fields : f.Objects(key)) {
+        T item;
+        readOne(fields, item);
+        fields.Finish();
+        list.push_back(item);
+    }
+    return list;
+}
+
+// AnimateObj and RotateObj read alike: a move space, when to start, whether to loop, and a list
+// of eased, timed steps that differ only in the vector each step goes to (`valueKey`).
+template <class Anim>
+Parser StepAnimation(const char* valueKey, rb::Vec3 Anim::AnimStep::*value) {
+    return [valueKey, value](JsonFields& f) -> ComponentAdder {
+        Anim v;
+        std::string space = "Local";
+        f.Read("_MoveSpace", space);
+        if (space != "Local" && space != "World") f.Fail("_MoveSpace", "expected \"Local\" or \"World\"");
+        v._MoveSpace = space == "World" ? AnimateObj::MoveSpace::World : AnimateObj::MoveSpace::Local;
+        f.Read("_AnimateAtStart", v._AnimateAtStart);
+        f.Read("_Loop", v._Loop);
+        f.Read("_Ambient", v._Ambient);
+        v._Steps =
+            ReadList<typename Anim::AnimStep>(f, "_Steps", [&](JsonFields& s, typename Anim::AnimStep& step) {
+                step._Ease = ReadEase(s, "_Ease", step._Ease);
+                s.ReadAtLeast("time", step.time, 0);
+                s.Read(valueKey, step.*value);
+            });
+        return [v](rb::GameObject& go) {
+            go.AddComponent<Anim>([&](Anim& c) {
+                c._MoveSpace = v._MoveSpace;
+                c._AnimateAtStart = v._AnimateAtStart;
+                c._Loop = v._Loop;
+                c._Ambient = v._Ambient;
+                c._Steps = v._Steps;
+            });
+        };
+    };
+}
+
 const std::map<std::string, Parser>& Parsers() {
     static const std::map<std::string, Parser> parsers = {
         {"HarmonicMotion",
@@ -108,77 +153,18 @@ const std::map<std::string, Parser>& Parsers() {
          [](JsonFields&) -> ComponentAdder {
              return [](rb::GameObject& go) { go.AddComponent<WorldRotationLock>(); };
          }},
-        {"AnimateObj",
-         [](JsonFields& f) -> ComponentAdder {
-             AnimateObj v;
-             std::string space = "Local";
-             f.Read("_MoveSpace", space);
-             if (space != "Local" && space != "World")
-                 f.Fail("_MoveSpace", "expected \"Local\" or \"World\"");
-             v._MoveSpace = space == "World" ? AnimateObj::MoveSpace::World : AnimateObj::MoveSpace::Local;
-             f.Read("_AnimateAtStart", v._AnimateAtStart);
-             f.Read("_Loop", v._Loop);
-             f.Read("_Ambient", v._Ambient);
-             for (JsonFields& s : f.Objects("_Steps")) {
-                 AnimateObj::AnimStep step;
-                 step._Ease = ReadEase(s, "_Ease", step._Ease);
-                 s.ReadAtLeast("time", step.time, 0);
-                 s.Read("pos", step.pos);
-                 s.Finish();
-                 v._Steps.push_back(step);
-             }
-             return [v](rb::GameObject& go) {
-                 go.AddComponent<AnimateObj>([&](AnimateObj& c) {
-                     c._MoveSpace = v._MoveSpace;
-                     c._AnimateAtStart = v._AnimateAtStart;
-                     c._Loop = v._Loop;
-                     c._Ambient = v._Ambient;
-                     c._Steps = v._Steps;
-                 });
-             };
-         }},
-        {"RotateObj",
-         [](JsonFields& f) -> ComponentAdder {
-             RotateObj v;
-             std::string space = "Local";
-             f.Read("_MoveSpace", space);
-             if (space != "Local" && space != "World")
-                 f.Fail("_MoveSpace", "expected \"Local\" or \"World\"");
-             v._MoveSpace = space == "World" ? AnimateObj::MoveSpace::World : AnimateObj::MoveSpace::Local;
-             f.Read("_AnimateAtStart", v._AnimateAtStart);
-             f.Read("_Loop", v._Loop);
-             f.Read("_Ambient", v._Ambient);
-             for (JsonFields& s : f.Objects("_Steps")) {
-                 RotateObj::AnimStep step;
-                 step._Ease = ReadEase(s, "_Ease", step._Ease);
-                 s.ReadAtLeast("time", step.time, 0);
-                 s.Read("rot", step.rot);
-                 s.Finish();
-                 v._Steps.push_back(step);
-             }
-             return [v](rb::GameObject& go) {
-                 go.AddComponent<RotateObj>([&](RotateObj& c) {
-                     c._MoveSpace = v._MoveSpace;
-                     c._AnimateAtStart = v._AnimateAtStart;
-                     c._Loop = v._Loop;
-                     c._Ambient = v._Ambient;
-                     c._Steps = v._Steps;
-                 });
-             };
-         }},
+        {"AnimateObj", StepAnimation<AnimateObj>("pos", &AnimateObj::AnimStep::pos)},
+        {"RotateObj", StepAnimation<RotateObj>("rot", &RotateObj::AnimStep::rot)},
         {"ScaleAnim",
          [](JsonFields& f) -> ComponentAdder {
              ScaleAnim v;
              f.Read("_Loop", v._Loop);
              f.Read("_StartOnEnable", v._StartOnEnable);
              f.Read("_Ambient", v._Ambient);
-             for (JsonFields& s : f.Objects("scaleList")) {
-                 ScaleAnim::ScaleAndTime st;
+             v.scaleList = ReadList<ScaleAnim::ScaleAndTime>(f, "scaleList", [](JsonFields& s, auto& st) {
                  s.Read("scale", st.scale);
                  s.ReadAtLeast("_Time", st._Time, 0);
-                 s.Finish();
-                 v.scaleList.push_back(st);
-             }
+             });
              return [v](rb::GameObject& go) {
                  go.AddComponent<ScaleAnim>([&](ScaleAnim& c) {
                      c._Loop = v._Loop;
@@ -190,19 +176,16 @@ const std::map<std::string, Parser>& Parsers() {
          }},
         {"AnimateTransformFunctions",
          [](JsonFields& f) -> ComponentAdder {
-             std::vector<AnimateTransformFunctions::AnimEasingCurve> curves;
-             for (JsonFields& c : f.Objects("animEasingCurves")) {
-                 AnimateTransformFunctions::AnimEasingCurve curve;
-                 c.Read("animEasingCurveName", curve.animEasingCurveName);
-                 curve.animEasingCurve.ease = ReadEase(c, "ease", rb::Ease::Linear);
-                 std::vector<float> keys;
-                 c.Read("keys", keys);
-                 if (keys.size() % 2 != 0) c.Fail("keys", "expected pairs of time and value");
-                 for (size_t i = 0; i + 1 < keys.size(); i += 2)
-                     curve.animEasingCurve.keys.push_back({keys[i], keys[i + 1]});
-                 c.Finish();
-                 curves.push_back(curve);
-             }
+             auto curves = ReadList<AnimateTransformFunctions::AnimEasingCurve>(
+                 f, "animEasingCurves", [](JsonFields& c, auto& curve) {
+                     c.Read("animEasingCurveName", curve.animEasingCurveName);
+                     curve.animEasingCurve.ease = ReadEase(c, "ease", rb::Ease::Linear);
+                     std::vector<float> keys;
+                     c.Read("keys", keys);
+                     if (keys.size() % 2 != 0) c.Fail("keys", "expected pairs of time and value");
+                     for (size_t i = 0; i + 1 < keys.size(); i += 2)
+                         curve.animEasingCurve.keys.push_back({keys[i], keys[i + 1]});
+                 });
              return [curves](rb::GameObject& go) {
                  go.AddComponent<AnimateTransformFunctions>(
                      [&](AnimateTransformFunctions& c) { c.animEasingCurves = curves; });
@@ -319,14 +302,9 @@ const std::map<std::string, Parser>& Parsers() {
         {"MaterialWithString",
          [](JsonFields& f) -> ComponentAdder {
              std::vector<std::string> names;
-             std::vector<rb::Color> colors;
              f.Read("_ColorNames", names);
-             for (JsonFields& c : f.Objects("_Colors")) {
-                 rb::Color col;
-                 c.Read("color", col);
-                 c.Finish();
-                 colors.push_back(col);
-             }
+             std::vector<rb::Color> colors = ReadList<rb::Color>(
+                 f, "_Colors", [](JsonFields& c, rb::Color& col) { c.Read("color", col); });
              if (colors.size() != names.size()) f.Fail("_Colors", "needs one colour for each of _ColorNames");
              return [names, colors](rb::GameObject& go) {
                  go.AddComponent<MaterialWithString>([&](MaterialWithString& c) {
@@ -395,14 +373,12 @@ const std::map<std::string, Parser>& Parsers() {
              f.Read("loop", v.loop);
              f.Read("initialDelay", v.initialDelay);
              CheckSpan(f, "initialDelay", v.initialDelay, true);
-             for (JsonFields& g : f.Objects("eventsArrayWithWait")) {
-                 FunctionsLoop::EventsWithWait group;
-                 group.events = SceneComponents::ParseEvents(g.Object("events"));
-                 g.Read("waitTime", group.waitTime);
-                 CheckSpan(g, "waitTime", group.waitTime, false);
-                 g.Finish();
-                 v.eventsArrayWithWait.push_back(group);
-             }
+             v.eventsArrayWithWait = ReadList<FunctionsLoop::EventsWithWait>(
+                 f, "eventsArrayWithWait", [](JsonFields& g, auto& group) {
+                     group.events = SceneComponents::ParseEvents(g.Object("events"));
+                     g.Read("waitTime", group.waitTime);
+                     CheckSpan(g, "waitTime", group.waitTime, false);
+                 });
              return [v](rb::GameObject& go) {
                  go.AddComponent<FunctionsLoop>([&](FunctionsLoop& c) {
                      c.startOnEnable = v.startOnEnable;

@@ -5,7 +5,7 @@
 
 rb::GameObject& UiKit::Canvas(const std::string& name, int sortingOrder) {
     rb::GameObject& go = scene.CreateGameObject(name);
-    go.layer = Layers::UI;
+    go.layer = GameLayers::UI;
     go.AddComponent<rb::Canvas>([&](rb::Canvas& c) {
         c.SetReferenceResolution({1080, 1920});
         c.SetScreenMatchMode(rb::Canvas::ScreenMatchMode::Expand);
@@ -17,7 +17,7 @@ rb::GameObject& UiKit::Canvas(const std::string& name, int sortingOrder) {
 rb::GameObject& UiKit::Node(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
                             rb::Vec2 size) {
     rb::GameObject& go = scene.CreateGameObject(name, parent);
-    go.layer = Layers::UI;
+    go.layer = GameLayers::UI;
     go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
         rt.SetAnchors(anchor, anchor);
         rt.SetPivot(kCenter);
@@ -29,7 +29,7 @@ rb::GameObject& UiKit::Node(const std::string& name, rb::Transform* parent, rb::
 
 rb::GameObject& UiKit::Fill(const std::string& name, rb::Transform* parent) {
     rb::GameObject& go = scene.CreateGameObject(name, parent);
-    go.layer = Layers::UI;
+    go.layer = GameLayers::UI;
     go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
         rt.SetAnchors({0, 0}, {1, 1});
         rt.SetPivot(kCenter);

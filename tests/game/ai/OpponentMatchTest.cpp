@@ -121,6 +121,16 @@ Result PlayMatch(int level, uint32_t seed) {
     UIManager& hud = *gc._UIManager;
     size_t reported = 0;
     int completed = 0;
+    // Records the ropes drawn since the last call, each with whether it completed an area.
+    auto recordNewRopes = [&] {
+        while (reported < gc.ropesGenerated.size()) {
+            const CustomRopeGeneratorBase* rope = gc.ropesGenerated[reported++].get();
+            const int now = CompletedAreas(gc);
+            r.moves.push_back(
+                {rope->gameObject().name != "AI_Rope", LineName(rope->start, rope->end), now > completed});
+            completed = now;
+        }
+    };
     int frame = 0;
     for (; frame < kFrameLimit; ++frame) {
         if ((hud._LevelCompletePanel && hud._LevelCompletePanel->activeSelf()) ||
@@ -130,21 +140,9 @@ Result PlayMatch(int level, uint32_t seed) {
         if (gc.completedArea) gc.GiveNormalPoints();
         if (gc._State == GameState::Gameplay && gc._Turn == DrawTurn::Player)
             PlayerRope(gc, PlayerChoice(gc));
-        while (reported < gc.ropesGenerated.size()) {
-            const CustomRopeGeneratorBase* rope = gc.ropesGenerated[reported++].get();
-            const int now = CompletedAreas(gc);
-            r.moves.push_back(
-                {rope->gameObject().name != "AI_Rope", LineName(rope->start, rope->end), now > completed});
-            completed = now;
-        }
+        recordNewRopes();
         engine.Frame(kDt);
-        while (reported < gc.ropesGenerated.size()) {
-            const CustomRopeGeneratorBase* rope = gc.ropesGenerated[reported++].get();
-            const int now = CompletedAreas(gc);
-            r.moves.push_back(
-                {rope->gameObject().name != "AI_Rope", LineName(rope->start, rope->end), now > completed});
-            completed = now;
-        }
+        recordNewRopes();
     }
     if (frame == kFrameLimit) r.error = "no level-end panel after " + std::to_string(frame) + " frames";
     // Let the last ropes come to rest on their poles.

@@ -65,7 +65,7 @@ TEST_F(LevelLoaderTest, GoodFileBecomesAnInactiveTemplateThatBuildsItsBoardWhenA
     for (size_t i = 0; i < 4; ++i) {
         rb::GameObject& pole = info->_Connectors[i]->gameObject();
         EXPECT_EQ(pole.name, "Tip_" + std::to_string(i + 1));
-        EXPECT_EQ(pole.layer, Layers::Pole);
+        EXPECT_EQ(pole.layer, GameLayers::Pole);
         EXPECT_NE(pole.GetComponent<rb::Collider>(), nullptr);
     }
     ASSERT_NE(info->_CamValues, nullptr);

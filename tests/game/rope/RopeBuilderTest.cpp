@@ -121,7 +121,7 @@ TEST_F(RopeBuilderTest, EveryBuilderPlacesTheRopeAtTheMidpointAlongItsLocalXAxis
         // Under the solver, with the world placement kept.
         EXPECT_EQ(t.parent(), &solver->transform());
         ExpectNear(t.TransformPoint({-1.5f, 0, 0}), a.position());
-        EXPECT_EQ(gen.gameObject().layer, Layers::Rope);
+        EXPECT_EQ(gen.gameObject().layer, GameLayers::Rope);
 
         ASSERT_TRUE(gen._StrandBlueprint);
         const rb::RopeBlueprint& bp = *gen._StrandBlueprint;
