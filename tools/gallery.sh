@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes the pictures of docs/gallery/ from the real game: one level of every environment group, a
 # board with captures of both sides, the opponent's hand pulling its rope, the tutorial's pointing
-# hand and a chain board. Each picture is one run of the game in a window under a virtual display
+# hand, a chain board, and the won panel. Each picture is one run of the game in a window under a virtual display
 # while xdotool plays the player's moves with the mouse. Run from a configured build, for every
 # picture or only the named ones:
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tools/gallery.sh build/release [captures snow ...]
@@ -72,3 +72,8 @@ wait_after=3.5
 shot opponent-hand 5 560 "$work/slowhand" "0 1"
 shot tutorial-hand 1 150 "$data"
 shot largest 30 1500 "$data" "0 1" "9 10" "18 19"
+# The won panel: level 1 played to a win, its final scores over the leaderboard.
+if [ "$only" = "  " ] || [[ "$only" == *" won-panel "* ]]; then
+  # A drawing machine that keeps up with the game needs shorter waits than the script's own.
+  OUT="$out/won-panel.png" REPLY_WAIT=${REPLY_WAIT:-5} CAPTURE_WAIT=${CAPTURE_WAIT:-4} "$here/leaderboard-screenshot.sh" "$build"
+fi

@@ -3,14 +3,14 @@
 # runs in a window under a virtual display with a fixed seed while xdotool plays the first level
 # (its tutorial moves, then the squares the opponent gives away) with the mouse, and the game saves
 # the picture after its last frame, once the leaderboard has scrolled past the overtaken places.
-# Run from a configured build:
+# Run from a configured build (OUT names another picture, as tools/gallery.sh does for the won panel):
 #   xvfb-run -a -s "-screen 0 1280x1024x24" tools/leaderboard-screenshot.sh build/release
 set -eu
 build=$1
 frames=${2:-4000}
 game=$build/app/ropebox/ropebox
 poles=$build/tests/app/ropebox/ropebox_pole_positions
-out=$(dirname "$0")/../docs/screens/leaderboard.png
+out=${OUT:-$(dirname "$0")/../docs/screens/leaderboard.png}
 work=$(mktemp -d)
 ROPEBOX_LOG=debug ALSOFT_DRIVERS=null "$game" --level 1 --seed 1 --mute --data-dir "$work" --size 540x960 --fps 60 \
   --screenshot "$out" --frames "$frames" >"$work/log.txt" 2>&1 &
@@ -45,6 +45,8 @@ move() {  # pole, pole, "reply" when the opponent answers
 reply_wait=${REPLY_WAIT:-25}
 capture_wait=${CAPTURE_WAIT:-15}
 sleep 10
+# The window found first may be one the game closes again while it starts: look once more.
+wid=$(timeout 20 xdotool search --sync --name '^ropebox$' | tail -n 1)
 move 0 1 reply; move 0 3 reply; move 1 4
 move 5 8 reply; move 7 8 reply; move 6 7; move 4 5; move 2 5
 timeout 120 bash -c "until grep -q 'game finished: won' '$work/log.txt'; do sleep 0.5; done" ||
