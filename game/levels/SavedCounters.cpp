@@ -16,10 +16,10 @@ int ReadSavedCounter(const char* key, int defaultValue, int minValue, int maxVal
         // says it once, not per match.
         static std::set<std::pair<std::string, int>> reported;
         if (reported.emplace(key, saved).second)
-            rb::Log::Warning("store", std::string("saved setting \"") + key + "\" holds " +
-                                          std::to_string(saved) + ", outside " + std::to_string(minValue) +
-                                          ".." + std::to_string(maxValue) + "; using " +
-                                          std::to_string(held));
+            rb::Log::Warning("store", settings.Backend().Location() + ": " + key + ": saved value " +
+                                          std::to_string(saved) + " is outside " + std::to_string(minValue) +
+                                          " .. " + std::to_string(maxValue) + "; " + std::to_string(held) +
+                                          " is used");
         if (settings.HasKey(key)) settings.SetInt(key, held);
     }
     return held;

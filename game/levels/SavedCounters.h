@@ -9,7 +9,8 @@
 constexpr int kSavedCounterLimit = 1000000000;
 
 // The saved value of `key` (`defaultValue` when missing) held within [minValue, maxValue]; a value
-// outside is logged with its key and replaced by the nearest bound, in the store too.
+// outside is logged with the settings file and the key, and replaced by the nearest bound, in the
+// store too.
 int ReadSavedCounter(const char* key, int defaultValue, int minValue = -kSavedCounterLimit,
                      int maxValue = kSavedCounterLimit);
 

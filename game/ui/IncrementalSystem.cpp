@@ -5,9 +5,9 @@
 #include <string>
 
 #include "game/board/GameController.h"
-#include "game/common/SavedValues.h"
 #include "game/common/Shortcuts.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/UIManager.h"
 #include "store/Settings.h"
 #include "ui/Button.h"
@@ -45,8 +45,8 @@ void IncrementalSystem::Awake() {
 }
 
 void IncrementalSystem::SetUp() {
-    speedLevel = SavedValues::ReadInRange(DataStrings::_SpeedLevel, 0, 0, kMaxUpgradeLevel);
-    multiplierLevel = SavedValues::ReadInRange(DataStrings::_MultiplierLevel, 0, 0, kMaxUpgradeLevel);
+    speedLevel = ReadSavedCounter(DataStrings::_SpeedLevel, 0, 0, kMaxUpgradeLevel);
+    multiplierLevel = ReadSavedCounter(DataStrings::_MultiplierLevel, 0, 0, kMaxUpgradeLevel);
     currentMultiplierReqCoin =
         static_cast<float>(_MultiplierBaseCoinReq + int64_t{multiplierLevel} * _MultiplierCoinIncrement);
     currentSpeedReqCoin = static_cast<float>(_SpeedBaseCoinReq + int64_t{speedLevel} * _SpeedCoinIncrement);
@@ -71,7 +71,7 @@ std::string IncrementalSystem::PriceText(float price) {
 }
 
 int IncrementalSystem::SavedCoins() {
-    return SavedValues::ReadInRange(DataStrings::_Money, 0, 0, UIManager::kMaxCoins);
+    return ReadSavedCounter(DataStrings::_Money, 0, 0, UIManager::kMaxCoins);
 }
 
 bool IncrementalSystem::Covered(float price, int level) {

@@ -5,10 +5,10 @@
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/board/StatsManager.h"
-#include "game/common/SavedValues.h"
 #include "game/common/Shortcuts.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelManager.h"
+#include "game/levels/SavedCounters.h"
 #include "game/ui/KestADManager.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
@@ -59,8 +59,7 @@ int UIManager::ExtraStepsTutorialComplete() const {
 void UIManager::Awake() {
     RegisterInstance(this);
     // A saved total outside the counter's range (a damaged file) is reported and shown at its limit.
-    if (_CoinsTxt)
-        _CoinsTxt->SetText(std::to_string(SavedValues::ReadInRange(DataStrings::_Money, 0, 0, kMaxCoins)));
+    if (_CoinsTxt) _CoinsTxt->SetText(std::to_string(ReadSavedCounter(DataStrings::_Money, 0, 0, kMaxCoins)));
     flashPictures.clear();
     if (_WrongColorEffect)
         for (rb::Transform* child : _WrongColorEffect->Children())
