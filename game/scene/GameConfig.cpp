@@ -339,6 +339,7 @@ void ReadCelebration(JsonFields f, GameLooks::CelebrationLook& c) {
         sc.Fail("word", "must be 1 to " + std::to_string(StreakCelebration::kMaxWordLength) +
                             " printable ASCII characters");
     sc.Read("wordColor", c.wordColor);
+    sc.Read("outlineColor", c.outlineColor);
     sc.ReadAtLeast("fontSize", c.fontSize, 0.05f);
     sc.ReadAtLeast("lifetime", c.lifetime, 0.05f);
     if (c.lifetime > 5) sc.Fail("lifetime", "must be at most 5 seconds");

@@ -135,6 +135,7 @@ rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLo
     root.AddComponent<StreakCelebration>([&](StreakCelebration& c) {
         c.word = look.word;
         c.wordColor = look.wordColor;
+        c.outlineColor = look.outlineColor;
         c.fontSize = look.fontSize;
         c.lifetime = look.lifetime;
         c.rise = look.rise;
@@ -160,8 +161,11 @@ rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLo
             t.SetAlignment(rb::TextAnchor::MiddleCenter);
         });
     };
-    // The shadow first, so the word draws over it; a little down, right and behind.
-    label("Shadow", {0.05f * look.fontSize, -0.07f * look.fontSize, 0.05f});
+    // Back to front: the shadow, the outline around the word, the word.
+    const float e = 0.045f * look.fontSize;
+    label("Shadow", {0.03f * look.fontSize, -0.11f * look.fontSize, 0.03f});
+    const rb::Vec3 edges[] = {{-e, 0, 0.01f}, {e, 0, 0.01f}, {0, -e, 0.01f}, {0, e, 0.01f}};
+    for (size_t i = 0; i < std::size(edges); ++i) label(("Outline" + std::to_string(i)).c_str(), edges[i]);
     label("Text", {0, 0, 0});
     rb::GameObject& confetti = scene.CreateGameObject("Confetti", &root.transform());
     confetti.AddComponent<rb::MeshInstances>([](rb::MeshInstances& m) {

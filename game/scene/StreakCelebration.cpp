@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "core/SeededRandom.h"
 #include "game/common/CameraShake.h"
@@ -19,6 +20,9 @@ constexpr float kPopShare = 0.18f;
 constexpr float kFadeShare = 0.35f;
 // The word's overshoot as it pops.
 constexpr float kPopOvershoot = 1.2f;
+// The word is drawn this part of the way from the camera to its place, at this part of its size:
+// it looks the same, and no pole or rope of the board can stand in front of it.
+constexpr float kNearShare = 0.4f;
 
 float Unit(rb::SeededRandom& r) {
     return static_cast<float>(r.NextUInt() >> 8) / static_cast<float>(1u << 24);
@@ -37,9 +41,20 @@ void StreakCelebration::Find() {
         if (rb::Transform* t = wordPivot->Find("Text")) text = t->gameObject().GetComponent<rb::TextMesh3D>();
         if (rb::Transform* s = wordPivot->Find("Shadow"))
             shadow = s->gameObject().GetComponent<rb::TextMesh3D>();
+        for (size_t i = 0; i < outline.size(); ++i)
+            if (rb::Transform* e = wordPivot->Find("Outline" + std::to_string(i)))
+                outline[i] = e->gameObject().GetComponent<rb::TextMesh3D>();
     }
     if (rb::Transform* c = transform().Find("Confetti"))
         confetti = c->gameObject().GetComponent<rb::MeshInstances>();
+}
+
+void StreakCelebration::RemapReferences(const rb::CloneMap&) {
+    wordPivot = nullptr;
+    text = shadow = nullptr;
+    outline = {};
+    confetti = nullptr;
+    camera = {};
 }
 
 void StreakCelebration::OnEnable() {
@@ -47,9 +62,11 @@ void StreakCelebration::OnEnable() {
     elapsed = 0;
     if (text) text->SetText(word);
     if (shadow) shadow->SetText(word);
+    for (rb::TextMesh3D* edge : outline)
+        if (edge) edge->SetText(word);
     // The word faces the camera wherever the board puts it.
-    if (wordPivot)
-        if (const rb::Camera* cam = rb::Camera::main()) wordPivot->SetRotation(cam->transform().rotation());
+    camera = rb::Camera::main();
+    if (wordPivot && camera) wordPivot->SetRotation(camera->transform().rotation());
 
     // A fresh scatter for every burst: up and out of the word, in a wide cone.
     rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * ++bursts);
@@ -102,15 +119,23 @@ void StreakCelebration::Apply() {
     }
     const float alpha = wordAlpha();
     if (wordPivot) {
+        rb::Vec3 at = transform().position() + rb::Vec3{0, rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
+        if (const rb::Camera* cam = camera.get()) {
+            const rb::Vec3 eye = cam->transform().position();
+            at = eye + (at - eye) * kNearShare;
+            scale *= kNearShare;
+        }
+        wordPivot->SetPosition(at);
         wordPivot->SetLocalScale({scale, scale, scale});
-        wordPivot->SetLocalPosition({0, rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0});
     }
     if (text) {
         rb::Color c = wordColor;
         c.a *= alpha;
         text->SetColor(c);
     }
-    if (shadow) shadow->SetColor({0.05f, 0.06f, 0.12f, 0.55f * alpha});
+    for (rb::TextMesh3D* edge : outline)
+        if (edge) edge->SetColor({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * alpha});
+    if (shadow) shadow->SetColor({0.02f, 0.03f, 0.08f, 0.35f * alpha});
 
     if (!confetti) return;
     // Every piece: thrown, pulled down, spinning, shrinking away over the last part of its life.

@@ -6,12 +6,14 @@
 // may give the camera a gentle shake as it starts.
 //
 // The template it sits on holds, under the object:
-//   "Word"      turned to face the camera; scaled for the pop, raised as it rises
-//     "Shadow"  a dark copy of the word just behind it, so the word reads on any ground
-//     "Text"    the word
+//   "Word"        turned to face the camera; scaled for the pop, raised as it rises
+//     "Shadow"    a soft dark copy of the word below it
+//     "Outline0".."Outline3"  copies in the outline colour around it, so it reads on any ground
+//     "Text"      the word
 //   "Confetti"  one MeshInstances: every piece of the burst is an instance of one mesh, one draw
 // The confetti's directions, spins and colours come from the effect's own sequence (never the
 // shared random source, so a celebration changes no draw of the match).
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,6 +23,7 @@
 #include "routine/Behaviour.h"
 
 namespace rb {
+class Camera;
 class MeshInstances;
 class TextMesh3D;
 }  // namespace rb
@@ -33,6 +36,7 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
 
     std::string word = "NICE!";
     rb::Color wordColor{1, 0.85f, 0.25f, 1};
+    rb::Color outlineColor{1, 1, 1, 1};
     // The height of the word's line in world units.
     float fontSize = 1.4f;
     // Seconds from the pop to the last of the fade.
@@ -49,6 +53,8 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
     CameraShakeSO shake;
 
     void OnEnable() override;
+    // A copy finds the parts of its own tree.
+    void RemapReferences(const rb::CloneMap&) override;
     void Update() override;
 
     // The part of its life played, 0 to 1.
@@ -72,6 +78,8 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
     rb::Transform* wordPivot = nullptr;
     rb::TextMesh3D* text = nullptr;
     rb::TextMesh3D* shadow = nullptr;
+    std::array<rb::TextMesh3D*, 4> outline{};
+    rb::Ref<rb::Camera> camera;
     rb::MeshInstances* confetti = nullptr;
     // Counts bursts, so that each one scatters differently.
     static inline uint32_t bursts = 0;
