@@ -316,18 +316,40 @@ TextFit FitText(const Font& font, std::string_view text, Vec2 box, float sizePx)
         if (tall) scale = std::min(scale, std::sqrt(box.y / height));
         size = std::max(floor, size * scale);
     }
+    auto wordsOf = [&](const Line& l) {
+        int words = 0;
+        for (size_t i = l.begin; i < l.end; ++i)
+            if (cps[i] != ' ' && (i == l.begin || cps[i - 1] == ' ')) ++words;
+        return words;
+    };
+    if (fit.lines > 1 && fit.fits) {
+        // Balancing cannot mend a last line of one word when the lines above it have no word to
+        // spare ("RATE / NOW"): a little smaller, the text takes a line less.
+        BreakLines(font, cps, fit.sizePx / font.bakeSize(), box.x, lines);
+        const size_t count = lines.size();
+        if (wordsOf(lines.back()) == 1) {
+            for (float tried = fit.sizePx * 0.95f; tried >= std::max(floor, sizePx * kFewerLinesScale);
+                 tried *= 0.95f) {
+                BreakLines(font, cps, tried / font.bakeSize(), box.x, lines);
+                if (lines.size() < count) {
+                    fit.sizePx = tried;
+                    fit.lines = static_cast<int>(lines.size());
+                    fit.height = TextBlockHeight(font, fit.lines, tried);
+                    break;
+                }
+            }
+        }
+    }
     if (fit.lines > 1) {
         const float s = fit.sizePx / font.bakeSize();
         fit.wrapWidth = BalancedWidth(font, cps, s, box.x, lines);
         BreakLines(font, cps, s, fit.wrapWidth, lines);
         fit.lines = static_cast<int>(lines.size());
         fit.widest = Widest(lines);
-        const Line& last = lines.back();
-        fit.lastLineWords = 1;
-        for (size_t i = last.begin; i < last.end; ++i)
-            if (cps[i] == ' ' && i + 1 < last.end && cps[i + 1] != ' ') ++fit.lastLineWords;
+        fit.lastLineWords = wordsOf(lines.back());
     } else {
         fit.wrapWidth = box.x;
+        fit.widest = lines.empty() ? 0 : Widest(lines);
         fit.lastLineWords = 0;
         for (size_t i = 0; i < cps.size(); ++i)
             if (cps[i] != ' ' && (i == 0 || cps[i - 1] == ' ')) ++fit.lastLineWords;
