@@ -21,6 +21,8 @@
 
 namespace rb {
 
+struct IconSheet;
+
 class Font {
   public:
     struct Glyph {
@@ -61,7 +63,7 @@ class Font {
     float Measure(std::string_view utf8, float sizePx) const;
 
   private:
-    static void BakeIcons(Font& font);
+    static void AddIcons(Font& font, const IconSheet& sheet);
 
     float size = 64, asc = 0, desc = 0, gap = 0;
     int aw = 0, ah = 0;
