@@ -23,6 +23,7 @@
 #include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/KestADManager.h"
+#include "game/ui/LevelTransition.h"
 #include "game/ui/NameGenerator.h"
 #include "game/ui/UIManager.h"
 #include "physics/Camera.h"
@@ -517,6 +518,8 @@ void GameController::GoToNextLevel() {
 
 void GameController::Restart() {
     rb::Time::SetTimeScale(1);
+    // The next level fades in rather than cutting in.
+    LevelTransition::CoverNextLoad();
     rb::Engine::Current().ReloadScene();
 }
 

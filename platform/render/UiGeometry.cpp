@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace rb {
 
@@ -67,8 +68,8 @@ UiVertex Proto(const UiDrawItem& item) {
     return v;
 }
 
-void AppendGlyphs(UiGeometry& out, const Frame2& f, const UiVertex& proto,
-                  const std::vector<TextQuad>& quads) {
+// Takes a span so that one glyph (an icon) needs no list of its own: a steady frame allocates nothing.
+void AppendGlyphs(UiGeometry& out, const Frame2& f, const UiVertex& proto, std::span<const TextQuad> quads) {
     UiVertex v = proto;
     v.kind = static_cast<float>(UiShape::Glyph);
     v.fillMethod = -1;
@@ -164,7 +165,8 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
             float scale = std::min(f.size.x / gw, f.size.y / gh) * 0.9f;
             Vec2 size{gw * scale, gh * scale};
             Vec2 p0 = (f.size - size) * 0.5f;
-            AppendGlyphs(out, f, v, {{p0, p0 + size, {g.u0, g.v0}, {g.u1, g.v1}}});
+            const TextQuad quad{p0, p0 + size, {g.u0, g.v0}, {g.u1, g.v1}};
+            AppendGlyphs(out, f, v, {&quad, 1});
             return;
         }
     }
