@@ -1,8 +1,12 @@
 #include "game/ui/LevelTransition.h"
 
+#include <string>
+
 #include "core/Engine.h"
+#include "game/common/Shortcuts.h"
 #include "tween/Ease.h"
 #include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ void LevelTransition::Start() {
 
 void LevelTransition::RemapReferences(const rb::CloneMap& map) {
     map.Remap(_Cover);
+    map.Remap(_LevelText);
 }
 
 bool LevelTransition::Covering() const {
@@ -47,6 +52,7 @@ rb::Routine LevelTransition::Reveal() {
     rb::GameObject& cover = _Cover->gameObject();
     _Cover->SetRaycastTarget(false);
     cover.SetActive(true);
+    if (_LevelText) _LevelText->SetText("LEVEL " + std::to_string(Shortcuts::ExternalLevel()));
     // Time counts from this first frame of the new level, whose clock already holds the time the
     // build took, so that the build does not eat the fade.
     startTime = rb::Engine::Current().Clock().unscaledTime;
@@ -62,8 +68,14 @@ void LevelTransition::LateUpdate() {
 }
 
 void LevelTransition::SetAlpha(float seconds) {
-    const float t = _FadeSeconds > 0 ? rb::Clamp01((seconds - _HoldSeconds) / _FadeSeconds) : 1.0f;
+    const float fade = _FadeSeconds > 0 ? rb::Clamp01((seconds - _HoldSeconds) / _FadeSeconds) : 1.0f;
     rb::Color c = _Color;
-    c.a = _Color.a * (1 - rb::EaseEvaluate(rb::Ease::InOutSine, t));
+    c.a = _Color.a * (1 - rb::EaseEvaluate(rb::Ease::InOutSine, fade));
     _Cover->SetColor(c);
+    if (_LevelText) {
+        rb::Color t = _LevelText->color();
+        // The name leaves first, so that the board comes in clear.
+        t.a = 1 - rb::EaseEvaluate(rb::Ease::InOutSine, rb::Clamp01(fade * 1.6f));
+        _LevelText->SetColor(t);
+    }
 }
