@@ -52,7 +52,6 @@ rb::Routine LevelTransition::Reveal() {
     rb::GameObject& cover = _Cover->gameObject();
     _Cover->SetRaycastTarget(false);
     cover.SetActive(true);
-    if (_LevelText) _LevelText->SetText("LEVEL " + std::to_string(Shortcuts::ExternalLevel()));
     // Time counts from this first frame of the new level, whose clock already holds the time the
     // build took, so that the build does not eat the fade.
     startTime = rb::Engine::Current().Clock().unscaledTime;
@@ -64,7 +63,11 @@ rb::Routine LevelTransition::Reveal() {
 }
 
 void LevelTransition::LateUpdate() {
-    if (Covering()) SetAlpha(static_cast<float>(rb::Engine::Current().Clock().unscaledTime - startTime));
+    if (!Covering()) return;
+    // Named here, once every component has started: the level sequencer places the level in its
+    // own Start, which may come after this one's.
+    if (_LevelText) _LevelText->SetText("LEVEL " + std::to_string(Shortcuts::ExternalLevel()));
+    SetAlpha(static_cast<float>(rb::Engine::Current().Clock().unscaledTime - startTime));
 }
 
 void LevelTransition::SetAlpha(float seconds) {
