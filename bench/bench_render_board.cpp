@@ -7,7 +7,8 @@
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_render_board
 //
 // allocs_per_frame counts the heap allocations of the game's own code and the driver's calls
-// through operator new (the driver's own malloc calls are not seen).
+// through operator new (the driver's own malloc calls are not seen); ROPEBOX_TRACE_ALLOCS=N prints
+// where the first N of them come from.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -52,6 +53,8 @@ void BM_RenderFrame(benchmark::State& state) {
         rs.SetRenderer(&gles);
         auto frame = [&](float) { board.engine.Frame(bench::kDt); };
         for (int i = 0; i < 30; ++i) window.PumpFrame(frame);
+        // ROPEBOX_TRACE_ALLOCS=N prints the call stacks of the first N allocations of the timed frames.
+        if (const char* trace = std::getenv("ROPEBOX_TRACE_ALLOCS")) gTraceAllocations = std::atoi(trace);
         long allocations = 0, frames = 0;
         for (auto _ : state) {
             const long before = gAllocations.load(std::memory_order_relaxed);

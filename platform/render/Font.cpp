@@ -9,19 +9,58 @@
 #include <fstream>
 #include <iterator>
 
+#include "render/IconArt.h"
 #include "render/Sprites.h"
 
 namespace rb {
 
+// The drawn icons go into rows of cells under the packed glyphs, one and a half em square each, so
+// that a large icon is still sharp; their glyph box is one em square on the baseline.
+void Font::BakeIcons(Font& font) {
+    const std::vector<uint32_t>& icons = IconCodepoints();
+    if (icons.empty()) return;
+    const int cell = std::max(16, static_cast<int>(std::lround(font.size * 1.5f)));
+    const int margin = std::max(2, cell / 24);
+    const int perRow = std::max(1, font.aw / cell);
+    const int rows = (static_cast<int>(icons.size()) + perRow - 1) / perRow;
+    const int top = font.ah;
+    font.ah += rows * cell;
+    font.pixels.resize(static_cast<size_t>(font.aw) * static_cast<size_t>(font.ah), 0);
+    for (size_t i = 0; i < icons.size(); ++i) {
+        const int cx = static_cast<int>(i) % perRow * cell, cy = top + static_cast<int>(i) / perRow * cell;
+        DrawIcon(icons[i], cell, margin, font.pixels.data() + static_cast<size_t>(cy) * font.aw + cx,
+                 font.aw);
+        Glyph g;
+        g.x0 = 0;
+        g.x1 = font.size;
+        g.y0 = font.desc * 0.5f;
+        g.y1 = g.y0 + font.size;
+        g.u0 = static_cast<float>(cx) / static_cast<float>(font.aw);
+        g.u1 = static_cast<float>(cx + cell) / static_cast<float>(font.aw);
+        g.v0 = static_cast<float>(cy + cell) / static_cast<float>(font.ah);
+        g.v1 = static_cast<float>(cy) / static_cast<float>(font.ah);
+        g.advance = font.size * 1.1f;
+        font.glyphs[icons[i]] = g;
+    }
+    // The text glyphs' rows kept their pixels; their texture coordinates follow the taller atlas.
+    const float shrink = static_cast<float>(top) / static_cast<float>(font.ah);
+    for (auto& [cp, g] : font.glyphs)
+        if (!IsDrawnIcon(cp)) {
+            g.v0 *= shrink;
+            g.v1 *= shrink;
+        }
+}
+
 std::string Font::DefaultPath() {
     if (const char* env = std::getenv("ROPEBOX_FONT"); env && *env) return env;
-    return "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    return kDefaultFontPath;
 }
 
 std::shared_ptr<Font> Font::Load(const std::string& path, std::string& error, float bakeSize) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error = "cannot open the font file " + path;
+        if (path == kDefaultFontPath) error += " (the game's font: install the package fonts-league-spartan)";
         return nullptr;
     }
     std::vector<uint8_t> data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -50,7 +89,6 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
     for (int c = 32; c < 127; ++c) cps.push_back(c);
     for (int c = 160; c < 256; ++c) cps.push_back(c);
     cps.push_back(0xFFFD);
-    for (uint32_t c : IconCodepoints()) cps.push_back(static_cast<int>(c));
     cps.erase(std::remove_if(cps.begin(), cps.end(),
                              [&](int c) { return c != 32 && stbtt_FindGlyphIndex(&info, c) == 0; }),
               cps.end());
@@ -94,6 +132,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
         gl.advance = p.xadvance;
         font->glyphs[static_cast<uint32_t>(cps[i])] = gl;
     }
+    BakeIcons(*font);
     auto q = font->glyphs.find('?');
     if (q != font->glyphs.end()) font->missing = q->second;
     return font;
@@ -170,22 +209,18 @@ std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 b
     return out;
 }
 
-void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx, TextAnchor anchor, bool wrap,
-                std::vector<TextQuad>& out) {
-    out.clear();
-    if (sizePx <= 0 || text.empty()) return;
-    const float s = sizePx / font.bakeSize();
-    // Work lists kept between calls: every frame lays out every label again.
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
-    thread_local std::vector<uint32_t> cps;
-    thread_local std::vector<Line> lines;
-    DecodeUtf8(text, cps);
-    lines.clear();
+namespace {
 
-    // Split into lines: hard breaks, then word wrap.
+struct Line {
+    size_t begin, end;
+    float width;
+};
+
+// Splits `cps` into lines at hard breaks and, when `wrapWidth` > 0, between words where a line
+// would grow past it (a word wider than that keeps a line of its own). Trailing spaces do not count.
+void BreakLines(const Font& font, const std::vector<uint32_t>& cps, float s, float wrapWidth,
+                std::vector<Line>& lines) {
+    lines.clear();
     auto advance = [&](uint32_t c) { return font.Find(c).advance * s; };
     size_t start = 0;
     while (start <= cps.size()) {
@@ -198,7 +233,7 @@ void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx,
         float widthAtSpace = 0;
         for (size_t i = start; i < stop; ++i) {
             const float a = advance(cps[i]);
-            if (wrap && box.x > 0 && width + a > box.x && i > ls && cps[i] != ' ') {
+            if (wrapWidth > 0 && width + a > wrapWidth && i > ls && cps[i] != ' ') {
                 if (lastSpace != std::string::npos && lastSpace > ls) {
                     lines.push_back({ls, lastSpace, widthAtSpace});
                     ls = lastSpace + 1;
@@ -217,12 +252,106 @@ void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx,
         if (stop >= cps.size()) break;
         start = stop + 1;
     }
-    // Trailing spaces do not count for alignment.
     for (Line& l : lines)
         while (l.end > l.begin && cps[l.end - 1] == ' ') {
             --l.end;
             l.width -= advance(' ');
         }
+}
+
+float Widest(const std::vector<Line>& lines) {
+    float w = 0;
+    for (const Line& l : lines) w = std::max(w, l.width);
+    return w;
+}
+
+// The smallest wrapping width at or under `box.x` that keeps the line count of wrapping at the
+// box's width, so that wrapped lines come out about equally long instead of a full line over a
+// lone word.
+float BalancedWidth(const Font& font, const std::vector<uint32_t>& cps, float s, float boxWidth,
+                    std::vector<Line>& lines) {
+    BreakLines(font, cps, s, boxWidth, lines);
+    const size_t count = lines.size();
+    if (count < 2) return boxWidth;
+    float lo = Widest(lines) / static_cast<float>(count), hi = boxWidth;
+    for (int k = 0; k < 10 && hi - lo > 1; ++k) {
+        const float mid = (lo + hi) * 0.5f;
+        BreakLines(font, cps, s, mid, lines);
+        if (lines.size() <= count)
+            hi = mid;
+        else
+            lo = mid;
+    }
+    return hi;
+}
+
+}  // namespace
+
+TextFit FitText(const Font& font, std::string_view text, Vec2 box, float sizePx) {
+    TextFit fit;
+    fit.sizePx = sizePx;
+    if (sizePx <= 0 || text.empty()) return fit;
+    thread_local std::vector<uint32_t> cps;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(text, cps);
+    float size = sizePx;
+    const float floor = sizePx * kSmallestFitScale;
+    for (int attempt = 0;; ++attempt) {
+        const float s = size / font.bakeSize();
+        BreakLines(font, cps, s, box.x, lines);
+        const float widest = Widest(lines);
+        const float height = TextBlockHeight(font, static_cast<int>(lines.size()), size);
+        const bool wide = box.x > 0 && widest > box.x + 0.5f;
+        const bool tall = box.y > 0 && height > box.y + 0.5f;
+        fit.sizePx = size;
+        fit.lines = static_cast<int>(lines.size());
+        fit.widest = widest;
+        fit.height = height;
+        fit.fits = !wide && !tall;
+        if (fit.fits || size <= floor || attempt >= 12) break;
+        // Shrink by what the wider overflow asks for (a little more, since fewer lines may then
+        // be needed, or the same lines may still be too tall), at least 4 % a try.
+        float scale = 0.96f;
+        if (wide) scale = std::min(scale, box.x / widest);
+        if (tall) scale = std::min(scale, std::sqrt(box.y / height));
+        size = std::max(floor, size * scale);
+    }
+    if (fit.lines > 1) {
+        const float s = fit.sizePx / font.bakeSize();
+        fit.wrapWidth = BalancedWidth(font, cps, s, box.x, lines);
+        BreakLines(font, cps, s, fit.wrapWidth, lines);
+        fit.lines = static_cast<int>(lines.size());
+        fit.widest = Widest(lines);
+        const Line& last = lines.back();
+        fit.lastLineWords = 1;
+        for (size_t i = last.begin; i < last.end; ++i)
+            if (cps[i] == ' ' && i + 1 < last.end && cps[i + 1] != ' ') ++fit.lastLineWords;
+    } else {
+        fit.wrapWidth = box.x;
+        fit.lastLineWords = 0;
+        for (size_t i = 0; i < cps.size(); ++i)
+            if (cps[i] != ' ' && (i == 0 || cps[i - 1] == ' ')) ++fit.lastLineWords;
+    }
+    return fit;
+}
+
+void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx, TextAnchor anchor, bool wrap,
+                std::vector<TextQuad>& out) {
+    out.clear();
+    if (sizePx <= 0 || text.empty()) return;
+    // A box with a width fits its text: smaller where it overflows, lines balanced where it wraps.
+    float wrapWidth = 0;
+    if (wrap && box.x > 0) {
+        const TextFit fit = FitText(font, text, box, sizePx);
+        sizePx = fit.sizePx;
+        wrapWidth = fit.wrapWidth;
+    }
+    const float s = sizePx / font.bakeSize();
+    // Work lists kept between calls: every frame lays out every label again.
+    thread_local std::vector<uint32_t> cps;
+    thread_local std::vector<Line> lines;
+    DecodeUtf8(text, cps);
+    BreakLines(font, cps, s, wrapWidth, lines);
 
     const float lineStep = (font.ascent() - font.descent() + font.lineGap()) * s;
     const float blockH = TextBlockHeight(font, static_cast<int>(lines.size()), sizePx);
