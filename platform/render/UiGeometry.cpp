@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace rb {
 
@@ -67,8 +68,8 @@ UiVertex Proto(const UiDrawItem& item) {
     return v;
 }
 
-void AppendGlyphs(UiGeometry& out, const Frame2& f, const UiVertex& proto,
-                  const std::vector<TextQuad>& quads) {
+// Takes a span so that one glyph (an icon) needs no list of its own: a steady frame allocates nothing.
+void AppendGlyphs(UiGeometry& out, const Frame2& f, const UiVertex& proto, std::span<const TextQuad> quads) {
     UiVertex v = proto;
     v.kind = static_cast<float>(UiShape::Glyph);
     v.fillMethod = -1;
@@ -119,6 +120,28 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
         case SpriteShape::Kind::Glow:
             v.kind = static_cast<float>(UiShape::Glow);
             break;
+        case SpriteShape::Kind::Button: {
+            // A soft shadow a little below and around the button, then the button. Pressed, it sinks
+            // onto its edge: the edge is thinner and the face lower.
+            const bool pressed = item.isButton && item.buttonState == ButtonVisualState::Pressed;
+            const float lip = minSide * (pressed ? 0.04f : 0.1f);
+            const float blur = std::max(1.0f, minSide * 0.12f);
+            UiVertex sv = v;
+            sv.r = sv.g = sv.b = 0;
+            sv.a = v.a * 0.3f;
+            sv.kind = static_cast<float>(UiShape::Shadow);
+            sv.param = blur;
+            sv.fillMethod = -1;
+            const Vec2 drop{0, -lip * 0.6f};
+            Quad(out,
+                 SubFrame(f, Vec2{-blur * 0.6f, -blur * 0.8f} + drop,
+                          f.size + Vec2{blur * 0.6f, blur * 0.4f} + drop),
+                 sv, {0, 0}, {1, 1});
+            v.kind = static_cast<float>(UiShape::Button);
+            v.param = shape.param * minSide;
+            v.lip = lip;
+            break;
+        }
         case SpriteShape::Kind::Pause: {
             // Two rounded bars.
             v.kind = static_cast<float>(UiShape::Rounded);
@@ -142,7 +165,8 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
             float scale = std::min(f.size.x / gw, f.size.y / gh) * 0.9f;
             Vec2 size{gw * scale, gh * scale};
             Vec2 p0 = (f.size - size) * 0.5f;
-            AppendGlyphs(out, f, v, {{p0, p0 + size, {g.u0, g.v0}, {g.u1, g.v1}}});
+            const TextQuad quad{p0, p0 + size, {g.u0, g.v0}, {g.u1, g.v1}};
+            AppendGlyphs(out, f, v, {&quad, 1});
             return;
         }
     }
