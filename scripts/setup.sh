@@ -5,7 +5,7 @@
 set -euo pipefail
 packages=(build-essential cmake pkg-config python3 clang-format
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libstb-dev
-          nlohmann-json3-dev fonts-dejavu-core libgtest-dev libgmock-dev libbenchmark-dev
+          nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libgmock-dev libbenchmark-dev
           xvfb xauth xdotool clang libclang-rt-14-dev)
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten fonttools chromium)

@@ -12,6 +12,7 @@
 #include "core/Core.h"
 #include "core/Numbers.h"
 #include "game/board/GameController.h"
+#include "game/board/UserAppreciation.h"
 #include "game/levels/DataStrings.h"
 #include "game/scene/DataLocation.h"
 #include "game/scene/GameScene.h"
@@ -40,8 +41,9 @@ void PrintUsage() {
         "  --open SCREEN       once the match has begun, open a screen: settings, shop, consent,\n"
         "                      rate, advert (a rewarded advert), interstitial, steps-offer (the\n"
         "                      streak's advert offer), erase (the erase confirmation), or coins (a\n"
-        "                      won level's coins fly to the counter and are added to it), for\n"
-        "                      screenshots and demos\n"
+        "                      won level's coins fly to the counter and are added to it),\n"
+        "                      celebration (the streak ladder's top rung) or next-level (the\n"
+        "                      fade into the next level), for screenshots and demos\n"
         "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
@@ -74,6 +76,13 @@ class ScreenOpener final : public rb::EngineSystem {
         } else if (screen == "coins") {
             if (CoinRewards* coins = CoinRewards::Instance())
                 if (GameController* gc = GameController::Instance()) coins->OnLevelWon(gc->_Areas);
+        } else if (screen == "celebration") {
+            UserAppreciation* ua = UserAppreciation::Instance();
+            GameController* gc = GameController::Instance();
+            if (ua && gc && !ua->_AreaCompleteFeedbacks.empty())
+                ua->ShowFeedback(ua->_AreaCompleteFeedbacks.back(), gc->_3DPool);
+        } else if (screen == "next-level") {
+            if (GameController* gc = GameController::Instance()) gc->GoToNextLevel();
         } else if (screen == "consent") {
             rb::GameServices::ShowSettingsScreen();
         } else if (screen == "rate") {
@@ -133,14 +142,14 @@ int main(int argc, char** argv) {
         } else if (a == "--open") {
             const std::string* v = value("--open");
             if (!v) return 2;
-            const std::vector<std::string> screens = {"settings",    "shop",   "consent",
-                                                      "rate",        "advert", "interstitial",
-                                                      "steps-offer", "erase",  "coins"};
+            const std::vector<std::string> screens = {"settings", "shop",         "consent",     "rate",
+                                                      "advert",   "interstitial", "steps-offer", "erase",
+                                                      "coins",    "celebration",  "next-level"};
             if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
                 std::fprintf(
                     stderr,
                     "ropebox: --open: \"%s\" is not a screen (settings, shop, consent, rate, advert, "
-                    "interstitial, steps-offer, erase, coins)\n",
+                    "interstitial, steps-offer, erase, coins, celebration, next-level)\n",
                     v->c_str());
                 return 2;
             }

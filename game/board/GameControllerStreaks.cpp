@@ -6,7 +6,6 @@
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
 #include "game/ui/UIManager.h"
-#include "pool/PoolManager.h"
 #include "ui/Button.h"
 #include "ui/Text.h"
 
@@ -44,14 +43,7 @@ void GameController::ConsecutiveAreaClosed() {
     // At most one celebration per rope: the next rung of the ladder, once the streak reaches it.
     AppreciationReq* next = _AreaStreakFeedback.front();
     if (next && _AreaWinStreak >= next->_AreasClosed) {
-        if (rb::GameObject* templ = next->_ParticleTemplate) {
-            if (rb::GameObject* fx = rb::Pools::Spawn(_3DPool, *templ)) {
-                const float y = templ->transform().position().y;
-                UserAppreciation* ua = UserAppreciation::Instance();
-                fx->transform().SetPosition(ua ? ua->GetRandomPos(y) : templ->transform().position());
-                fx->SetActive(true);
-            }
-        }
+        if (UserAppreciation* ua = UserAppreciation::Instance()) ua->ShowFeedback(*next, _3DPool);
         _AreaStreakFeedback.erase(_AreaStreakFeedback.begin());
     }
 

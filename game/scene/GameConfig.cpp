@@ -10,10 +10,13 @@
 #include "game/common/JsonText.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/JsonFields.h"
+#include "game/scene/SceneComponents.h"
+#include "game/scene/StreakCelebration.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/IncrementalSystem.h"
+#include "game/ui/LevelTransition.h"
 #include "game/ui/UIManager.h"
 #include "render/Material.h"
 #include "services/Haptics.h"
@@ -26,7 +29,9 @@ constexpr const char* kSections[] = {"GameController", "AIController", "UIManage
                                      "AppRatingScript", "StatsManager", "UserAppreciation", "LevelManager",
                                      "Camera", "Ground", "Light", "Board", "Templates",
                                      // The coin economy and the vibrator's presets.
-                                     "IncrementalSystem", "CoinRewards", "Vibrator"};
+                                     "IncrementalSystem", "CoinRewards", "Vibrator",
+                                     // The fade between levels.
+                                     "LevelTransition"};
 
 JsonFields Section(const nlohmann::json& doc, const char* name) {
     auto it = doc.find(name);
@@ -80,6 +85,8 @@ void GameConfig::Check() const {
     Apply(appreciation);
     LevelManager levels;
     Apply(levels);
+    LevelTransition transition;
+    Apply(transition);
     (void)Looks();
     (void)Screens();
     CheckEconomy();
@@ -176,9 +183,23 @@ void GameConfig::Apply(UserAppreciation& c) const {
     f.Read("_ZRange", c._ZRange);
     if (f.Has("_AreaCompleteFeedbacks")) {
         c._AreaCompleteFeedbacks.clear();
+        int previous = 0;
         for (JsonFields& e : f.Objects("_AreaCompleteFeedbacks")) {
             AppreciationReq req;
             e.ReadAtLeast("_AreasClosed", req._AreasClosed, 1);
+            // The match takes the rungs in order: one below its predecessor would never show.
+            if (req._AreasClosed < previous)
+                e.Fail("_AreasClosed",
+                       "must not be below the rung before it (" + std::to_string(previous) + ")");
+            previous = req._AreasClosed;
+            std::string templ;
+            e.Read("_ParticleTemplate", templ);
+            if (e.Has("_ParticleTemplate")) {
+                const auto templates = doc.find("Templates");
+                if (templ.empty()) e.Fail("_ParticleTemplate", "must name a template of Templates");
+                if (templates == doc.end() || !templates->is_object() || !templates->contains(templ))
+                    e.Fail("_ParticleTemplate", "names no template of Templates (\"" + templ + "\")");
+            }
             e.Finish();
             c._AreaCompleteFeedbacks.push_back(req);
         }
@@ -191,6 +212,18 @@ void GameConfig::Apply(LevelManager& c) const {
     f.Read("_OverrideLevel", c._OverrideLevel);
     f.ReadAtLeast("levelToOverride", c.levelToOverride, 1);
     f.Finish();
+}
+
+void GameConfig::Apply(LevelTransition& c) const {
+    JsonFields f = Section(doc, "LevelTransition");
+    f.Read("_Color", c._Color);
+    f.ReadAtLeast("_HoldSeconds", c._HoldSeconds, 0);
+    f.ReadAtLeast("_FadeSeconds", c._FadeSeconds, 0);
+    f.Finish();
+    // A level change is a short beat, not a wait.
+    if (c._HoldSeconds + c._FadeSeconds > LevelTransition::kLongestSeconds)
+        f.Fail(f.Has("_FadeSeconds") ? "_FadeSeconds" : "_HoldSeconds",
+               "makes the transition longer than 0.5 s (hold and fade together)");
 }
 
 // The coin economy.
@@ -294,6 +327,68 @@ void ReadPen(JsonFields f, GameLooks::PenLook& p) {
     f.Finish();
 }
 
+// The word is drawn from the game's ASCII font atlas.
+bool PrintableAscii(const std::string& s) {
+    for (unsigned char ch : s)
+        if (ch < 32 || ch > 126) return false;
+    return true;
+}
+
+void ReadCelebration(JsonFields f, GameLooks::CelebrationLook& c) {
+    f.Read("height", c.height);
+    JsonFields sc = f.Object("StreakCelebration");
+    sc.Read("word", c.word);
+    if (c.word.empty() || c.word.size() > StreakCelebration::kMaxWordLength || !PrintableAscii(c.word))
+        sc.Fail("word", "must be 1 to " + std::to_string(StreakCelebration::kMaxWordLength) +
+                            " printable ASCII characters");
+    sc.Read("wordColor", c.wordColor);
+    sc.Read("outlineColor", c.outlineColor);
+    sc.ReadAtLeast("fontSize", c.fontSize, 0.05f);
+    sc.ReadAtLeast("lifetime", c.lifetime, 0.05f);
+    if (c.lifetime > 5) sc.Fail("lifetime", "must be at most 5 seconds");
+    sc.ReadAtLeast("rise", c.rise, 0);
+    sc.ReadAtLeast("particles", c.particles, 0);
+    if (c.particles > StreakCelebration::kMaxParticles)
+        sc.Fail("particles", "must be at most " + std::to_string(StreakCelebration::kMaxParticles));
+    sc.Read("particleColors", c.particleColors);
+    if (c.particles > 0 && c.particleColors.empty())
+        sc.Fail("particleColors", "needs at least one colour for the particles");
+    sc.ReadAtLeast("particleSize", c.particleSize, 0);
+    sc.ReadAtLeast("speed", c.speed, 0);
+    sc.Finish();
+    JsonFields back = f.Object("ReturnToPool");
+    back.ReadAtLeast("_Time", c.returnTime, 0);
+    back.Finish();
+    if (c.returnTime < c.lifetime)
+        back.Fail("_Time", "must be at least StreakCelebration.lifetime, or the celebration is cut short");
+    if (f.Has("CameraShakeSO")) {
+        JsonFields shake = f.Object("CameraShakeSO");
+        const CameraShakeSO so = SceneComponents::ParseCameraShake(shake);
+        if (so.shakeDuration > 2) shake.Fail("shakeDuration", "must be at most 2 seconds");
+        if (so.shakeDuration > 0 && so.decreaseFactor <= 0)
+            shake.Fail("decreaseFactor", "must be above 0, or the shake never ends");
+        c.shakeDuration = so.shakeDuration;
+        c.shakeAmount = so.shakeAmount;
+        c.shakeDecreaseFactor = so.decreaseFactor;
+    }
+    f.Finish();
+}
+
+// The template names of the ladder's rungs, in order ("" where a rung names none). The names
+// themselves are checked by Apply(UserAppreciation&).
+std::vector<std::string> LadderTemplates(const nlohmann::json& doc) {
+    std::vector<std::string> names;
+    const auto ua = doc.find("UserAppreciation");
+    if (ua == doc.end() || !ua->is_object()) return names;
+    const auto ladder = ua->find("_AreaCompleteFeedbacks");
+    if (ladder == ua->end() || !ladder->is_array()) return names;
+    for (const nlohmann::json& e : *ladder) {
+        const auto t = e.is_object() ? e.find("_ParticleTemplate") : e.end();
+        names.push_back(e.is_object() && t != e.end() && t->is_string() ? t->get<std::string>() : "");
+    }
+    return names;
+}
+
 float ReadReturnTime(JsonFields& f, float value) {
     JsonFields c = f.Object("ReturnToPool");
     c.ReadAtLeast("_Time", value, 0);
@@ -357,6 +452,18 @@ GameLooks GameConfig::Looks() const {
         pop.ReadAtLeast("fontSize", l.scoreAnim.fontSize, 1);
         l.scoreAnim.returnTime = ReadReturnTime(pop, l.scoreAnim.returnTime);
         pop.Finish();
+        // The streak celebrations: every template a rung of the ladder names, read once.
+        l.feedbackTemplates = LadderTemplates(doc);
+        for (const std::string& name : l.feedbackTemplates) {
+            if (name.empty() || !f.Has(name.c_str())) continue;
+            bool known = false;
+            for (const GameLooks::CelebrationLook& c : l.celebrations) known = known || c.name == name;
+            if (known) continue;
+            GameLooks::CelebrationLook c;
+            c.name = name;
+            ReadCelebration(f.Object(name.c_str()), c);
+            l.celebrations.push_back(std::move(c));
+        }
         f.Finish();
     }
     return l;

@@ -4,17 +4,17 @@
 //   "GameController": {"_RopeWidth": 2, "_UIPool": "UIPool", "_RopeMat": {"color": [r, g, b]}, ...},
 //   "AIController": {"_DrawDelay": {"min": 0.6, "max": 1.2}}, ...
 // (sections GameController, AIController, UIManager, FakeLeaderboard, AppRatingScript, StatsManager,
-// UserAppreciation, LevelManager, IncrementalSystem, CoinRewards, Vibrator), and the looks of the scene in
-// their own objects: "Camera" (position, rotation, fieldOfView, backgroundColor), "Ground" (size, color),
-// "Light" (rotation, intensity), "Board" ("Pole": color, radius, height; "Multiplier": color, fontSize) and
-// "Templates", one object per effect template with its colour and height and, under each of its
-// components' names, that component's fields ("WinSpray": {"SprayMark": {"size": 2.6}},
-// "PoleParticle": {"BurstEffect": {...}, "ReturnToPool": {"_Time": 0.6}}, ...). Numbers are plain
-// JSON numbers, vectors arrays of 2 or 3 numbers, colours arrays of 3 or 4 numbers from 0 to 1,
-// spans {"min": .., "max": ..}. A field that is not in the file keeps the class default. Load checks the
-// whole file by applying it to scratch components, so a bad file (unreadable, bad JSON, a misspelt or
-// mistyped field) fails there with a message naming the file and the field; once loaded, applying it to the
-// scene's components cannot fail.
+// UserAppreciation, LevelManager, IncrementalSystem, CoinRewards, Vibrator, LevelTransition), and the
+// looks of the scene in their own objects: "Camera" (position, rotation, fieldOfView, backgroundColor),
+// "Ground" (size, color), "Light" (rotation, intensity), "Board" ("Pole": color, radius, height;
+// "Multiplier": color, fontSize) and "Templates", one object per effect template with its colour and height
+// and, under each of its components' names, that component's fields ("WinSpray": {"SprayMark":
+// {"size": 2.6}}, "PoleParticle": {"BurstEffect": {...}, "ReturnToPool": {"_Time": 0.6}}, ...). Numbers are
+// plain JSON numbers, vectors arrays of 2 or 3 numbers, colours arrays of 3 or 4 numbers from 0 to 1, spans
+// {"min": .., "max": ..}. A field that is not in the file keeps the class default. Load checks the whole file
+// by applying it to scratch components, so a bad file (unreadable, bad JSON, a misspelt or mistyped field)
+// fails there with a message naming the file and the field; once loaded, applying it to the scene's
+// components cannot fail.
 #include <filesystem>
 #include <string>
 
@@ -31,6 +31,7 @@ class AppRatingScript;
 class FakeLeaderboard;
 class GameController;
 class LevelManager;
+class LevelTransition;
 class StatsManager;
 class UIManager;
 class UserAppreciation;
@@ -87,6 +88,31 @@ struct GameLooks {
         float fontSize = 72;
         float returnTime = 0.6f;
     } scoreAnim;
+    // A streak celebration, the template a rung of the streak ladder names (Templates.<name>):
+    // its height over the ground, StreakCelebration's fields, ReturnToPool._Time and, when the
+    // template has one, a CameraShakeSO.
+    struct CelebrationLook {
+        std::string name;
+        float height = 3;
+        std::string word = "NICE!";
+        rb::Color wordColor{1, 0.85f, 0.25f, 1};
+        rb::Color outlineColor{1, 1, 1, 1};
+        float fontSize = 1.4f;
+        float lifetime = 1.1f;
+        float rise = 0.6f;
+        int particles = 20;
+        std::vector<rb::Color> particleColors{{1, 0.85f, 0.25f, 1}};
+        float particleSize = 0.3f;
+        float speed = 5;
+        float returnTime = 1.2f;
+        // CameraShakeSO's fields; shakeDuration 0 for none.
+        float shakeDuration = 0;
+        float shakeAmount = 0.7f;
+        float shakeDecreaseFactor = 1;
+    };
+    std::vector<CelebrationLook> celebrations;
+    // The celebration template of each rung of the ladder, in ladder order ("" for none).
+    std::vector<std::string> feedbackTemplates;
 };
 
 class GameConfig {
@@ -103,9 +129,12 @@ class GameConfig {
     void Apply(FakeLeaderboard& c) const;
     void Apply(AppRatingScript& c) const;
     void Apply(StatsManager& c) const;
-    // The feedback ladder's effect templates are made by the scene; this sets the numbers.
+    // The feedback ladder's effect templates are made by the scene (Looks().celebrations); this
+    // sets the numbers and checks that every rung's "_ParticleTemplate" names one of "Templates".
     void Apply(UserAppreciation& c) const;
     void Apply(LevelManager& c) const;
+    // "LevelTransition": the cover's colour and how long it holds and fades (0.5 s at most).
+    void Apply(LevelTransition& c) const;
     // The coin economy ("IncrementalSystem": prices and bonus steps; "CoinRewards": coins per point
     // and per won level) and the vibrator's presets ("Vibrator": {"duration": ms, "amplitude": a}).
     void Apply(IncrementalSystem& c) const;

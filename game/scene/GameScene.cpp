@@ -9,6 +9,7 @@
 #include "game/board/Multiplier.h"
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/CameraShake.h"
 #include "game/common/Layers.h"
 #include "game/common/ReturnToPool.h"
 #include "game/input/TouchManager.h"
@@ -24,8 +25,11 @@
 #include "game/scene/ScreensBuilder.h"
 #include "game/scene/ShopBuilder.h"
 #include "game/scene/SoundSetup.h"
+#include "game/scene/StreakCelebration.h"
+#include "game/scene/UiKit.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/KestADManager.h"
+#include "game/ui/LevelTransition.h"
 #include "game/ui/NameGenerator.h"
 #include "game/ui/NameList.h"
 #include "game/ui/RandomName.h"
@@ -105,6 +109,74 @@ rb::GameObject& MakeBurst(rb::Scene& scene, const std::string& name, const GameL
     });
     Shape(burst, rb::PrimitiveType::Sphere, Flat(name, look.color, true)).castShadows = false;
     return burst;
+}
+
+// The cover the scene opens under, on a canvas above every other (the advert card included), so
+// that the whole new level fades in.
+void BuildTransition(rb::Scene& scene, const GameConfig& config) {
+    constexpr int kTransitionOrder = 200;
+    UiKit ui(scene);
+    rb::GameObject& canvas = ui.Canvas("TransitionCanvas", kTransitionOrder);
+    LevelTransition& transition = canvas.AddComponent<LevelTransition>();
+    config.Apply(transition);
+    rb::GameObject& cover = ui.Fill("TransitionCover", &canvas.transform());
+    transition._Cover = &UiKit::Picture(cover, transition._Color, "");
+    transition._Cover->SetRaycastTarget(false);
+    transition._LevelText =
+        &ui.TextNode("TransitionLevel", &cover.transform(), UiKit::kCenter, {0, 0}, {900, 200}, "", 110);
+    // Shown by the transition when the load is a level change.
+    cover.SetActive(false);
+}
+
+// A streak celebration: the word (with its shadow) facing the camera and the confetti, one
+// instanced mesh. It returns itself to the world pool when it has played.
+rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLook& look,
+                                const std::string& pool) {
+    rb::GameObject& root = scene.CreateTemplate(look.name);
+    root.transform().SetPosition({0, look.height, 0});
+    root.AddComponent<StreakCelebration>([&](StreakCelebration& c) {
+        c.word = look.word;
+        c.wordColor = look.wordColor;
+        c.outlineColor = look.outlineColor;
+        c.fontSize = look.fontSize;
+        c.lifetime = look.lifetime;
+        c.rise = look.rise;
+        c.particles = look.particles;
+        c.particleColors = look.particleColors;
+        c.particleSize = look.particleSize;
+        c.speed = look.speed;
+        c.shake.shakeDuration = look.shakeDuration;
+        c.shake.shakeAmount = look.shakeAmount;
+        c.shake.decreaseFactor = look.shakeDecreaseFactor;
+    });
+    root.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
+        r._Pool = pool;
+        r._Time = look.returnTime;
+    });
+    rb::GameObject& word = scene.CreateGameObject("Word", &root.transform());
+    const auto label = [&](const char* name, rb::Vec3 at) {
+        rb::GameObject& go = scene.CreateGameObject(name, &word.transform());
+        go.transform().SetLocalPosition(at);
+        go.AddComponent<rb::TextMesh3D>([&](rb::TextMesh3D& t) {
+            t.SetFontSize(look.fontSize);
+            t.SetBold(true);
+            t.SetAlignment(rb::TextAnchor::MiddleCenter);
+        });
+    };
+    // Back to front: the shadow, the outline around the word, the word.
+    const float e = 0.045f * look.fontSize;
+    label("Shadow", {0.03f * look.fontSize, -0.11f * look.fontSize, 0.03f});
+    const rb::Vec3 edges[] = {{-e, 0, 0.01f}, {e, 0, 0.01f}, {0, -e, 0.01f}, {0, e, 0.01f}};
+    for (size_t i = 0; i < std::size(edges); ++i) label(("Outline" + std::to_string(i)).c_str(), edges[i]);
+    label("Text", {0, 0, 0});
+    rb::GameObject& confetti = scene.CreateGameObject("Confetti", &root.transform());
+    confetti.AddComponent<rb::MeshInstances>([](rb::MeshInstances& m) {
+        m.mesh = rb::Mesh::Primitive(rb::PrimitiveType::Cube);
+        m.sharedMaterial = rb::Material::Create("Confetti", rb::Color::White());
+        m.sharedMaterial->roughness = 0.35f;
+        m.castShadows = false;
+    });
+    return root;
 }
 
 struct BoardLooks {
@@ -197,6 +269,8 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         c.fieldOfView = looks.camera.fieldOfView;
         c.backgroundColor = looks.camera.backgroundColor;
     });
+    // The celebrations' shakes.
+    camGo.AddComponent<CameraShake>();
     rb::GameObject& lightGo = scene.CreateGameObject("Light");
     lightGo.transform().SetEulerAngles(looks.light.rotation);
     lightGo.AddComponent<rb::Light>([&](rb::Light& l) { l.intensity = looks.light.intensity; });
@@ -240,6 +314,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     hud.turnIndicatorText->SetColor(gc._PlayerUIColor);
     // Settings, consent, rate prompt and the advert card, over the HUD.
     ScreensBuilder::Build(scene, config.Screens(), *hud.canvas, sound);
+    BuildTransition(scene, config);
 
     // Effect templates.
     gc._PoleParticle = &MakeBurst(scene, "PoleParticle", looks.poleParticle, gc._3DPool);
@@ -254,8 +329,15 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     GameLooks::BurstLook streakLook = looks.poleParticle;
     streakLook.startScale *= 2;
     streakLook.endScale *= 3;
-    rb::GameObject& streak = MakeBurst(scene, "StreakEffect", streakLook, gc._3DPool);
-    for (AppreciationReq& req : appreciation._AreaCompleteFeedbacks) req._ParticleTemplate = &streak;
+    // The streak ladder's celebrations, one template for each one its rungs name.
+    std::vector<std::pair<std::string, rb::GameObject*>> celebrations;
+    for (const GameLooks::CelebrationLook& c : looks.celebrations)
+        celebrations.emplace_back(c.name, &MakeCelebration(scene, c, gc._3DPool));
+    for (size_t i = 0; i < appreciation._AreaCompleteFeedbacks.size() && i < looks.feedbackTemplates.size();
+         ++i)
+        for (const auto& [name, templ] : celebrations)
+            if (name == looks.feedbackTemplates[i])
+                appreciation._AreaCompleteFeedbacks[i]._ParticleTemplate = templ;
     rb::GameObject& finish = MakeBurst(scene, "FinishParticles", streakLook, gc._3DPool);
     finish.GetComponent<ReturnToPool>()->SetEnabled(false);
     rb::GameObject& finishCopy = scene.Instantiate(finish);

@@ -136,31 +136,45 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
         &ui.TextNode("TurnIndicatorText", &turn.transform(), kTop, {0, -50}, {360, 90}, "", 56);
     ui.TextNode("TurnLabel", &turn.transform(), kTop, {0, -125}, {360, 60}, "TURN", 40);
 
-    // Level number and progress bar.
+    // Level number and progress: "LEVEL 5" on a dark pill between the coins and the round buttons,
+    // the progress bar under it on a rounded track, with the level's number in a badge at its end.
     std::vector<rb::GameObject*>& matchHud = hud._MatchHud;
-    matchHud.push_back(
-        &ui.TextNode("LevelLabel", root, kTop, {0, -330}, {300, 50}, "LEVEL", 40).gameObject());
-    hud._LevelNumberText = &ui.TextNode("LevelNumberText", root, kTop, {0, -385}, {300, 70}, "1", 64);
+    rb::GameObject& levelPill = ui.Node("LevelPill", root, kTop, {0, -335}, {330, 96});
+    Ui::Picture(levelPill, {0.05f, 0.08f, 0.16f, 0.45f}, "pill").SetRaycastTarget(false);
+    matchHud.push_back(&levelPill);
+    rb::Text& levelLabel = ui.TextNode("LevelLabel", root, kTop, {-62, -337}, {170, 70}, "LEVEL", 46);
+    levelLabel.SetAlignment(rb::TextAnchor::MiddleRight);
+    matchHud.push_back(&levelLabel.gameObject());
+    hud._LevelNumberText =
+        &ui.TextNode("LevelNumberText", root, kTop, {86, -335}, {110, 80}, "1", 64, kButtonColor);
+    hud._LevelNumberText->SetAlignment(rb::TextAnchor::MiddleLeft);
     matchHud.push_back(&hud._LevelNumberText->gameObject());
-    rb::GameObject& bar = ui.Node("LevelProgress", root, kTop, {0, -460}, {800, 32});
-    Ui::Picture(bar, {0, 0, 0, 0.35f});
+    rb::GameObject& bar = ui.Node("LevelProgress", root, kTop, {0, -450}, {800, 34});
+    Ui::Picture(bar, {0.05f, 0.08f, 0.16f, 0.45f}, "pill");
     matchHud.push_back(&bar);
-    rb::Image& fill = Ui::Picture(ui.Fill("LevelProgressImg", &bar.transform()), kButtonColor, "bar");
+    rb::GameObject& fillArea = ui.Fill("LevelProgressFill", &bar.transform());
+    rb::RectTransform* fillRt = fillArea.GetComponent<rb::RectTransform>();
+    fillRt->SetOffsetMin({5, 5});
+    fillRt->SetOffsetMax({-5, -5});
+    rb::Image& fill = Ui::Picture(fillArea, kButtonColor, "bar");
     fill.SetType(rb::Image::Type::Filled);
     fill.SetFillMethod(rb::Image::FillMethod::Horizontal);
     fill.SetFillAmount(0);
     fill.SetRaycastTarget(false);
     hud._LevelProgressImg = &fill;
     rb::GameObject& marker = ui.Node("LevelProgressIndicator", &bar.transform(), kCenter,
-                                     {hud._ProgressIndicatorExtent.min, 0}, {48, 48});
+                                     {hud._ProgressIndicatorExtent.min, 0}, {54, 54});
     Ui::Picture(marker, kWhite, "circle").SetRaycastTarget(false);
+    Ui::Picture(ui.Node("MarkerDot", &marker.transform(), kCenter, {0, 0}, {26, 26}), kButtonColor, "circle")
+        .SetRaycastTarget(false);
     hud._LevelProgressIndicator = marker.GetComponent<rb::RectTransform>();
-    hud._CurrentLevelInProgress =
-        &ui.TextNode("CurrentLevelInProgress", &bar.transform(), {1, 0.5f}, {60, 0}, {100, 50}, "1", 36);
+    rb::GameObject& goal = ui.Badge("LevelGoal", &bar.transform(), {1, 0.5f}, {50, 0}, 84, "", kButtonColor);
+    hud._CurrentLevelInProgress = &ui.TextNode("CurrentLevelInProgress", &goal.transform(), kCenter, {0, 0},
+                                               {62, 50}, "1", 40, kButtonTextColor);
 
     // Coins (top left, under the flag): a pill that opens the shop, and the pause button (top right).
-    rb::Button& coinPill =
-        ui.ButtonNode("ShopBtn", root, kTopLeft, {180, -330}, {300, 92}, "", nullptr, {0, 0, 0, 0.3f});
+    rb::Button& coinPill = ui.ButtonNode("ShopBtn", root, kTopLeft, {180, -335}, {300, 92}, "", nullptr,
+                                         {0.05f, 0.08f, 0.16f, 0.45f});
     coinPill.gameObject().GetComponent<rb::Image>()->SetSprite("pill");
     out.shopButton = &coinPill;
     matchHud.push_back(&coinPill.gameObject());
@@ -172,85 +186,106 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                 {0.85f, 0.55f, 0.05f, 1}, "icon:star")
         .SetRaycastTarget(false);
     hud._CoinsImg = coinIcon.GetComponent<rb::RectTransform>();
-    hud._CoinsTxt = &ui.TextNode("CoinsTxt", &coinPill.transform(), kCenter, {0, 0}, {150, 64}, "0", 44);
+    hud._CoinsTxt = &ui.TextNode("CoinsTxt", &coinPill.transform(), kCenter, {0, 0}, {140, 64}, "0", 48);
     rb::GameObject& plus = ui.Node("ShopPlus", &coinPill.transform(), {1, 0.5f}, {-40, 0}, {60, 60});
     Ui::Picture(plus, {0.3f, 0.78f, 0.35f, 1}, "circle").SetRaycastTarget(false);
-    Ui::Picture(ui.Node("ShopPlusIcon", &plus.transform(), kCenter, {0, 0}, {36, 36}), kWhite, "icon:plus")
+    Ui::Picture(ui.Node("ShopPlusIcon", &plus.transform(), kCenter, {0, 0}, {34, 34}), kWhite, "icon:plus")
         .SetRaycastTarget(false);
 
     UIManager* h = &hud;
     rb::GameObject& pausePanel = ui.Panel("PausePanel", root, kDimColor);
     rb::GameObject* pp = &pausePanel;
-    matchHud.push_back(&ui.ButtonNode("PauseBtn", root, kTopRight, {-80, -330}, {100, 100}, "II", [h, pp] {
+    matchHud.push_back(&ui.RoundIconButton("PauseBtn", root, kTopRight, {-80, -335}, 112, "pause", [h, pp] {
                               pp->SetActive(true);
                               h->OnGamePaused();
                           }).gameObject());
     ui.TextNode("PausedText", &pausePanel.transform(), kCenter, {0, 300}, {800, 140}, "PAUSED", 110);
-    ui.ButtonNode("ResumeBtn", &pausePanel.transform(), kCenter, {0, 40}, {520, 150}, "RESUME", [h, pp] {
-        pp->SetActive(false);
-        h->OnGameResumed();
-    });
+    ui.ButtonNode(
+        "ResumeBtn", &pausePanel.transform(), kCenter, {0, 40}, {520, 150}, "RESUME",
+        [h, pp] {
+            pp->SetActive(false);
+            h->OnGameResumed();
+        },
+        UiKit::kGoButtonColor);
     ui.ButtonNode("ResetBtn", &pausePanel.transform(), kCenter, {0, -160}, {520, 150}, "RESTART",
                   [h] { h->OnLevelReset(); });
 
-    // Bottom row: undo, extra steps, skip.
-    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {180, 170}, {250, 200}, "UNDO",
+    // Bottom row: undo, extra steps, skip. Undo shows its free count in a badge on its corner, or
+    // the advert mark there once an undo needs an advert; skip always needs one.
+    const Vec2 bottomButton{290, 150};
+    rb::Button& undo = ui.ButtonNode("UndoAdBtn", root, kBottomLeft, {185, 150}, bottomButton, "",
                                      [h] { h->OnUndoBtnClicked(); });
     hud._UndoAdBtn = &undo;
     matchHud.push_back(&undo.gameObject());
     rb::Transform* u = &undo.transform();
+    rb::Transform* undoFace = &ui.Face("Face", undo, 22).transform();
+    ui.Icon("UndoIcon", undoFace, {0, 0.5f}, {38, 0}, 76, "undo", kButtonTextColor);
+    ui.TextNode("UndoLabel", undoFace, kCenter, {40, 0}, {160, 80}, "UNDO", 56, kButtonTextColor);
+    // The free count as the game keeps it (": 1"), for the state and the scripts; the badge shows it.
     hud._UndoCountTxt =
         &ui.TextNode("UndoCountTxt", u, kBottom, {0, 34}, {250, 50}, "", 40, kButtonTextColor);
-    hud._UndoAdImg = &ui.Node("UndoAdImg", u, kTopRight, {-10, -10}, {70, 70});
-    Ui::Picture(*hud._UndoAdImg, kEnemyColor, "icon:ad").SetRaycastTarget(false);
+    hud._UndoCountTxt->SetEnabled(false);
     hud._UndoBtnOff = &ui.Fill("UndoBtnOff", u);
-    Ui::Picture(*hud._UndoBtnOff, {0.3f, 0.3f, 0.3f, 0.6f});
+    Ui::Picture(*hud._UndoBtnOff, {0.32f, 0.34f, 0.4f, 0.62f}, "rounded:0.3");
+    hud._UndoCountBadge = &ui.Badge("UndoCountBadge", u, kTopRight, {-14, -10}, 78, "1");
+    hud._UndoCountBadge->SetActive(false);
+    hud._UndoCountBadgeText =
+        hud._UndoCountBadge->transform().Find("BadgeText")->gameObject().GetComponent<rb::Text>();
+    hud._UndoAdImg = &ui.Badge("UndoAdImg", u, kTopRight, {-14, -10}, 78, "");
+    ui.Icon("AdMark", &hud._UndoAdImg->transform(), kCenter, {0, 0}, 44, "ad", kWhite);
 
-    rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-180, 170}, {250, 200}, "SKIP",
+    rb::Button& skip = ui.ButtonNode("SkipBtn", root, kBottomRight, {-185, 150}, bottomButton, "",
                                      [h] { h->SkipBtnClicked(); });
     hud._SkipBtn = &skip.gameObject();
     matchHud.push_back(hud._SkipBtn);
-    Ui::Picture(ui.Node("SkipAdImg", &skip.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
-                "icon:ad")
-        .SetRaycastTarget(false);
+    rb::Transform* skipFace = &ui.Face("Face", skip, 22).transform();
+    ui.TextNode("SkipLabel", skipFace, kCenter, {-36, 0}, {160, 80}, "SKIP", 56, kButtonTextColor);
+    ui.Icon("SkipIcon", skipFace, {1, 0.5f}, {-38, 0}, 70, "skip", kButtonTextColor);
+    rb::GameObject& skipAd = ui.Badge("SkipAdImg", &skip.transform(), kTopRight, {-14, -10}, 78, "");
+    ui.Icon("AdMark", &skipAd.transform(), kCenter, {0, 0}, 44, "ad", kWhite);
 
-    rb::GameObject& steps = ui.Node("ExtraStepsPanel", root, kBottom, {0, 170}, {240, 200});
+    rb::GameObject& steps = ui.Node("ExtraStepsPanel", root, kBottom, {0, 150}, {230, 150});
     steps.SetActive(false);
     hud._ExtraStepsPanel = &steps;
     matchHud.push_back(&steps);
-    hud._ExtraStepsBtn = &ui.ButtonNode("ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {240, 200}, "",
-                                        [h] { h->ActivateExtraStep(); });
-    ui.TextNode("ExtraStepsLabel", &hud._ExtraStepsBtn->transform(), kCenter, {0, 30}, {240, 60},
-                "EXTRA STEP", 36, kButtonTextColor);
-    hud._ExtraStepsCount = &ui.TextNode("ExtraStepsCount", &hud._ExtraStepsBtn->transform(), kCenter,
-                                        {0, -40}, {240, 60}, "+0", 48, kButtonTextColor);
-    hud._ExtraPointsText =
-        &ui.TextNode("ExtraPointsText", &steps.transform(), kTopRight, {0, 0}, {110, 70}, "+0", 44);
+    hud._ExtraStepsBtn = &ui.ButtonNode(
+        "ExtraStepsBtn", &steps.transform(), kCenter, {0, 0}, {230, 150}, "", [h] { h->ActivateExtraStep(); },
+        UiKit::kGoButtonColor);
+    rb::Transform* stepsFace = &ui.Face("Face", *hud._ExtraStepsBtn, 20).transform();
+    ui.Icon("StepIcon", stepsFace, {0, 0.5f}, {40, 0}, 80, "step", kWhite);
+    hud._ExtraStepsCount =
+        &ui.TextNode("ExtraStepsCount", stepsFace, kCenter, {40, 0}, {100, 80}, "+0", 56, kWhite);
+    rb::GameObject& stepsBadge =
+        ui.Badge("ExtraStepsBadge", &steps.transform(), kTopRight, {-10, -8}, 78, "", UiKit::kButtonColor);
+    hud._ExtraPointsText = &ui.TextNode("ExtraPointsText", &stepsBadge.transform(), kCenter, {0, 0}, {60, 48},
+                                        "+0", 36, kButtonTextColor);
 
-    hud._ExtraStepTextParent = &ui.Node("ExtraStepTextParent", root, kBottom, {0, 340}, {900, 80});
-    Ui::Picture(*hud._ExtraStepTextParent, kDimColor);
+    hud._ExtraStepTextParent = &ui.Node("ExtraStepTextParent", root, kBottom, {0, 330}, {900, 92});
+    Ui::Picture(*hud._ExtraStepTextParent, {0.05f, 0.08f, 0.16f, 0.7f}, "pill");
+    ui.Icon("StepIcon", &hud._ExtraStepTextParent->transform(), {0, 0.5f}, {60, 0}, 60, "step", kButtonColor);
     hud._ExtraStepText = &ui.TextNode("ExtraStepText", &hud._ExtraStepTextParent->transform(), kCenter,
-                                      {0, 0}, {880, 70}, "", 44);
+                                      {30, 0}, {760, 70}, "", 44);
     hud._ExtraStepTextParent->SetActive(false);
     matchHud.push_back(hud._ExtraStepTextParent);
 
     // Tutorial overlays and the on-screen hand.
-    hud._CreateRopeTut = &ui.Node("CreateRopeTut", root, kBottom, {0, 460}, {960, 110});
-    Ui::Picture(*hud._CreateRopeTut, kDimColor).SetRaycastTarget(false);
-    ui.TextNode("CreateRopeTutText", &hud._CreateRopeTut->transform(), kCenter, {0, 0}, {940, 100},
+    const Color tipColor{0.05f, 0.08f, 0.16f, 0.72f};
+    hud._CreateRopeTut = &ui.Node("CreateRopeTut", root, kBottom, {0, 330}, {960, 110});
+    Ui::Picture(*hud._CreateRopeTut, tipColor, "pill").SetRaycastTarget(false);
+    ui.TextNode("CreateRopeTutText", &hud._CreateRopeTut->transform(), kCenter, {0, 0}, {880, 80},
                 "DRAG A ROPE FROM POLE TO POLE", 48);
     hud._CreateRopeTut->SetActive(showRopeTutorial);
-    hud._ConquerAreaTut = &ui.Node("ConquerAreaTut", root, kBottom, {0, 460}, {960, 110});
-    Ui::Picture(*hud._ConquerAreaTut, kDimColor).SetRaycastTarget(false);
-    ui.TextNode("ConquerAreaTutText", &hud._ConquerAreaTut->transform(), kCenter, {0, 0}, {940, 100},
+    hud._ConquerAreaTut = &ui.Node("ConquerAreaTut", root, kBottom, {0, 330}, {960, 110});
+    Ui::Picture(*hud._ConquerAreaTut, tipColor, "pill").SetRaycastTarget(false);
+    ui.TextNode("ConquerAreaTutText", &hud._ConquerAreaTut->transform(), kCenter, {0, 0}, {880, 80},
                 "CLOSE A BOX TO CAPTURE IT", 48);
     hud._ConquerAreaTut->SetActive(false);
     hud._UndoTutBG = &ui.Panel("UndoTutBG", root, kDimColor);
     hud._UndoTutBG->GetComponent<rb::Image>()->SetRaycastTarget(false);
-    hud._UndoTutorial = &ui.Node("UndoTutorial", root, kBottomLeft, {330, 400}, {600, 120});
-    Ui::Picture(*hud._UndoTutorial, kPanelColor).SetRaycastTarget(false);
-    ui.TextNode("UndoTutorialText", &hud._UndoTutorial->transform(), kCenter, {0, 0}, {580, 110},
-                "TAP UNDO TO TAKE IT BACK", 40);
+    hud._UndoTutorial = &ui.Node("UndoTutorial", root, kBottomLeft, {360, 340}, {660, 110});
+    Ui::Picture(*hud._UndoTutorial, kPanelColor, "pill").SetRaycastTarget(false);
+    ui.TextNode("UndoTutorialText", &hud._UndoTutorial->transform(), kCenter, {0, 0}, {600, 80},
+                "TAP UNDO TO TAKE IT BACK", 44);
     hud._UndoTutorial->SetActive(false);
     rb::GameObject& hand = ui.Node("Hand", root, kCenter, {0, 0}, {120, 120});
     Ui::Picture(hand, kWhite, "icon:hand").SetRaycastTarget(false);
@@ -267,12 +302,13 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     ui.TextNode("ExtraPointsADText", &offer.transform(), kCenter, {0, 260}, {900, 200}, "BONUS AREA!", 96);
     ui.ButtonNode("WatchAdBtn", &offer.transform(), kCenter, {0, 0}, {600, 160}, "WATCH AD",
                   [h] { h->GiveExtraPointsAfterVideo(); });
-    ui.ButtonNode("NoThanksBtn", &offer.transform(), kCenter, {0, -200}, {600, 140}, "NO THANKS",
-                  [h, offerPtr] {
-                      offerPtr->SetActive(false);
-                      h->GiveNormalPoints();
-                  },
-                  {0.8f, 0.8f, 0.8f, 1});
+    ui.ButtonNode(
+        "NoThanksBtn", &offer.transform(), kCenter, {0, -200}, {600, 140}, "NO THANKS",
+        [h, offerPtr] {
+            offerPtr->SetActive(false);
+            h->GiveNormalPoints();
+        },
+        UiKit::kQuietButtonColor);
     rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
     hud._ExtraStepsADPanel = &stepsOffer;
     rb::GameObject* stepsOfferPtr = &stepsOffer;
@@ -282,18 +318,19 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                 "Watch an advert for +2 steps", 48);
     rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20},
                                             {600, 160}, "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
-    Ui::Picture(ui.Node("AdImg", &doubleSteps.transform(), kTopRight, {-10, -10}, {70, 70}), kEnemyColor,
-                "icon:ad")
-        .SetRaycastTarget(false);
-    ui.ButtonNode("ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140},
-                  "NO THANKS", [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, {0.8f, 0.8f, 0.8f, 1});
+    ui.Icon("AdMark", &ui.Badge("AdImg", &doubleSteps.transform(), kTopRight, {-14, -10}, 84, "").transform(),
+            kCenter, {0, 0}, 48, "ad", kWhite);
+    ui.ButtonNode(
+        "ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140}, "NO THANKS",
+        [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, UiKit::kQuietButtonColor);
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
     ui.TextNode("ExtraPointsTutText", &stepsTut.transform(), kCenter, {0, 200}, {900, 240},
                 "YOU EARNED AN EXTRA STEP!", 64);
-    ui.ButtonNode("ExtraPointsTutOk", &stepsTut.transform(), kCenter, {0, -100}, {400, 150}, "OK",
-                  [stepsTutPtr] { stepsTutPtr->SetActive(false); });
+    ui.ButtonNode(
+        "ExtraPointsTutOk", &stepsTut.transform(), kCenter, {0, -100}, {400, 150}, "OK",
+        [stepsTutPtr] { stepsTutPtr->SetActive(false); }, UiKit::kGoButtonColor);
 
     // Level won: headline, score, leaderboard, continue.
     rb::GameObject& won = ui.Panel("LevelCompletePanel", root, kPanelColor);
@@ -304,8 +341,9 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     FinalScoreRow(ui, &won.transform(), 520, hud._OpponentName, hud._WonUserScoreText,
                   hud._WonEnemyScoreText);
     LeaderboardBuilder::Build(scene, won.transform(), canvasGo, board, hud, config);
-    ui.ButtonNode("ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
-                  [h] { h->OnLevelContinue(); });
+    ui.ButtonNode(
+        "ContinueBtn", &won.transform(), kCenter, {0, -500}, {600, 170}, "CONTINUE",
+        [h] { h->OnLevelContinue(); }, UiKit::kGoButtonColor);
 
     // Level lost: retry.
     rb::GameObject& lost = ui.Panel("LevelFailPanel", root, kPanelColor);
@@ -314,8 +352,9 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                 kEnemyColor);
     FinalScoreRow(ui, &lost.transform(), 120, hud._OpponentName, hud._LostUserScoreText,
                   hud._LostEnemyScoreText);
-    ui.ButtonNode("RetryBtn", &lost.transform(), kCenter, {0, -300}, {600, 170}, "RETRY",
-                  [h] { h->OnLevelRetry(); });
+    ui.ButtonNode(
+        "RetryBtn", &lost.transform(), kCenter, {0, -300}, {600, 170}, "RETRY", [h] { h->OnLevelRetry(); },
+        UiKit::kGoButtonColor);
 
     // The wrong-colour flash: a red veil over the whole screen.
     rb::GameObject& flash = ui.Fill("WrongColorEffect", root);

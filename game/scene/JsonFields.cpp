@@ -157,6 +157,24 @@ void JsonFields::Read(const char* key, std::vector<std::string>& out) {
     out = std::move(texts);
 }
 
+void JsonFields::Read(const char* key, std::vector<rb::Color>& out) {
+    const json* v = Get(key);
+    if (!v) return;
+    if (!v->is_array()) Fail(key, std::string("expected an array of colours, found ") + JsonTypeName(*v));
+    std::vector<rb::Color> colors;
+    for (size_t i = 0; i < v->size(); ++i) {
+        // Each element read as a field of its own, so that a bad one is named by its index.
+        const std::string element = std::string(key) + "[" + std::to_string(i) + "]";
+        json one = json::object();
+        one[element] = (*v)[i];
+        JsonFields f(one, objectPath);
+        rb::Color c;
+        f.Read(element.c_str(), c);
+        colors.push_back(c);
+    }
+    out = std::move(colors);
+}
+
 std::vector<std::string> JsonFields::Keys() const {
     std::vector<std::string> keys;
     for (auto it = object->begin(); it != object->end(); ++it) keys.push_back(it.key());

@@ -39,6 +39,8 @@ class JsonFields {
     // An array of numbers (any length) or of texts.
     void Read(const char* key, std::vector<float>& out);
     void Read(const char* key, std::vector<std::string>& out);
+    // An array of colours, each [r, g, b] or [r, g, b, a].
+    void Read(const char* key, std::vector<rb::Color>& out);
     // The names of the object's fields, sorted (for objects keyed by name).
     std::vector<std::string> Keys() const;
     // A number that must be at least `min`.

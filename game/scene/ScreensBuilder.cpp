@@ -37,12 +37,10 @@ rb::Button& IconButton(UiKit& ui, const std::string& name, rb::Transform* parent
                        const std::string& icon, const std::string& label, Color color, Color textColor,
                        std::function<void()> onClick) {
     rb::Button& b = ui.ButtonNode(name, parent, UiKit::kCenter, pos, size, "", std::move(onClick), color);
-    UiKit::Picture(
-        ui.Node("Icon", &b.transform(), {0, 0.5f}, {size.y * 0.62f, 0}, {size.y * 0.6f, size.y * 0.6f}),
-        textColor, "icon:" + icon)
-        .SetRaycastTarget(false);
-    ui.TextNode("Label", &b.transform(), UiKit::kCenter, {size.y * 0.3f, 0}, {size.x - size.y * 1.2f, size.y},
-                label, size.y * 0.36f, textColor);
+    rb::Transform* face = &ui.Face("Face", b, size.y * 0.16f).transform();
+    ui.Icon("Icon", face, {0, 0.5f}, {size.y * 0.36f, 0}, size.y * 0.52f, icon, textColor);
+    ui.TextNode("Label", face, UiKit::kCenter, {size.y * 0.3f, 0}, {size.x - size.y * 1.3f, size.y * 0.7f},
+                label, size.y * 0.4f, textColor);
     return b;
 }
 
@@ -78,8 +76,8 @@ rb::GameObject& Switch(UiKit& ui, const std::string& name, rb::Transform* parent
                        std::function<void()> onClick) {
     rb::Button& b =
         ui.ButtonNode(name, parent, UiKit::kCenter, pos, {200, 200}, "", std::move(onClick), kToggleColor);
-    b.gameObject().GetComponent<rb::Image>()->SetSprite("circle");
-    rb::GameObject& symbolRoot = ui.Fill("Symbol", &b.transform());
+    b.gameObject().GetComponent<rb::Image>()->SetSprite("button:0.5");
+    rb::GameObject& symbolRoot = ui.Face("Symbol", b);
     symbol(ui, &symbolRoot.transform());
     rb::GameObject& mute = ui.Fill(name + "Mute", &b.transform());
     UiKit::Picture(mute, {0.2f, 0.22f, 0.28f, 0.72f}, "circle").SetRaycastTarget(false);
@@ -213,16 +211,13 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     rb::GameObject& card = ui.Card("SettingsCard", &panel.transform(), {0, 0}, {880, 1360});
     rb::Transform* c = &card.transform();
     ui.TextNode("SettingsTitle", c, UiKit::kTop, {0, -110}, {700, 120}, "SETTINGS", 92, UiKit::kButtonColor);
-    rb::Button& closeBtn = ui.ButtonNode(
-        "SettingsCloseBtn", c, UiKit::kTopRight, {-75, -75}, {100, 100}, "",
+    ui.RoundIconButton(
+        "SettingsCloseBtn", c, UiKit::kTopRight, {-80, -80}, 110, "close",
         [g, p] {
             p->SetActive(false);
             g->ResumeGame();
         },
         kDangerColor);
-    closeBtn.gameObject().GetComponent<rb::Image>()->SetSprite("circle");
-    UiKit::Picture(ui.Fill("Icon", &closeBtn.transform()), UiKit::kWhite, "icon:close")
-        .SetRaycastTarget(false);
 
     SoundManager* sm = &sound;
     sound._MusicMuteObj = &Switch(
@@ -321,17 +316,16 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
             face->SetColor(choices.*field ? kToggleColor : Color{0.45f, 0.47f, 0.52f, 1});
         });
     }
-    ui.ButtonNode("ConsentDoneBtn", kc, UiKit::kBottom, {0, 130}, {420, 140}, "DONE",
-                  [] { rb::GameServices::CloseSettingsScreen(); });
+    ui.ButtonNode(
+        "ConsentDoneBtn", kc, UiKit::kBottom, {0, 130}, {420, 140}, "DONE",
+        [] { rb::GameServices::CloseSettingsScreen(); }, UiKit::kGoButtonColor);
 
     // The HUD's way in: a gear next to the pause button, drawn in the HUD's own order.
     rb::Button& gear =
-        ui.ButtonNode("SettingsBtn", &hudRoot, UiKit::kTopRight, {-200, -330}, {100, 100}, "", [g, p] {
+        ui.RoundIconButton("SettingsBtn", &hudRoot, UiKit::kTopRight, {-210, -335}, 112, "gear", [g, p] {
             p->SetActive(true);
             g->PauseGame();
         });
-    UiKit::Picture(ui.Fill("Icon", &gear.transform()), UiKit::kButtonTextColor, "icon:gear")
-        .SetRaycastTarget(false);
     // It goes with the rest of the match HUD when an end panel opens.
     if (UIManager* hud = hudRoot.gameObject().GetComponent<UIManager>())
         hud->_MatchHud.push_back(&gear.gameObject());

@@ -3,6 +3,8 @@
 #include "game/audio/GameSounds.h"
 #include "game/common/Layers.h"
 
+#include <algorithm>
+
 rb::GameObject& UiKit::Canvas(const std::string& name, int sortingOrder) {
     rb::GameObject& go = scene.CreateGameObject(name);
     go.layer = GameLayers::UI;
@@ -60,16 +62,68 @@ rb::Text& UiKit::TextNode(const std::string& name, rb::Transform* parent, rb::Ve
     return Label(Node(name, parent, anchor, pos, size), text, fontSize, color);
 }
 
+float UiKit::Lip(rb::Vec2 size) {
+    return 0.1f * std::min(size.x, size.y);
+}
+
+rb::Color UiKit::TextOn(rb::Color face) {
+    const float luma = 0.299f * face.r + 0.587f * face.g + 0.114f * face.b;
+    return luma > 0.6f ? kButtonTextColor : kWhite;
+}
+
 rb::Button& UiKit::ButtonNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
                               rb::Vec2 size, const std::string& label, std::function<void()> onClick,
                               rb::Color color) {
     rb::GameObject& go = Node(name, parent, anchor, pos, size);
-    Picture(go, color);
+    Picture(go, color, "button");
     rb::Button& b = go.AddComponent<rb::Button>();
     b.onClick.AddListener(GameSounds::ButtonPressed);
     if (onClick) b.onClick.AddListener(std::move(onClick));
-    if (!label.empty()) Label(Fill("Label", &go.transform()), label, size.y * 0.36f, kButtonTextColor);
+    if (!label.empty())
+        Label(Face("Label", b, std::min(size.x, size.y) * 0.16f), label, size.y * 0.4f, TextOn(color));
     return b;
+}
+
+rb::Button& UiKit::RoundIconButton(const std::string& name, rb::Transform* parent, rb::Vec2 anchor,
+                                   rb::Vec2 pos, float diameter, const std::string& icon,
+                                   std::function<void()> onClick, rb::Color color) {
+    rb::Button& b =
+        ButtonNode(name, parent, anchor, pos, {diameter, diameter}, "", std::move(onClick), color);
+    b.gameObject().GetComponent<rb::Image>()->SetSprite("button:0.5");
+    Icon("Icon", &Face("IconFace", b).transform(), kCenter, {0, 0}, diameter * 0.56f, icon,
+         TextOn(color) == kWhite ? kWhite : kIconColor);
+    return b;
+}
+
+rb::GameObject& UiKit::Face(const std::string& name, rb::Button& button, float padding) {
+    rb::GameObject& face = Fill(name, &button.transform());
+    rb::RectTransform* button_rt = button.gameObject().GetComponent<rb::RectTransform>();
+    const float lip = Lip(button_rt ? button_rt->sizeDelta() : rb::Vec2{0, 0});
+    rb::RectTransform* rt = face.GetComponent<rb::RectTransform>();
+    rt->SetOffsetMin({padding, lip + padding * 0.5f});
+    rt->SetOffsetMax({-padding, -padding * 0.5f});
+    return face;
+}
+
+rb::Image& UiKit::Icon(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                       float size, const std::string& icon, rb::Color color) {
+    rb::Image& img = Picture(Node(name, parent, anchor, pos, {size, size}), color, "icon:" + icon);
+    img.SetRaycastTarget(false);
+    return img;
+}
+
+rb::GameObject& UiKit::Badge(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                             float diameter, const std::string& text, rb::Color color) {
+    rb::GameObject& badge = Node(name, parent, anchor, pos, {diameter, diameter});
+    Picture(badge, kWhite, "circle").SetRaycastTarget(false);
+    rb::GameObject& disc =
+        Node("BadgeDisc", &badge.transform(), kCenter, {0, 0}, {diameter * 0.84f, diameter * 0.84f});
+    Picture(disc, color, "circle").SetRaycastTarget(false);
+    if (!text.empty())
+        TextNode("BadgeText", &badge.transform(), kCenter, {0, 0}, {diameter * 0.7f, diameter * 0.62f}, text,
+                 diameter * 0.5f, TextOn(color))
+            .SetRaycastTarget(false);
+    return badge;
 }
 
 rb::GameObject& UiKit::Panel(const std::string& name, rb::Transform* parent, rb::Color backdrop,

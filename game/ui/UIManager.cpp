@@ -209,6 +209,8 @@ void UIManager::UpdateUndoBtn() {
             _UndoTutBG->transform().SetSiblingIndex(_UndoAdBtn->transform().GetSiblingIndex());
     }
     if (_UndoCountTxt) _UndoCountTxt->SetText(m >= 1 ? ": " + std::to_string(m) : "");
+    SetActive(_UndoCountBadge, m >= 1);
+    if (_UndoCountBadgeText && m >= 1) _UndoCountBadgeText->SetText(std::to_string(m));
 }
 
 void UIManager::SkipBtnClicked() {

@@ -57,6 +57,9 @@ class UIManager : public rb::Script<UIManager>, public rb::SingleInstance<UIMana
     rb::Button* _UndoAdBtn = nullptr;
     rb::GameObject* _UndoAdImg = nullptr;
     rb::Text* _UndoCountTxt = nullptr;
+    // The badge on the undo button's corner that shows the free count while there is one.
+    rb::GameObject* _UndoCountBadge = nullptr;
+    rb::Text* _UndoCountBadgeText = nullptr;
     rb::GameObject* _UndoBtnOff = nullptr;
     rb::GameObject* _SkipBtn = nullptr;
 

@@ -1,6 +1,7 @@
 #pragma once
-// Font: a TrueType font baked once into a single-channel glyph atlas (printable ASCII, Latin-1 and
-// the icon symbols of Sprites.h), and the text layout that both UI labels and world texts use.
+// Font: a TrueType or OpenType font baked once into a single-channel glyph atlas (printable ASCII
+// and Latin-1), with the game's drawn icons (IconArt.h) in cells below the glyphs, and the text
+// layout that both UI labels and world texts use.
 // Sizes are em sizes in pixels (a 36 px font is 36 px from one line's top to the next line's top
 // minus the line gap, as UI text sizes usually mean). The atlas is baked at bakeSize(); backends
 // scale and filter it (mipmaps for small text, edge sharpening for large text).
@@ -20,6 +21,8 @@
 
 namespace rb {
 
+struct IconSheet;
+
 class Font {
   public:
     struct Glyph {
@@ -30,7 +33,10 @@ class Font {
         float advance = 0;
     };
 
-    // The UI font: DejaVu Sans Bold (ROPEBOX_FONT overrides the path).
+    // The UI font: League Spartan ExtraBold, a bold geometric face with round letters that stays
+    // readable at small sizes (Debian's fonts-league-spartan; ROPEBOX_FONT overrides the path).
+    static constexpr const char* kDefaultFontPath =
+        "/usr/share/fonts/opentype/league-spartan/LeagueSpartan-ExtraBold.otf";
     static std::string DefaultPath();
     static std::shared_ptr<Font> Load(const std::string& path, std::string& error, float bakeSize = 64);
     static std::shared_ptr<Font> FromMemory(std::vector<uint8_t> ttf, std::string& error,
@@ -57,6 +63,8 @@ class Font {
     float Measure(std::string_view utf8, float sizePx) const;
 
   private:
+    static void AddIcons(Font& font, const IconSheet& sheet);
+
     float size = 64, asc = 0, desc = 0, gap = 0;
     int aw = 0, ah = 0;
     std::vector<uint8_t> pixels;
@@ -75,9 +83,32 @@ struct TextQuad {
 std::vector<uint32_t> DecodeUtf8(std::string_view text);
 void DecodeUtf8(std::string_view text, std::vector<uint32_t>& out);
 
+// How a text fits a box (FitText): the size it is drawn at, its lines at the balanced wrapping
+// width, the widest line and the block's height at that size, whether it fits, and the words on
+// its last line (all its words when it has one line).
+struct TextFit {
+    float sizePx = 0;
+    int lines = 0;
+    float widest = 0, height = 0;
+    float wrapWidth = 0;
+    bool fits = true;
+    int lastLineWords = 0;
+};
+// A label shrinks to fit its box down to this share of its size; past that it overflows.
+inline constexpr float kSmallestFitScale = 0.4f;
+// A text whose last line would hold one word shrinks down to this share of its size to take a
+// line less.
+inline constexpr float kFewerLinesScale = 0.7f;
+// Fits `text` of `sizePx` into a box of `boxSize` pixels (no limit along a side of 0): the size
+// shrinks while the text, wrapped at the box's width, is wider or taller than the box; then the
+// wrapping width narrows as far as it can without adding a line, which balances the lines. A last
+// line of one word under lines with none to spare makes the text a little smaller instead.
+TextFit FitText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx);
+
 // Lays `text` out in a box of `boxSize` pixels: lines split at '\n' and, when `wrap` is set and the
-// box has a width, between words where a line would overflow; each line aligned horizontally and
-// the block vertically by `anchor`. Text may overflow the box; nothing is cut.
+// box has a width, fitted to the box as FitText says (shrunk where it overflows, wrapped between
+// words into balanced lines); each line aligned horizontally and the block vertically by `anchor`.
+// Text that cannot shrink far enough overflows the box; nothing is cut.
 std::vector<TextQuad> LayoutText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx,
                                  TextAnchor anchor, bool wrap = true);
 // The same into `out` (emptied first), reusing its storage.

@@ -22,8 +22,8 @@ const std::map<std::string, uint32_t>& Icons() {
         {"sad", 0x2639},     {"up", 0x25B2},       {"down", 0x25BC},  {"left", 0x2190},
         {"right", 0x2192},   {"hand", 0x261D},     {"sun", 0x2600},   {"cloud", 0x2601},
         {"flower", 0x2740},  {"snow", 0x2744},     {"spade", 0x2660}, {"club", 0x2663},
-        {"diamond", 0x2666}, {"plus", '+'},        {"minus", '-'},    {"ad", 0x25B6},
-        {"trophy", 0x2605},
+        {"diamond", 0x2666}, {"plus", 0x2795},     {"minus", 0x2796}, {"ad", 0x1F4FA},
+        {"trophy", 0x1F3C6}, {"skip", 0x23ED},     {"step", 0x1F463}, {"coin", 0x1FA99},
     };
     return icons;
 }
@@ -66,6 +66,9 @@ SpriteShape ParseSprite(const std::string& name) {
     } else if (head == "shadow") {
         s.kind = SpriteShape::Kind::Shadow;
         s.param = ParamOr(name, colon, 0.25f, 0.01f, 0.5f);
+    } else if (head == "button") {
+        s.kind = SpriteShape::Kind::Button;
+        s.param = ParamOr(name, colon, 0.3f, 0, 0.5f);
     } else if (head == "glow") {
         s.kind = SpriteShape::Kind::Glow;
     } else if (head == "icon" && colon != std::string::npos) {
@@ -92,8 +95,7 @@ SpriteShape ParseSprite(const std::string& name) {
 const std::vector<uint32_t>& IconCodepoints() {
     static const std::vector<uint32_t> cps = [] {
         std::set<uint32_t> set;
-        for (const auto& [name, cp] : Icons())
-            if (cp >= 0x80) set.insert(cp);
+        for (const auto& [name, cp] : Icons()) set.insert(cp);
         return std::vector<uint32_t>(set.begin(), set.end());
     }();
     return cps;

@@ -120,6 +120,28 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
         case SpriteShape::Kind::Glow:
             v.kind = static_cast<float>(UiShape::Glow);
             break;
+        case SpriteShape::Kind::Button: {
+            // A soft shadow a little below and around the button, then the button. Pressed, it sinks
+            // onto its edge: the edge is thinner and the face lower.
+            const bool pressed = item.isButton && item.buttonState == ButtonVisualState::Pressed;
+            const float lip = minSide * (pressed ? 0.04f : 0.1f);
+            const float blur = std::max(1.0f, minSide * 0.12f);
+            UiVertex sv = v;
+            sv.r = sv.g = sv.b = 0;
+            sv.a = v.a * 0.3f;
+            sv.kind = static_cast<float>(UiShape::Shadow);
+            sv.param = blur;
+            sv.fillMethod = -1;
+            const Vec2 drop{0, -lip * 0.6f};
+            Quad(out,
+                 SubFrame(f, Vec2{-blur * 0.6f, -blur * 0.8f} + drop,
+                          f.size + Vec2{blur * 0.6f, blur * 0.4f} + drop),
+                 sv, {0, 0}, {1, 1});
+            v.kind = static_cast<float>(UiShape::Button);
+            v.param = shape.param * minSide;
+            v.lip = lip;
+            break;
+        }
         case SpriteShape::Kind::Pause: {
             // Two rounded bars.
             v.kind = static_cast<float>(UiShape::Rounded);

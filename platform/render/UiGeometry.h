@@ -14,7 +14,17 @@
 namespace rb {
 
 // Shape numbers shared with the UI shader.
-enum class UiShape : int { Rect = 0, Rounded = 1, Ellipse = 2, Ring = 3, Shadow = 4, Glow = 5, Glyph = 6 };
+enum class UiShape : int {
+    Rect = 0,
+    Rounded = 1,
+    Ellipse = 2,
+    Ring = 3,
+    Shadow = 4,
+    Glow = 5,
+    Glyph = 6,
+    // A rounded button face over a darker lip along its bottom edge (`lip` pixels high).
+    Button = 7
+};
 
 struct UiVertex {
     float x = 0, y = 0, z = 0;
@@ -23,6 +33,7 @@ struct UiVertex {
     float kind = 0, param = 0, sizeX = 0, sizeY = 0;  // param: radius, thickness or blur in pixels
     float fillMethod = -1, fillAmount = 1, fillOrigin = 0, fillClockwise = 1;  // method -1: no fill
     float clipX0 = -1e9f, clipY0 = -1e9f, clipX1 = 1e9f, clipY1 = 1e9f;
+    float lip = 0;  // Button: the height of the darker bottom edge in pixels
 };
 
 struct UiGeometry {

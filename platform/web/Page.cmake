@@ -3,27 +3,19 @@
 # (the game data folder under /data and the UI font, cut to the characters the game draws, at the
 # path the renderer reads it from), index.html, the web app manifest, the service worker and the icon.
 set(ROPEBOX_WEB_PAGE_DIR ${CMAKE_CURRENT_LIST_DIR}/page)
-set(ROPEBOX_WEB_FONT /usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf)
+set(ROPEBOX_WEB_FONT /usr/share/fonts/opentype/league-spartan/LeagueSpartan-ExtraBold.otf)
 
 function(ropebox_web_page)
   cmake_parse_arguments(ARG "" "TARGET;TITLE;DESCRIPTION;COLOR;DATA;VERSION" "" ${ARGN})
   set(site ${CMAKE_BINARY_DIR}/site)
   set_target_properties(${ARG_TARGET} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${site} SUFFIX ".js")
 
-  # The font: printable ASCII, Latin-1, the replacement character and the symbols the game's icons
-  # use, without hinting (the atlas is baked at one size): about 30 KB instead of 700.
+  # The font: printable ASCII, Latin-1 and the replacement character, without hinting (the atlas is
+  # baked at one size). The icons are drawn by the game, not taken from the font.
   find_program(ROPEBOX_PYFTSUBSET pyftsubset REQUIRED)
-  # The icons' code points, read from the renderer's sprite table.
-  file(READ ${PROJECT_SOURCE_DIR}/platform/render/Sprites.cpp sprites)
-  string(REGEX MATCHALL "0x[1-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f][0-9A-Fa-f]+" icon_codes "${sprites}")
-  list(REMOVE_DUPLICATES icon_codes)
   set(unicodes "U+0020-007E,U+00A0-00FF,U+FFFD")
-  foreach(c ${icon_codes})
-    string(SUBSTRING ${c} 2 -1 hex)
-    string(APPEND unicodes ",U+${hex}")
-  endforeach()
-  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/platform/render/Sprites.cpp)
-  set(font ${CMAKE_BINARY_DIR}/web-font/DejaVuSans-Bold.ttf)
+  get_filename_component(font_name ${ROPEBOX_WEB_FONT} NAME)
+  set(font ${CMAKE_BINARY_DIR}/web-font/${font_name})
   add_custom_command(OUTPUT ${font}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/web-font
     COMMAND ${ROPEBOX_PYFTSUBSET} ${ROPEBOX_WEB_FONT} --output-file=${font}

@@ -647,6 +647,7 @@ std::string GlesRenderer::Init(const Options& o) {
     attr(3, 4, offsetof(UiVertex, kind));
     attr(4, 4, offsetof(UiVertex, fillMethod));
     attr(5, 4, offsetof(UiVertex, clipX0));
+    attr(6, 1, offsetof(UiVertex, lip));
     glBindVertexArray(0);
 
     // Font atlas. Baked on this thread: it takes a few milliseconds, and a helper thread would keep

@@ -177,14 +177,17 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // kind, param, width, height
 layout(location = 4) in vec4 aFill;   // method, amount, origin, clockwise
 layout(location = 5) in vec4 aClip;   // x0, y0, x1, y1 in framebuffer pixels
+layout(location = 6) in float aLip;   // a button's bottom edge in pixels
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
 flat out vec4 vShape;
 flat out vec4 vFill;
 flat out vec4 vClip;
+flat out float vLip;
 void main() {
     vUv = aUv;
+    vLip = aLip;
     vColor = aColor;
     vShape = aShape;
     vFill = aFill;
@@ -200,6 +203,7 @@ in vec4 vColor;
 flat in vec4 vShape;
 flat in vec4 vFill;
 flat in vec4 vClip;
+flat in float vLip;
 uniform sampler2D uAtlas;
 uniform vec2 uAtlasSize;
 out vec4 fragColor;
@@ -228,6 +232,7 @@ void main() {
     vec2 hb = size * 0.5;
     vec2 p = (vUv - 0.5) * size;
     float alpha = 1.0;
+    vec3 rgb = vColor.rgb;
     if (kind == 6) {
         float c = texture(uAtlas, vUv).r;
         vec2 tpp = fwidth(vUv * uAtlasSize);
@@ -253,6 +258,16 @@ void main() {
     } else if (kind == 5) {
         float r = length(p / hb);
         alpha = pow(clamp(1.0 - r, 0.0, 1.0), 1.6);
+    } else if (kind == 7) {
+        // The whole shape is the lip's colour; the face is the same rounded box lifted by the lip,
+        // a little lighter towards its top.
+        alpha = clamp(0.5 - sdRoundBox(p, hb, vShape.y), 0.0, 1.0);
+        float lift = vLip * 0.5;
+        vec2 fp = p - vec2(0.0, lift);
+        vec2 fb = vec2(hb.x, max(hb.y - lift, 1.0));
+        float face = clamp(0.5 - sdRoundBox(fp, fb, vShape.y), 0.0, 1.0);
+        float light = clamp(fp.y / fb.y, -1.0, 1.0) * 0.5 + 0.5;
+        rgb = vColor.rgb * mix(0.7, 0.95 + 0.1 * light, face);
     }
     int method = int(vFill.x + 0.5);
     if (vFill.x > -0.5) {
@@ -276,7 +291,7 @@ void main() {
         }
     }
     if (alpha <= 0.0) discard;
-    fragColor = vec4(vColor.rgb, vColor.a * alpha);
+    fragColor = vec4(min(rgb, vec3(1.0)), vColor.a * alpha);
 }
 )";
 

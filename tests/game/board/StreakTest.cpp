@@ -7,6 +7,7 @@
 // at once. The last row of areas is open, for moves that capture nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -14,6 +15,8 @@
 #include "TouchFixture.h"
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
+#include "game/common/CameraShake.h"
+#include "game/scene/StreakCelebration.h"
 #include "physics/Screen.h"
 #include "pool/PoolManager.h"
 #include "ui/Image.h"
@@ -140,6 +143,71 @@ TEST_F(StreakTest, TheOffersComeAtTheThirdAndFifthCapturingMoveOnly) {
     EXPECT_EQ(stats()._ExtraSteps, 1);
     // One effect per capturing move, in ladder order.
     EXPECT_EQ(FxProbe::shown, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+}
+
+// The shipped ladder: which celebration each capturing move of a streak shows, where, and the
+// camera shake of its top rung, which moves the picture and never the camera the rules look through.
+TEST_F(StreakTest, TheShippedLadderCelebratesItsRungsWithTheirWords) {
+    StartBoard();
+    // The shake's offset as the renderer sees it: read between the shake's hook and the drawing.
+    struct RenderProbe final : rb::EngineSystem {
+        rb::Vec3 seen;
+        int Order() const override { return 950; }
+        void OnRender() override {
+            if (const rb::Camera* cam = rb::Camera::main()) seen = cam->transform().position();
+        }
+    };
+    RenderProbe& probe = engine.GetSystem<RenderProbe>();
+    const rb::Vec3 rest = gc()._Cam->transform().position();
+    struct Rung {
+        int streak;
+        const char* word;  // the newest celebration on the board after the move ("" for none)
+        size_t shown;      // celebrations on the board
+        bool shakes;
+    };
+    const Rung rungs[] = {{1, "", 0, false},
+                          {2, "NICE!", 1, false},
+                          {3, "GREAT!", 2, false},
+                          {4, "GREAT!", 2, false},
+                          {5, "AMAZING!", 3, true}};
+    const UserAppreciation& ua = *UserAppreciation::Instance();
+    for (const Rung& r : rungs) {
+        SCOPED_TRACE("streak " + std::to_string(r.streak));
+        Capture(r.streak - 1);
+        hud()._ExtraPointsTutPanel->SetActive(false);
+        ASSERT_EQ(gc()._AreaWinStreak, r.streak);
+        std::vector<StreakCelebration*> shown;
+        for (StreakCelebration* c : engine.ActiveScene().FindObjectsOfType<StreakCelebration>())
+            if (c->gameObject().activeInHierarchy()) shown.push_back(c);
+        ASSERT_EQ(shown.size(), r.shown);
+        if (shown.empty()) continue;
+        const StreakCelebration* newest = *std::min_element(
+            shown.begin(), shown.end(), [](auto* a, auto* b) { return a->progress() < b->progress(); });
+        EXPECT_EQ(newest->word, r.word);
+        // Inside the data's extent, at the height of its template.
+        const rb::Vec3 at = newest->transform().position();
+        EXPECT_GE(at.x, ua._XRange.min);
+        EXPECT_LE(at.x, ua._XRange.max);
+        EXPECT_GE(at.z, ua._ZRange.min);
+        EXPECT_LE(at.z, ua._ZRange.max);
+        EXPECT_GT(at.y, 2);
+        const CameraShake* shake = gc()._Cam->gameObject().GetComponent<CameraShake>();
+        ASSERT_NE(shake, nullptr);
+        EXPECT_EQ(shake->shaking(), r.shakes);
+        if (r.shakes) {
+            engine.Frame(kDt);
+            EXPECT_GT(rb::Distance(probe.seen, rest), 1e-4f);
+            EXPECT_EQ(gc()._Cam->transform().position(), rest);
+        }
+        hud()._ExtraStepsADPanel->SetActive(false);
+    }
+    // The celebrations play out and go back to the pool; the shake settles where it started.
+    RunSeconds(2);
+    for (StreakCelebration* c : engine.ActiveScene().FindObjectsOfType<StreakCelebration>())
+        EXPECT_FALSE(c->gameObject().activeInHierarchy());
+    EXPECT_FALSE(gc()._Cam->gameObject().GetComponent<CameraShake>()->shaking());
+    engine.Frame(kDt);
+    EXPECT_EQ(probe.seen, rest);
 }
 
 TEST_F(StreakTest, AnEmptyLadderEndsTheOffersOfTheStreak) {

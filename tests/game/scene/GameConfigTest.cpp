@@ -102,6 +102,48 @@ INSTANTIATE_TEST_SUITE_P(
                   "Templates.WinSpray.SprayMark.size: expected a number"},
         BadConfig{"{\"Camera\": {\"position\": [0, 1]}}", "Camera.position: expected an array of 3"}));
 
+// The fade between levels, and the streak ladder's celebrations and the templates they name.
+#define CELEBRATION(fields)                                                       \
+    "{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 2, " \
+    "\"_ParticleTemplate\": \"Nice\"}]}, \"Templates\": {\"Nice\": {" fields "}}}"
+INSTANTIATE_TEST_SUITE_P(
+    Effects, BadConfigTest,
+    ::testing::Values(
+        BadConfig{"{\"LevelTransition\": {\"_HoldSeconds\": 0.2, \"_FadeSeconds\": 0.4}}",
+                  "LevelTransition._FadeSeconds: makes the transition longer than 0.5 s"},
+        BadConfig{"{\"LevelTransition\": {\"_FadeSeconds\": -0.1}}",
+                  "LevelTransition._FadeSeconds: must be at least 0"},
+        BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 3}, "
+                  "{\"_AreasClosed\": 2}]}}",
+                  "UserAppreciation._AreaCompleteFeedbacks[1]._AreasClosed: must not be below the rung"},
+        BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_ParticleTemplate\": \"Nise\"}]}}",
+                  "UserAppreciation._AreaCompleteFeedbacks[0]._ParticleTemplate: names no template of "
+                  "Templates (\"Nise\")"},
+        BadConfig{"{\"UserAppreciation\": {\"_AreaCompleteFeedbacks\": [{\"_ParticleTemplate\": 2}]}}",
+                  "UserAppreciation._AreaCompleteFeedbacks[0]._ParticleTemplate: expected a text"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"word\": \"\"}"),
+                  "Templates.Nice.StreakCelebration.word: must be 1 to 16 printable ASCII characters"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"word\": \"GR\u00c9AT\"}"),
+                  "Templates.Nice.StreakCelebration.word: must be 1 to 16"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"particles\": 65}"),
+                  "Templates.Nice.StreakCelebration.particles: must be at most 64"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"particleColors\": [[1, 0, 0], [1, 2, 0]]}"),
+                  "Templates.Nice.StreakCelebration.particleColors[1]: colour components"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"particleColors\": []}"),
+                  "Templates.Nice.StreakCelebration.particleColors: needs at least one colour"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"lifetime\": 2}, \"ReturnToPool\": {\"_Time\": 1}"),
+                  "Templates.Nice.ReturnToPool._Time: must be at least StreakCelebration.lifetime"},
+        BadConfig{CELEBRATION("\"CameraShakeSO\": {\"shakeDuration\": 0.3, \"decreaseFactor\": 0}"),
+                  "Templates.Nice.CameraShakeSO.decreaseFactor: must be above 0"},
+        BadConfig{CELEBRATION("\"CameraShakeSO\": {\"shakeDuration\": 5}"),
+                  "Templates.Nice.CameraShakeSO.shakeDuration: must be at most 2 seconds"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"wrd\": \"NICE!\"}"),
+                  "Templates.Nice.StreakCelebration.wrd: unknown field"},
+        // A celebration template no rung names is a misspelt name.
+        BadConfig{"{\"Templates\": {\"Nice\": {\"StreakCelebration\": {}}}}",
+                  "Templates.Nice: unknown field"}));
+#undef CELEBRATION
+
 // The coin economy and the vibrator's presets.
 INSTANTIATE_TEST_SUITE_P(
     Economy, BadConfigTest,

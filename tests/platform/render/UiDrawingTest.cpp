@@ -7,6 +7,7 @@
 
 #include "core/Core.h"
 #include "render/Font.h"
+#include "render/IconArt.h"
 #include "render/Png.h"
 #include "render/Sprites.h"
 #include "render/UiGeometry.h"
@@ -38,6 +39,9 @@ TEST(SpriteTest, NamesMapToShapes) {
         {"ring:0.3", SpriteShape::Kind::Ring, 0.3f, true},
         {"shadow", SpriteShape::Kind::Shadow, 0.25f, true},
         {"glow", SpriteShape::Kind::Glow, 0, true},
+        {"button", SpriteShape::Kind::Button, 0.3f, true},
+        {"button:0.5", SpriteShape::Kind::Button, 0.5f, true},
+        {"icon:undo", SpriteShape::Kind::Glyph, 0, true},
         {"icon:pause", SpriteShape::Kind::Pause, 0, true},
         {"icon:star", SpriteShape::Kind::Glyph, 0, true},
         {"icon:nothing", SpriteShape::Kind::Rect, 0, false},
@@ -52,6 +56,40 @@ TEST(SpriteTest, NamesMapToShapes) {
     }
     EXPECT_EQ(rb::ParseSprite("icon:star").codepoint, 0x2605u);
     EXPECT_TRUE(cap.Contains("hexagon"));
+}
+
+// Every icon a sprite name can ask for is drawn: some ink, none in the cell's margin (it would
+// bleed into the neighbouring cells of the atlas), and no two icons alike (a case drawing another's
+// shape, or nothing but a default).
+TEST(IconArtTest, EveryNamedIconIsItsOwnDrawingInsideItsCell) {
+    constexpr int kCell = 48, kMargin = 3;
+    std::vector<std::vector<uint8_t>> drawn;
+    for (uint32_t cp : rb::IconCodepoints()) {
+        SCOPED_TRACE(cp);
+        EXPECT_TRUE(rb::IsDrawnIcon(cp));
+        std::vector<uint8_t> cell(kCell * kCell, 7);
+        rb::DrawIcon(cp, kCell, kMargin, cell.data(), kCell);
+        int ink = 0, marginInk = 0;
+        for (int y = 0; y < kCell; ++y)
+            for (int x = 0; x < kCell; ++x) {
+                const uint8_t v = cell[y * kCell + x];
+                const bool margin =
+                    x < kMargin || y < kMargin || x >= kCell - kMargin || y >= kCell - kMargin;
+                (margin ? marginInk : ink) += v > 127 ? 1 : 0;
+                if (margin) {
+                    EXPECT_EQ(v, 0) << x << "," << y;
+                }
+            }
+        EXPECT_GT(ink, kCell * kCell / 20);
+        EXPECT_LT(ink, kCell * kCell * 9 / 10);
+        for (size_t k = 0; k < drawn.size(); ++k) {
+            int differ = 0;
+            for (size_t i = 0; i < cell.size(); ++i) differ += (cell[i] > 127) != (drawn[k][i] > 127) ? 1 : 0;
+            EXPECT_GT(differ, kCell * kCell / 50) << "looks like icon " << rb::IconCodepoints()[k];
+        }
+        drawn.push_back(cell);
+    }
+    EXPECT_GT(rb::IconDistance(0x4E00, {0, 0}), 1) << "no icon, no ink";
 }
 
 TEST(Utf8Test, DecodesAndReplacesBrokenSequences) {
@@ -219,6 +257,105 @@ TEST(UiGeometryTest, RotatedItemsKeepTheirShapeSizeAndPressedButtonsSink) {
     EXPECT_FLOAT_EQ(geo.vertices[3].y, 100);
     EXPECT_LT(geo.vertices[4].sizeX, 100);
     EXPECT_GT(geo.vertices[4].x, 0);
+}
+
+TEST(UiGeometryTest, AButtonIsAShadowThenARaisedFaceThatSinksWhenPressed) {
+    rb::UiDrawList list;
+    list.items.push_back(ImageItem("button", {0, 0, 200, 100}));
+    auto pressed = ImageItem("button", {0, 0, 200, 100});
+    pressed.isButton = true;
+    pressed.buttonState = rb::ButtonVisualState::Pressed;
+    list.items.push_back(pressed);
+    rb::UiGeometry geo;
+    rb::AppendUi(list, nullptr, geo);
+    ASSERT_EQ(geo.quads, 4);
+    const rb::UiVertex& shadow = geo.vertices[0];
+    const rb::UiVertex& face = geo.vertices[4];
+    EXPECT_FLOAT_EQ(shadow.kind, static_cast<float>(rb::UiShape::Shadow));
+    EXPECT_FLOAT_EQ(shadow.r + shadow.g + shadow.b, 0);
+    EXPECT_LT(shadow.a, 0.8f * 0.5f);
+    EXPECT_LT(shadow.y, face.y) << "the shadow reaches below the button";
+    EXPECT_FLOAT_EQ(face.kind, static_cast<float>(rb::UiShape::Button));
+    EXPECT_FLOAT_EQ(face.param, 30);  // 0.3 of the shorter side
+    EXPECT_FLOAT_EQ(face.lip, 10);    // a tenth of it
+    EXPECT_LT(geo.vertices[12].lip, face.lip);
+}
+
+TEST_F(FontTest, TheDrawnIconsAreInTheAtlasBesideTheText) {
+    const rb::Font::Glyph& star = font->Find(0x2605);
+    const rb::Font::Glyph& a = font->Find('A');
+    EXPECT_GT(star.x1 - star.x0, 0);
+    // Texture coordinates inside the atlas, the icons' cells below the text's rows.
+    for (const rb::Font::Glyph* g : {&star, &a}) {
+        EXPECT_GE(std::min(g->v0, g->v1), 0);
+        EXPECT_LE(std::max(g->v0, g->v1), 1);
+    }
+    EXPECT_GT(std::min(star.v0, star.v1), std::max(a.v0, a.v1));
+    // The star's cell has ink in the middle.
+    const int x = static_cast<int>((star.u0 + star.u1) * 0.5f * font->atlasWidth());
+    const int y = static_cast<int>((star.v0 + star.v1) * 0.5f * font->atlasHeight());
+    EXPECT_GT(font->atlas()[static_cast<size_t>(y) * font->atlasWidth() + x], 200);
+}
+
+// Labels fit their boxes: a word too wide or lines too tall shrink the text, wrapped lines are
+// balanced (no lone word under a full line), and a text that cannot shrink far enough says so.
+TEST_F(FontTest, TextShrinksToFitAndWrapsIntoBalancedLines) {
+    const float size = 48;
+    const float undo = font->Measure("UNDO", size);
+    const float tip = font->Measure("DRAG A ROPE FROM POLE TO POLE", size);
+    const float rate = font->Measure("RATE NOW", size);
+    const float lineH = rb::TextBlockHeight(*font, 1, size);
+    struct Case {
+        const char* name;
+        const char* text;
+        Vec2 box;
+        bool shrinks;
+        int lines;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"fits as it is", "UNDO", {undo + 20, lineH + 10}, false, 1, true},
+        {"a word wider than its box", "UNDO", {undo * 0.7f, lineH + 10}, true, 1, true},
+        {"a line too tall", "UNDO", {undo * 2, lineH * 0.6f}, true, 1, true},
+        {"wraps in two, balanced", "DRAG A ROPE FROM POLE TO POLE", {tip * 0.8f, lineH * 3}, false, 2, true},
+        {"two lines too tall for the box",
+         "DRAG A ROPE FROM POLE TO POLE",
+         {tip * 0.8f, lineH * 1.2f},
+         true,
+         1,
+         true},
+        {"two words a line each would leave one alone", "RATE NOW", {rate * 0.85f, lineH * 3}, true, 1, true},
+        {"past the smallest size", "unbreakable", {20, 400}, true, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const rb::TextFit fit = rb::FitText(*font, c.text, c.box, size);
+        EXPECT_EQ(fit.sizePx < size, c.shrinks) << fit.sizePx;
+        EXPECT_GE(fit.sizePx, size * rb::kSmallestFitScale - 0.01f);
+        EXPECT_EQ(fit.lines, c.lines);
+        EXPECT_EQ(fit.fits, c.fits);
+        if (fit.lines > 1) {
+            EXPECT_GE(fit.lastLineWords, 2) << "a lone word on the last line";
+        }
+        if (!c.fits) continue;
+        // The laid-out glyphs stay inside the box.
+        Box b = Extent(rb::LayoutText(*font, c.text, c.box, size, TextAnchor::MiddleCenter));
+        EXPECT_GE(b.x0, -1);
+        EXPECT_LE(b.x1, c.box.x + 1);
+        EXPECT_GE(b.y0, -1);
+        EXPECT_LE(b.y1, c.box.y + 1);
+    }
+    // Balanced: the two lines of the tip are about as long as each other.
+    auto quads = rb::LayoutText(*font, "DRAG A ROPE FROM POLE TO POLE", {tip * 0.8f, lineH * 3}, size,
+                                TextAnchor::UpperLeft);
+    float top = -1e9f, bottom = 1e9f;
+    for (const rb::TextQuad& q : quads) top = std::max(top, q.p1.y), bottom = std::min(bottom, q.p0.y);
+    float firstLineEnd = 0, secondLineEnd = 0;
+    const float middle = (top + bottom) * 0.5f;
+    for (const rb::TextQuad& q : quads)
+        (q.p0.y > middle ? firstLineEnd : secondLineEnd) =
+            std::max(q.p0.y > middle ? firstLineEnd : secondLineEnd, q.p1.x);
+    EXPECT_GT(secondLineEnd, firstLineEnd * 0.6f);
 }
 
 TEST_F(FontTest, TextItemsBecomeGlyphQuads) {

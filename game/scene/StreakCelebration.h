@@ -1,0 +1,86 @@
+#pragma once
+// StreakCelebration: the effect of one rung of the streak ladder. A word ("NICE!") pops up over
+// the board facing the camera, rises a little and fades, while a burst of confetti flies out of it
+// and falls, spinning and shrinking. It plays from the start each time its object is switched on
+// (the match spawns it from the world pool; ReturnToPool on the same object puts it back), and
+// may give the camera a gentle shake as it starts.
+//
+// The template it sits on holds, under the object:
+//   "Word"        turned to face the camera; scaled for the pop, raised as it rises
+//     "Shadow"    a soft dark copy of the word below it
+//     "Outline0".."Outline3"  copies in the outline colour around it, so it reads on any ground
+//     "Text"      the word
+//   "Confetti"  one MeshInstances: every piece of the burst is an instance of one mesh, one draw
+// The confetti's directions, spins and colours come from the effect's own sequence (never the
+// shared random source, so a celebration changes no draw of the match).
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/Core.h"
+#include "game/common/SmallBehaviours.h"
+#include "routine/Behaviour.h"
+
+namespace rb {
+class Camera;
+class MeshInstances;
+class TextMesh3D;
+}  // namespace rb
+
+class StreakCelebration : public rb::Script<StreakCelebration> {
+  public:
+    // The longest word the effect shows, in characters.
+    static constexpr size_t kMaxWordLength = 16;
+    static constexpr int kMaxParticles = 64;
+
+    std::string word = "NICE!";
+    rb::Color wordColor{1, 0.85f, 0.25f, 1};
+    rb::Color outlineColor{1, 1, 1, 1};
+    // The height of the word's line in world units.
+    float fontSize = 1.4f;
+    // Seconds from the pop to the last of the fade.
+    float lifetime = 1.1f;
+    // How far the word rises over its life, in world units.
+    float rise = 0.6f;
+    int particles = 20;
+    std::vector<rb::Color> particleColors{{1, 0.85f, 0.25f, 1}};
+    // The length of one confetti piece; its width and thickness follow.
+    float particleSize = 0.3f;
+    // The speed pieces leave the word at, in world units per second.
+    float speed = 5;
+    // shakeDuration 0: no shake.
+    CameraShakeSO shake;
+
+    void OnEnable() override;
+    // A copy finds the parts of its own tree.
+    void RemapReferences(const rb::CloneMap&) override;
+    void Update() override;
+
+    // The part of its life played, 0 to 1.
+    float progress() const;
+    // The word's opacity now.
+    float wordAlpha() const;
+
+  private:
+    struct Piece {
+        rb::Vec3 velocity;
+        rb::Vec3 axis;
+        float spin = 0;  // degrees per second
+        float size = 1;
+        rb::Color color;
+    };
+    void Find();
+    void Apply();
+
+    std::vector<Piece> pieces;
+    float elapsed = 0;
+    rb::Transform* wordPivot = nullptr;
+    rb::TextMesh3D* text = nullptr;
+    rb::TextMesh3D* shadow = nullptr;
+    std::array<rb::TextMesh3D*, 4> outline{};
+    rb::Ref<rb::Camera> camera;
+    rb::MeshInstances* confetti = nullptr;
+    // Counts bursts, so that each one scatters differently.
+    static inline uint32_t bursts = 0;
+};
