@@ -275,6 +275,8 @@ TEST(UiGeometryTest, AButtonIsAShadowThenARaisedFaceThatSinksWhenPressed) {
     EXPECT_FLOAT_EQ(shadow.r + shadow.g + shadow.b, 0);
     EXPECT_LT(shadow.a, 0.8f * 0.5f);
     EXPECT_LT(shadow.y, face.y) << "the shadow reaches below the button";
+    EXPECT_GT(shadow.lip, 0) << "the shadow's corners follow the button's";
+    EXPECT_LE(shadow.lip, face.param);
     EXPECT_FLOAT_EQ(face.kind, static_cast<float>(rb::UiShape::Button));
     EXPECT_FLOAT_EQ(face.param, 30);  // 0.3 of the shorter side
     EXPECT_FLOAT_EQ(face.lip, 10);    // a tenth of it
