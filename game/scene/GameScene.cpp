@@ -122,6 +122,8 @@ void BuildTransition(rb::Scene& scene, const GameConfig& config) {
     rb::GameObject& cover = ui.Fill("TransitionCover", &canvas.transform());
     transition._Cover = &UiKit::Picture(cover, transition._Color, "");
     transition._Cover->SetRaycastTarget(false);
+    transition._LevelText =
+        &ui.TextNode("TransitionLevel", &cover.transform(), UiKit::kCenter, {0, 0}, {900, 200}, "", 110);
     // Shown by the transition when the load is a level change.
     cover.SetActive(false);
 }

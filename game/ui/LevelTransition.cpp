@@ -1,8 +1,12 @@
 #include "game/ui/LevelTransition.h"
 
+#include <string>
+
 #include "core/Engine.h"
+#include "game/common/Shortcuts.h"
 #include "tween/Ease.h"
 #include "ui/Image.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -32,6 +36,7 @@ void LevelTransition::Start() {
 
 void LevelTransition::RemapReferences(const rb::CloneMap& map) {
     map.Remap(_Cover);
+    map.Remap(_LevelText);
 }
 
 bool LevelTransition::Covering() const {
@@ -58,12 +63,22 @@ rb::Routine LevelTransition::Reveal() {
 }
 
 void LevelTransition::LateUpdate() {
-    if (Covering()) SetAlpha(static_cast<float>(rb::Engine::Current().Clock().unscaledTime - startTime));
+    if (!Covering()) return;
+    // Named here, once every component has started: the level sequencer places the level in its
+    // own Start, which may come after this one's.
+    if (_LevelText) _LevelText->SetText("LEVEL " + std::to_string(Shortcuts::ExternalLevel()));
+    SetAlpha(static_cast<float>(rb::Engine::Current().Clock().unscaledTime - startTime));
 }
 
 void LevelTransition::SetAlpha(float seconds) {
-    const float t = _FadeSeconds > 0 ? rb::Clamp01((seconds - _HoldSeconds) / _FadeSeconds) : 1.0f;
+    const float fade = _FadeSeconds > 0 ? rb::Clamp01((seconds - _HoldSeconds) / _FadeSeconds) : 1.0f;
     rb::Color c = _Color;
-    c.a = _Color.a * (1 - rb::EaseEvaluate(rb::Ease::InOutSine, t));
+    c.a = _Color.a * (1 - rb::EaseEvaluate(rb::Ease::InOutSine, fade));
     _Cover->SetColor(c);
+    if (_LevelText) {
+        rb::Color t = _LevelText->color();
+        // The name leaves first, so that the board comes in clear.
+        t.a = 1 - rb::EaseEvaluate(rb::Ease::InOutSine, rb::Clamp01(fade * 1.6f));
+        _LevelText->SetColor(t);
+    }
 }

@@ -16,14 +16,17 @@
 
 namespace rb {
 class Image;
-}
+class Text;
+}  // namespace rb
 
 class LevelTransition : public rb::Script<LevelTransition>, public rb::SingleInstance<LevelTransition> {
   public:
     static constexpr float kLongestSeconds = 0.5f;
 
-    // The full-screen picture, on a canvas above every other.
+    // The full-screen picture, on a canvas above every other, and the level's name on it
+    // ("LEVEL 6"), which fades with it.
     rb::Image* _Cover = nullptr;
+    rb::Text* _LevelText = nullptr;
     rb::Color _Color{0.12f, 0.16f, 0.25f, 1};
     float _HoldSeconds = 0.05f;
     float _FadeSeconds = 0.35f;

@@ -3,9 +3,12 @@
 // leaves nothing behind for a still board to redraw; the first load of the game has none.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "../board/TouchFixture.h"
 #include "game/ui/LevelTransition.h"
 #include "render/RenderSystem.h"
+#include "ui/Text.h"
 
 namespace {
 
@@ -53,6 +56,7 @@ TEST_F(LevelTransitionTest, EveryLevelChangeFadesInWithinHalfASecond) {
         // The new level's first frame is fully covered...
         ASSERT_TRUE(transition().Covering());
         EXPECT_FLOAT_EQ(transition().CoverAlpha(), transition()._Color.a);
+        EXPECT_EQ(transition()._LevelText->text(), "LEVEL " + std::to_string(c.levelAfter));
         // ... and the cover is gone, not merely clear, within the bound.
         const float seconds = SecondsCovered();
         EXPECT_GT(seconds, 0.2f);
