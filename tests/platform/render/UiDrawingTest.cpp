@@ -169,6 +169,14 @@ TEST_F(FontTest, AlignmentPlacesTheTextInsideItsBox) {
     }
 }
 
+TEST_F(FontTest, ALabelInCapitalsSitsInTheMiddleOfItsBox) {
+    const Vec2 box{400, 120};
+    for (const char* text : {"UNDO", "SKIP", "LEVEL 12"}) {
+        Box b = Extent(rb::LayoutText(*font, text, box, 48, TextAnchor::MiddleCenter));
+        EXPECT_NEAR((b.y0 + b.y1) * 0.5f, box.y * 0.5f, 1.5f) << text;
+    }
+}
+
 TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreakLines) {
     const float size = 40;
     const float oneLine = font->Measure("tap two poles", size);
