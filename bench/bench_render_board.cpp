@@ -1,8 +1,9 @@
 // The frame of the desktop game on the GPU backend (OpenGL ES in a window; Mesa's software
 // rasteriser here): the largest board and level 12 with a settled chain on every line, beside the
 // same boards empty. Each iteration runs one engine frame, draws it and presents it, with no frame
-// cap. Times are the process's CPU time (the rasteriser's threads count) and the wall time; the
-// target is a full chain board within 1.3 times the empty board. Needs a display:
+// cap. Times are the process's CPU time (the rasteriser's threads count) and the wall time, and
+// game_thread_ms the game thread's own CPU time per frame; the target is a full chain board within
+// 1.3 times the empty board. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_render_board
 //
@@ -10,6 +11,8 @@
 // through operator new (the driver's own malloc calls are not seen); ROPEBOX_TRACE_ALLOCS=N prints
 // where the first N of them come from.
 #include <benchmark/benchmark.h>
+
+#include <time.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -23,6 +26,14 @@
 #include "window/Window.h"
 
 namespace {
+
+// The CPU time of the calling thread: the game's own thread, which also shades the vertices and sorts
+// the triangles for the rasteriser's threads.
+double ThreadSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 void BM_RenderFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
@@ -56,6 +67,7 @@ void BM_RenderFrame(benchmark::State& state) {
         // ROPEBOX_TRACE_ALLOCS=N prints the call stacks of the first N allocations of the timed frames.
         if (const char* trace = std::getenv("ROPEBOX_TRACE_ALLOCS")) gTraceAllocations = std::atoi(trace);
         long allocations = 0, frames = 0;
+        const double threadStart = ThreadSeconds();
         for (auto _ : state) {
             const long before = gAllocations.load(std::memory_order_relaxed);
             window.PumpFrame(frame);
@@ -63,6 +75,8 @@ void BM_RenderFrame(benchmark::State& state) {
             ++frames;
         }
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
+        state.counters["game_thread_ms"] =
+            (ThreadSeconds() - threadStart) * 1e3 / static_cast<double>(frames);
         state.counters["draw_calls"] = rs.stats().drawCalls;
         state.counters["lines"] = board.lines;
         state.SetLabel("level " + std::to_string(level) + (ropes ? ", a chain on every line" : ", empty") +

@@ -309,11 +309,7 @@ void AIController::CreateRope(rb::Transform* start, rb::Transform* end) {
     gen->Generate();
 
     // The opponent's chains are made of its own link pieces (at the match's link scale).
-    if (chain && chain->_CustomChainRenderer) {
-        chain->_CustomChainRenderer->linkPieces.clear();
-        chain->_CustomChainRenderer->linkPieces.assign(_CustomChainLinkPieces.begin(),
-                                                       _CustomChainLinkPieces.end());
-    }
+    if (chain) chain->SetLinkPieces(_CustomChainLinkPieces);
     if (gen->_StrandRopeMeshRend) gen->_StrandRopeMeshRend->sharedMaterial = _RopeMat;
 }
 

@@ -49,6 +49,8 @@ constexpr float kWonPanelFirstWait = 0.5f;
 constexpr float kWonPanelSecondWait = 1.2f;
 constexpr float kLostPanelWait = 1.2f;
 constexpr float kScorePopTime = 0.5f;
+constexpr float kScorePopFadeTime = 0.08f;
+constexpr float kScorePunchTime = 0.3f;
 constexpr float kPausedTimeScale = 0.01f;
 
 }  // namespace
@@ -402,14 +404,27 @@ void GameController::AnimateScoreIncrease(rb::Transform* area, bool userWon, int
     }
     const rb::Vec3 screen = _Cam->WorldToScreenPoint(area->position());
     pop->transform().SetPosition({screen.x, screen.y, 0});
-    const rb::Vec2 target = Utilities::RectTransformToScreenSpace(*scoreText->rectTransform()).center();
-    if (rb::Text* label = pop->GetComponentInChildren<rb::Text>(true)) {
+    // The pop rises from the board to just under the score, so it never covers the digits; there
+    // it fades while the score takes the new value with a little bounce.
+    const rb::Rect scoreRect = Utilities::RectTransformToScreenSpace(*scoreText->rectTransform());
+    float popHalfHeight = 0;
+    if (rb::RectTransform* popRect = pop->GetComponent<rb::RectTransform>())
+        popHalfHeight = popRect->ScreenRect().height * 0.5f;
+    const rb::Vec2 target{scoreRect.center().x, scoreRect.yMin() - popHalfHeight - 4};
+    rb::Text* label = pop->GetComponentInChildren<rb::Text>(true);
+    if (label) {
         label->SetColor(scoreText->color());
         label->SetText("+" + std::to_string(score));
     }
-    rb::DOMove(pop->transform(), {target.x, target.y, 0}, kScorePopTime).OnComplete([this] {
-        WriteScoreTexts();
-    });
+    rb::Transform* scoreTransform = &scoreText->transform();
+    rb::DOMove(pop->transform(), {target.x, target.y, 0}, kScorePopTime)
+        .OnComplete([this, label, scoreTransform] {
+            WriteScoreTexts();
+            // Looks only, which no rule waits for: a runner that jumps ahead need not stop for them.
+            if (label) rb::DOFade(*label, 0, kScorePopFadeTime).SetAmbient();
+            rb::DOKill(*scoreTransform, true);
+            rb::DOPunchScale(*scoreTransform, {0.25f, 0.25f, 0}, kScorePunchTime, 6).SetAmbient();
+        });
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,5 +1,8 @@
 #include "game/rope/ChainLinkInstances.h"
 
+#include <cmath>
+
+#include "physics/Camera.h"
 #include "render/MeshRenderer.h"
 #include "rope/RopeChainRenderer.h"
 
@@ -56,6 +59,7 @@ void ChainLinkInstances::RebuildParts() {
             part.position = t->localPosition();
             part.rotation = t->localRotation();
             part.scale = t->localScale();
+            part.sharedLink = ChainLinkMesh::IsShared(r->mesh.get());
             for (t = t->parent(); t && t != &piece->transform(); t = t->parent())
                 Compose(t->localPosition(), t->localRotation(), t->localScale(), part.position, part.rotation,
                         part.scale);
@@ -89,6 +93,7 @@ void ChainLinkInstances::Refresh() {
     if (s.layout.empty()) return;
 
     const std::vector<rb::LinkPose>& links = chain->Links();
+    UpdateDetail(!samePieces);
     const rb::Mat4 world = transform().localToWorldMatrix();
     if (chain->linksVersion() == s.linksVersion && SameMatrix(world, s.world)) return;
     s.linksVersion = chain->linksVersion();
@@ -108,4 +113,25 @@ void ChainLinkInstances::Refresh() {
             mi.Add(toLocal * rb::Mat4::TRS(pos, rot, scale), part.color);
         }
     }
+}
+
+void ChainLinkInstances::UpdateDetail(bool force) {
+    State& s = state.value;
+    ChainLinkMesh::Detail detail = s.detail;
+    const std::vector<rb::LinkPose>& links = chain->Links();
+    const rb::Camera* camera = rb::Camera::main();
+    if (camera && !links.empty()) {
+        // The middle link's length, measured across the view so that a chain seen end on counts
+        // as long as one seen from the side.
+        const rb::Vec3 at = links[links.size() / 2].position;
+        const float length = ChainLinkMesh::kLength * std::fabs(chain->linkScale.z);
+        const rb::Vec3 a = camera->WorldToScreenPoint(at);
+        const rb::Vec3 b = camera->WorldToScreenPoint(at + camera->transform().up() * length);
+        if (a.z > 0 && b.z > 0)
+            detail = ChainLinkMesh::DetailFor(rb::Vec2{a.x - b.x, a.y - b.y}.Length(), detail);
+    }
+    if (detail == s.detail && !force) return;
+    s.detail = detail;
+    for (size_t k = 0; k < s.layout.size(); ++k)
+        if (s.layout[k].sharedLink) s.parts[k]->mesh = ChainLinkMesh::Shared(detail);
 }

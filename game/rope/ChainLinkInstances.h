@@ -6,10 +6,14 @@
 // material, of every chain on the board, in one instanced draw; a settled chain costs one
 // comparison per frame. The chain builder adds it beside the chain renderer it reads, and switches
 // that renderer's own link objects off.
+//
+// Parts drawn with one of the shared link meshes (ChainLinkMesh) take the detail that suits their
+// size on the main camera's screen, checked every frame at the middle link.
 #include <cstdint>
 #include <vector>
 
 #include "core/Core.h"
+#include "game/rope/ChainLinkMesh.h"
 #include "rope/RopeActor.h"
 #include "routine/Behaviour.h"
 
@@ -29,6 +33,8 @@ class ChainLinkInstances : public rb::Script<ChainLinkInstances> {
     // One per mesh renderer of the pieces, in piece order (hidden ones past the pieces' count may
     // follow, left from earlier pieces).
     const std::vector<rb::MeshInstances*>& parts() const { return state.value.parts; }
+    // The detail of the shared link meshes drawn now.
+    ChainLinkMesh::Detail detail() const { return state.value.detail; }
 
     void RemapReferences(const rb::CloneMap& map) override;
 
@@ -40,6 +46,7 @@ class ChainLinkInstances : public rb::Script<ChainLinkInstances> {
         rb::Vec3 position;
         rb::Quat rotation;
         rb::Vec3 scale{1, 1, 1};
+        bool sharedLink = false;  // its mesh is a shared link, whose detail follows the screen size
     };
     struct State {
         std::vector<const rb::GameObject*> pieces;
@@ -47,7 +54,10 @@ class ChainLinkInstances : public rb::Script<ChainLinkInstances> {
         std::vector<rb::MeshInstances*> parts;
         uint64_t linksVersion = ~uint64_t{0};
         rb::Mat4 world;
+        ChainLinkMesh::Detail detail = ChainLinkMesh::Detail::Board;
     };
     void RebuildParts();
+    // Gives the shared-link parts the detail of the links' size on screen (all of them when `force`).
+    void UpdateDetail(bool force);
     rb::detail::Fresh<State> state;
 };

@@ -2,12 +2,14 @@
 
 #include "game/board/GameController.h"
 #include "game/rope/ChainLinkInstances.h"
+#include "game/rope/ChainLinkMesh.h"
 #include "rope/Rope.h"
 
 namespace {
 
 constexpr float kTwistAnchor = 0.5f;
-// Degrees from one link to the next: every other link stands across the one before.
+// Degrees from one link to the next when every link is the same piece: every other link stands
+// across the one before. Two or more pieces stand the way each piece is made.
 constexpr float kSectionTwist = 90;
 
 }  // namespace
@@ -23,13 +25,16 @@ void CustomChainGenerator::Generate() {
     _EndAttachment = &go.AddComponent<rb::ParticleAttachment>();
     go.AddComponent<rb::RopePathSmoother>();
 
+    _CustomChainRenderer->twistAnchor = kTwistAnchor;
     if (const GameController* gc = GameController::Instance()) {
         _CustomChainRenderer->linkScale = gc->_CustomChainLinkScale;
-        _CustomChainRenderer->linkPieces.assign(gc->_CustomChainLinkPieces.begin(),
-                                                gc->_CustomChainLinkPieces.end());
+        SetLinkPieces(gc->_CustomChainLinkPieces);
+    } else {
+        SetLinkPieces({});
     }
-    _CustomChainRenderer->twistAnchor = kTwistAnchor;
-    _CustomChainRenderer->sectionTwist = kSectionTwist;
+    // One link every pitch of the link mesh, at the link's length: a taut chain's links hook into
+    // each other, and a chain pulled longer gains links.
+    _CustomChainRenderer->linkSpacing = ChainLinkMesh::kPitch * _CustomChainRenderer->linkScale.z;
     // The links are drawn as instances of the pieces' meshes, not as one object per link.
     _CustomChainRenderer->instantiateLinks = false;
     _LinkInstances = &go.AddComponent<ChainLinkInstances>();
@@ -40,6 +45,12 @@ void CustomChainGenerator::Generate() {
 
     BindAttachments();
     PlaceUnderSolver();
+}
+
+void CustomChainGenerator::SetLinkPieces(const std::vector<rb::GameObject*>& pieces) {
+    if (!_CustomChainRenderer) return;
+    _CustomChainRenderer->linkPieces.assign(pieces.begin(), pieces.end());
+    _CustomChainRenderer->sectionTwist = pieces.size() > 1 ? 0 : kSectionTwist;
 }
 
 void CustomChainGenerator::RemapReferences(const rb::CloneMap& map) {

@@ -2,10 +2,14 @@
 // CustomChainGenerator: the builder of RopeType::Chain levels, a chain of link pieces. Generate()
 // makes the two-point blueprint, then a rope actor, two chain renderers (_ChainRenderer with the
 // package's defaults, and _CustomChainRenderer with the match controller's link scale and pieces,
-// each link turned 90 degrees from the one before), the start and end attachments and a path
-// smoother; the object goes under the solver. A chain has no mesh renderer of its own: its links
-// are drawn as instances of the link pieces' meshes (_LinkInstances, one instanced draw for every
-// link of a material on the board). The opponent swaps _CustomChainRenderer's pieces for its own.
+// one link every pitch of the link mesh), the start and end attachments and a path smoother; the
+// object goes under the solver. Two or more pieces are used in turn as they stand (the game's are a
+// standing and a lying link); a single piece has every other link turned 90 degrees. A chain has no mesh
+// renderer of its own: its links are drawn as instances of the link pieces' meshes (_LinkInstances, one
+// instanced draw for every link of a material on the board). The opponent swaps _CustomChainRenderer's pieces
+// for its own.
+#include <vector>
+
 #include "game/rope/CustomRopeGeneratorBase.h"
 
 class ChainLinkInstances;
@@ -21,6 +25,8 @@ class CustomChainGenerator : public rb::Script<CustomChainGenerator, CustomRopeG
     ChainLinkInstances* _LinkInstances = nullptr;
 
     void Generate() override;
+    // Gives _CustomChainRenderer these link pieces, and the twist between links they call for.
+    void SetLinkPieces(const std::vector<rb::GameObject*>& pieces);
     void UpdateBlueprint() override {}
 
     void RemapReferences(const rb::CloneMap& map) override;

@@ -6,6 +6,7 @@
 #include "game/board/Multiplier.h"
 #include "game/common/SmallBehaviours.h"
 #include "game/common/TransformAnimations.h"
+#include "game/scene/DrawnLooks.h"
 #include "game/scene/MeshBuilder.h"
 #include "game/scene/Scenery.h"
 #include "game/scene/SceneryMeshes.h"
@@ -26,19 +27,22 @@ rb::MeshRenderer& Renderer(rb::GameObject& go, std::shared_ptr<const rb::Mesh> m
 BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight, rb::Color badgeColor,
                         rb::Color advertColor, rb::Color enemyColor) {
     BoardArt a;
-    a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
     a.wood = rb::Material::Create("Pole", rb::Color::White());
     a.wood->roughness = 0.75f;
-    MeshBuilder plate;
-    // A round plate with a lighter rim, like an enamel badge.
-    plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1});
-    plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1});
-    a.plate = plate.Build("BadgePlate");
     a.plateMaterial = rb::Material::Create("MultiplierPlate", badgeColor);
     a.advertPlateMaterial = rb::Material::Create("AdvertPlate", advertColor);
-    a.glove = SceneryMeshes::CartoonHand(
-        {1, 1, 1, 1}, {enemyColor.r * 0.9f, enemyColor.g * 0.9f, enemyColor.b * 0.9f, 1}, false);
-    a.pointingHand = SceneryMeshes::CartoonHand({1, 1, 1, 1}, {1.0f, 0.75f, 0.2f, 1}, true);
+    // The meshes are only ever looked at: without drawn looks the renderers stay empty.
+    if (DrawnLooks::Built()) {
+        a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
+        MeshBuilder plate;
+        // A round plate with a lighter rim, like an enamel badge.
+        plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1});
+        plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1});
+        a.plate = plate.Build("BadgePlate");
+        a.glove = SceneryMeshes::CartoonHand(
+            {1, 1, 1, 1}, {enemyColor.r * 0.9f, enemyColor.g * 0.9f, enemyColor.b * 0.9f, 1}, false);
+        a.pointingHand = SceneryMeshes::CartoonHand({1, 1, 1, 1}, {1.0f, 0.75f, 0.2f, 1}, true);
+    }
     a.handMaterial = rb::Material::Create("Glove", rb::Color::White());
     a.handMaterial->roughness = 0.55f;
     return a;

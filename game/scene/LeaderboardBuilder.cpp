@@ -260,12 +260,15 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
     // The advert jump, under the won panel's continue button (1110 units below the screen's top).
     UIManager* hudPtr = &hud;
     rb::GameObject& button = Centered(scene, "ExtraRankBtn", s, {0.5f, 1}, {0, -1110}, {640, 150});
-    Picture(button, kAdButtonColor, "rounded", true);
+    Picture(button, kAdButtonColor, "button", true);
     rb::Button& b = button.AddComponent<rb::Button>();
     b.onClick.AddListener(GameSounds::ButtonPressed);
     b.onClick.AddListener([hudPtr] { hudPtr->GiveExtraRankAfterAd(); });
-    Label(Centered(scene, "Label", &button.transform(), {0.5f, 0.5f}, {0, 0}, {460, 150}),
+    // On the raised face, above the button's bottom edge (a tenth of its height).
+    const float lift = 150 * 0.05f;
+    Label(Centered(scene, "Label", &button.transform(), {0.5f, 0.5f}, {0, lift}, {420, 110}),
           "+" + std::to_string(looks.extraRankForAd) + " PLACES", 54, kWhite);
-    Picture(Centered(scene, "AdImg", &button.transform(), {1, 0.5f}, {-60, 0}, {76, 76}), kWhite, "icon:ad");
-    Picture(Centered(scene, "Up", &button.transform(), {0, 0.5f}, {50, 0}, {56, 56}), kWhite, "icon:up");
+    Picture(Centered(scene, "AdImg", &button.transform(), {1, 0.5f}, {-64, lift}, {72, 72}), kWhite,
+            "icon:ad");
+    Picture(Centered(scene, "Up", &button.transform(), {0, 0.5f}, {56, lift}, {60, 60}), kWhite, "icon:up");
 }

@@ -1,7 +1,11 @@
 #include "game/scene/RopeLooks.h"
 
+#include <string>
+#include <vector>
+
 #include "game/ai/AIController.h"
 #include "game/board/GameController.h"
+#include "game/rope/ChainLinkMesh.h"
 #include "render/Material.h"
 #include "render/MeshRenderer.h"
 
@@ -23,29 +27,36 @@ rb::GameObject& Part(rb::Scene& scene, rb::Transform& parent, const char* name, 
     return go;
 }
 
-// A chain link is a few pixels across and a full board has thousands of them, each drawn twice
-// (shadow and colour): 12 sides around and 8 around the tube look as round as the shared torus's
-// 32 x 16 at that size, for a fifth of the triangles.
-constexpr int kLinkSegments = 12;
-
-const std::shared_ptr<const rb::Mesh>& LinkMesh() {
-    static const std::shared_ptr<const rb::Mesh> mesh = [] {
-        auto m =
-            std::make_shared<rb::Mesh>(rb::Mesh::CreatePrimitive(rb::PrimitiveType::Torus, kLinkSegments));
-        m->name = "ChainLink";
-        return std::shared_ptr<const rb::Mesh>(std::move(m));
-    }();
-    return mesh;
+// A chain's two link pieces in a side's colour: one link standing on its edge and one lying flat, used
+// in turn along the chain so that each link hooks into the next. Each is lifted so that it rests on
+// the ground under the chain's path.
+std::vector<rb::GameObject*> ChainLinks(rb::Scene& scene, const char* name,
+                                        const std::shared_ptr<rb::Material>& mat) {
+    std::vector<rb::GameObject*> pieces;
+    for (const bool standing : {true, false}) {
+        rb::GameObject& link = scene.CreateTemplate(std::string(name) + (standing ? "Standing" : "Flat"));
+        rb::GameObject& part = scene.CreateGameObject("Link", &link.transform());
+        auto& r = part.AddComponent<rb::MeshRenderer>();
+        r.mesh = ChainLinkMesh::Shared();
+        r.sharedMaterial = mat;
+        // A chain lies on the ground: its shadow is a pixel wide and hides under the links, and
+        // drawing hundreds of links into the shadow map would cost a third as much again.
+        r.castShadows = false;
+        if (standing) {
+            part.transform().SetLocalPosition({0, ChainLinkMesh::kWidth / 2 - ChainLinkMesh::kWire, 0});
+        } else {
+            part.transform().SetLocalEulerAngles({0, 0, 90});
+        }
+        pieces.push_back(&link);
+    }
+    return pieces;
 }
 
-rb::GameObject& ChainLink(rb::Scene& scene, const char* name, const std::shared_ptr<rb::Material>& mat) {
-    rb::GameObject& link = scene.CreateTemplate(name);
-    // A torus standing on its edge along the rope: the chain renderer turns every other link.
-    rb::GameObject& part =
-        Part(scene, link.transform(), "Link", rb::PrimitiveType::Torus, {0, 0, 0}, {1, 1, 1}, mat);
-    part.transform().SetLocalEulerAngles({0, 0, 90});
-    part.GetComponent<rb::MeshRenderer>()->mesh = LinkMesh();
-    return link;
+// Chains are painted metal: the side's colour with a small bright highlight.
+std::shared_ptr<rb::Material> ChainMaterial(const char* name, rb::Color color) {
+    auto m = rb::Material::Create(name, color);
+    m->roughness = 0.3f;
+    return m;
 }
 
 // A cartoon glove: a palm, four fingers and a cuff, pointing along +Z so that it leads the rope.
@@ -79,10 +90,12 @@ void BuildRopeLooks(rb::Scene& scene, GameController& gc, AIController& ai) {
     if (!ai._RopeMat) ai._RopeMat = enemyRope;
 
     if (gc._CustomChainLinkPieces.empty())
-        gc._CustomChainLinkPieces = {&ChainLink(scene, "PlayerLink", playerRope)};
+        gc._CustomChainLinkPieces =
+            ChainLinks(scene, "PlayerLink", ChainMaterial("PlayerChain", Deeper(gc._PlayerUIColor)));
     if (ai._CustomChainLinkPieces.empty())
-        ai._CustomChainLinkPieces = {&ChainLink(scene, "EnemyLink", enemyRope)};
-    if (gc._CustomChainLinkScale == rb::Vec3{}) gc._CustomChainLinkScale = {0.16f, 0.16f, 0.16f};
+        ai._CustomChainLinkPieces =
+            ChainLinks(scene, "EnemyLink", ChainMaterial("EnemyChain", Deeper(gc._EnemyUIColor)));
+    if (gc._CustomChainLinkScale == rb::Vec3{}) gc._CustomChainLinkScale = {0.55f, 0.55f, 0.55f};
 
     if (!ai._Solver) ai._Solver = gc._Solver;
     if (!ai._AIHand) {

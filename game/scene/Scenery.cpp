@@ -271,6 +271,8 @@ void SceneryScatter::Awake() {
 // Path
 
 void PathRibbon::Awake() {
+    // The path is only ever looked at.
+    if (!DrawnLooks::Built()) return;
     const BoardArea b = BoardArea::Current();
     const float z0 = b.minZ - offset;
     const float half = width * 0.5f;

@@ -98,10 +98,11 @@ ItemParts Item(UiKit& ui, rb::Transform* card, float y, const ItemLook& look, st
     rb::GameObject& group = ui.Node(name + "Btn", t, kRight, {-140, 0}, {240, 140});
     out.group = &group;
     rb::Button& buy = Button(ui, name + "BuyBtn", &group.transform(), kCenter, {0, 0}, {240, 140}, kWhite,
-                             "rounded:0.3", std::move(onBuy));
+                             "button", std::move(onBuy));
     out.buyImage = buy.gameObject().GetComponent<rb::Image>();
-    Coin(ui, &buy.transform(), kLeft, {52, 0}, 58);
-    out.price = &Label(ui, name + "Price", &buy.transform(), kCenter, {28, 0}, {150, 70}, "0", 52, kWhite);
+    rb::Transform* face = &ui.Face("Face", buy).transform();
+    Coin(ui, face, kLeft, {50, 0}, 58);
+    out.price = &Label(ui, name + "Price", face, kCenter, {28, 0}, {150, 70}, "0", 52, kWhite);
 
     rb::GameObject& badge = ui.Node(name + "Upgraded", t, kTopRight, {-140, -6}, {250, 64});
     Picture(badge, kTitleColor, "pill");
@@ -135,9 +136,8 @@ ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const
     rb::Transform* c = &card.transform();
 
     Label(ui, "ShopTitle", c, kTop, {0, -105}, {600, 130}, "SHOP", 112, kTitleColor);
-    rb::Button& closeX = Button(ui, "ShopCloseX", c, kTopRight, {-70, -70}, {104, 104}, {1, 0.33f, 0.3f, 1},
-                                "circle", [s] { s->Close(); });
-    Picture(ui.Node("Glyph", &closeX.transform(), kCenter, {0, 0}, {56, 56}), kWhite, "icon:close");
+    ui.RoundIconButton("ShopCloseX", c, kTopRight, {-75, -75}, 110, "close", [s] { s->Close(); },
+                       {0.9f, 0.3f, 0.27f, 1});
 
     rb::GameObject& wallet = ui.Node("ShopCoins", c, kTop, {0, -235}, {340, 96});
     Picture(wallet, {0, 0, 0, 0.3f}, "pill");
@@ -166,9 +166,8 @@ ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const
 
     Label(ui, "ShopHint", c, kTop, {0, -1025}, {860, 60}, "Capture boxes and win levels to earn coins", 34,
           kSoftText);
-    rb::Button& close = Button(ui, "ShopCloseBtn", c, kTop, {0, -1190}, {480, 140}, kTitleColor,
-                               "rounded:0.3", [s] { s->Close(); });
-    Label(ui, "Label", &close.transform(), kCenter, {0, 0}, {480, 140}, "CLOSE", 58, kDarkText);
+    ui.ButtonNode(
+        "ShopCloseBtn", c, kTop, {0, -1190}, {480, 140}, "CLOSE", [s] { s->Close(); }, kTitleColor);
 
     panel.SetActive(false);
     if (hud.shopButton) hud.shopButton->onClick.AddListener([s] { s->Open(); });

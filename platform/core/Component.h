@@ -51,8 +51,13 @@ class CloneMap {
 class Component : public Object {
   public:
     Component() = default;
-    // Copies carry the enabled flag and the subclass fields, never lifecycle state.
-    Component(const Component& o) : Object(o), isEnabled(o.isEnabled) {}
+    // Copies carry the enabled flag, the subclass fields and which frame calls the type leaves to the
+    // base, never lifecycle state.
+    Component(const Component& o)
+        : Object(o),
+          idlePhases(o.idlePhases & o.baseOnlyPhases & ~kNoStart),
+          baseOnlyPhases(o.baseOnlyPhases),
+          isEnabled(o.isEnabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -96,9 +101,30 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
-    static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+    static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4, kNoStart = 8;
+    static constexpr unsigned char kInert = kIdleUpdate | kIdleLateUpdate | kIdleFixedUpdate | kNoStart;
+    // The frame calls (and Start) that `T` does not override (its `&T::Update` is still the base's),
+    // known when the component is added: the scene never lists it for those phases, which matters for
+    // the many components that sit inactive (and so never make the base call that would unlist them).
+    // A call that cannot be named from here (private, overloaded) counts as overridden.
+    template <class T>
+    static constexpr unsigned char BaseOnlyPhases() {
+        unsigned char bits = 0;
+        if constexpr (requires { &T::Update; })
+            if constexpr (std::is_same_v<decltype(&T::Update), void (Component::*)()>) bits |= kIdleUpdate;
+        if constexpr (requires { &T::LateUpdate; })
+            if constexpr (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>)
+                bits |= kIdleLateUpdate;
+        if constexpr (requires { &T::FixedUpdate; })
+            if constexpr (std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>)
+                bits |= kIdleFixedUpdate;
+        if constexpr (requires { &T::Start; })
+            if constexpr (std::is_same_v<decltype(&T::Start), void (Component::*)()>) bits |= kNoStart;
+        return bits;
+    }
     GameObject* owner = nullptr;
     unsigned char idlePhases = 0;
+    unsigned char baseOnlyPhases = 0;
     bool isEnabled = true;
     bool didAwake = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not

@@ -30,6 +30,7 @@ void GameObject::WakeComponent(Component& c) {
     }
     if (activeInTree && c.isEnabled && !c.enableCalled && !c.destroyed) {
         c.enableCalled = true;
+        if (c.baseOnlyPhases == Component::kInert) c.didStart = true;
         c.OnEnable();
     }
 }

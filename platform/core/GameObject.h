@@ -44,6 +44,8 @@ class GameObject final : public Object {
     requires std::is_invocable_v<Init, T&> T& AddComponent(Init&& init) {
         auto c = std::make_unique<T>();
         T& ref = *c;
+        c->baseOnlyPhases = Component::BaseOnlyPhases<T>();
+        c->idlePhases = c->baseOnlyPhases & ~Component::kNoStart;
         init(ref);
         Attach(std::move(c));
         return ref;

@@ -104,10 +104,13 @@ class Scene {
     friend class Transform;
 
     void Register(Component& c) {
+        // A component with neither Start nor a frame call of its own takes no part in the frame: it
+        // counts as started once enabled (GameObject::WakeComponent).
+        if (c.baseOnlyPhases == Component::kInert) return;
         starting.push_back(&c);
-        updating.push_back(&c);
-        lateUpdating.push_back(&c);
-        fixedUpdating.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleUpdate)) updating.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleLateUpdate)) lateUpdating.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleFixedUpdate)) fixedUpdating.push_back(&c);
     }
     // Runs one per-frame call over `list`, dropping entries of destroyed components and of
     // components whose call turned out to be the empty base one.

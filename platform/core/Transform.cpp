@@ -10,9 +10,12 @@ namespace rb {
 
 Transform::WorldPose Transform::World() const {
     if (!parentTf) return {localPos, localRot, localScl};
+    if (worldPoseAt == changeCount) return worldPose;
     const WorldPose p = parentTf->World();
-    return {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
-            Scale(p.scale, localScl)};
+    worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
+                 Scale(p.scale, localScl)};
+    worldPoseAt = changeCount;
+    return worldPose;
 }
 
 Vec3 Transform::position() const {
@@ -22,6 +25,7 @@ Vec3 Transform::position() const {
 
 void Transform::SetPosition(Vec3 p) {
     localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
+    Changed();
 }
 
 Quat Transform::rotation() const {
@@ -30,6 +34,7 @@ Quat Transform::rotation() const {
 
 void Transform::SetRotation(Quat q) {
     localRot = parentTf ? (parentTf->rotation().Inverse() * q).Normalized() : q;
+    Changed();
 }
 
 Vec3 Transform::lossyScale() const {
@@ -136,6 +141,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
     }
     parentTf = newParent;
+    Changed();
     if (parentTf)
         parentTf->children.push_back(this);
     else
@@ -146,6 +152,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vec3 ps = parentTf ? parentTf->lossyScale() : Vec3::One();
         auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
         localScl = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
+        Changed();
     }
     gameObject().RefreshActivation();
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Transform: the position, rotation and scale of a game object relative to its parent, the parent
-// link and the ordered children. World values are computed from the parent chain on demand.
+// link and the ordered children. World values are computed from the parent chain on demand and kept
+// until some transform changes.
 #include <string_view>
 #include <vector>
 
@@ -15,13 +16,25 @@ class Transform final : public Component {
 
     // Local values.
     Vec3 localPosition() const { return localPos; }
-    void SetLocalPosition(Vec3 p) { localPos = p; }
+    void SetLocalPosition(Vec3 p) {
+        localPos = p;
+        Changed();
+    }
     Quat localRotation() const { return localRot; }
-    void SetLocalRotation(Quat q) { localRot = q; }
+    void SetLocalRotation(Quat q) {
+        localRot = q;
+        Changed();
+    }
     Vec3 localScale() const { return localScl; }
-    void SetLocalScale(Vec3 s) { localScl = s; }
+    void SetLocalScale(Vec3 s) {
+        localScl = s;
+        Changed();
+    }
     Vec3 localEulerAngles() const { return localRot.EulerAngles(); }
-    void SetLocalEulerAngles(Vec3 e) { localRot = Quat::Euler(e); }
+    void SetLocalEulerAngles(Vec3 e) {
+        localRot = Quat::Euler(e);
+        Changed();
+    }
 
     // World values.
     Vec3 position() const;
@@ -48,7 +61,10 @@ class Transform final : public Component {
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
     void Translate(Vec3 worldDelta) { SetPosition(position() + worldDelta); }
-    void Rotate(Vec3 eulerDegrees) { localRot = localRot * Quat::Euler(eulerDegrees); }
+    void Rotate(Vec3 eulerDegrees) {
+        localRot = localRot * Quat::Euler(eulerDegrees);
+        Changed();
+    }
     void LookAt(Vec3 worldTarget, Vec3 up = Vec3::Up());
 
     // Hierarchy.
@@ -86,6 +102,13 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend class Scene;
+    // World poses are kept once computed, until any transform anywhere changes (a local value or a
+    // parent): one counter for all of them, since most frames change few transforms and read many
+    // (every collider of a raycast, say). The kept pose is the one the parent chain gives.
+    static void Changed() { ++changeCount; }
+    static inline unsigned long long changeCount = 1;
+    mutable WorldPose worldPose{};
+    mutable unsigned long long worldPoseAt = 0;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};

@@ -8,36 +8,87 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <thread>
 
 #include "render/IconArt.h"
 #include "render/Sprites.h"
 
 namespace rb {
 
-// The drawn icons go into rows of cells under the packed glyphs, one and a half em square each, so
-// that a large icon is still sharp; their glyph box is one em square on the baseline.
-void Font::BakeIcons(Font& font) {
+// The drawn icons: rows of cells one and a half em square each (a large icon stays sharp), as wide
+// as the atlas, drawn while the text glyphs are packed.
+struct IconSheet {
+    int cell = 0, margin = 0, perRow = 1, rows = 0, width = 0;
+    std::vector<uint8_t> pixels;
+
+    IconSheet(float bakeSize, int atlasWidth) : width(atlasWidth) {
+        const size_t count = IconCodepoints().size();
+        cell = std::max(16, static_cast<int>(std::lround(bakeSize * 1.5f)));
+        margin = std::max(2, cell / 24);
+        perRow = std::max(1, atlasWidth / cell);
+        rows = (static_cast<int>(count) + perRow - 1) / perRow;
+        pixels.assign(static_cast<size_t>(width) * static_cast<size_t>(rows * cell), 0);
+    }
+    int X(size_t i) const { return static_cast<int>(i) % perRow * cell; }
+    int Y(size_t i) const { return static_cast<int>(i) / perRow * cell; }
+    // Draws every icon; allocates nothing, so that it may run on a short-lived thread.
+    void Draw() {
+        const std::vector<uint32_t>& icons = IconCodepoints();
+        for (size_t i = 0; i < icons.size(); ++i)
+            DrawIcon(icons[i], cell, margin, pixels.data() + static_cast<size_t>(Y(i)) * width + X(i), width);
+    }
+};
+
+namespace {
+
+// Runs the icon sheet's drawing beside the caller until it is joined (at once without threads).
+class IconDrawing {
+  public:
+    explicit IconDrawing(IconSheet& sheet) {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+        sheet.Draw();
+#else
+        worker = std::thread([&sheet] { sheet.Draw(); });
+#endif
+    }
+    ~IconDrawing() {
+        Join();
+    }
+    void Join() {
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+        if (worker.joinable()) worker.join();
+#endif
+    }
+
+  private:
+#if !(defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__))
+    std::thread worker;
+#endif
+};
+
+constexpr int kAtlasWidth = 1024;
+
+}  // namespace
+
+// The icon rows go under the packed glyphs; their glyph box is one em square on the baseline.
+void Font::AddIcons(Font& font, const IconSheet& sheet) {
     const std::vector<uint32_t>& icons = IconCodepoints();
     if (icons.empty()) return;
-    const int cell = std::max(16, static_cast<int>(std::lround(font.size * 1.5f)));
-    const int margin = std::max(2, cell / 24);
-    const int perRow = std::max(1, font.aw / cell);
-    const int rows = (static_cast<int>(icons.size()) + perRow - 1) / perRow;
     const int top = font.ah;
-    font.ah += rows * cell;
+    font.ah += sheet.rows * sheet.cell;
     font.pixels.resize(static_cast<size_t>(font.aw) * static_cast<size_t>(font.ah), 0);
+    std::copy(sheet.pixels.begin(), sheet.pixels.end(),
+              font.pixels.begin() + static_cast<ptrdiff_t>(font.aw) * top);
     for (size_t i = 0; i < icons.size(); ++i) {
-        const int cx = static_cast<int>(i) % perRow * cell, cy = top + static_cast<int>(i) / perRow * cell;
-        DrawIcon(icons[i], cell, margin, font.pixels.data() + static_cast<size_t>(cy) * font.aw + cx,
-                 font.aw);
+        const int cx = sheet.X(i), cy = top + sheet.Y(i);
         Glyph g;
         g.x0 = 0;
         g.x1 = font.size;
         g.y0 = font.desc * 0.5f;
         g.y1 = g.y0 + font.size;
         g.u0 = static_cast<float>(cx) / static_cast<float>(font.aw);
-        g.u1 = static_cast<float>(cx + cell) / static_cast<float>(font.aw);
-        g.v0 = static_cast<float>(cy + cell) / static_cast<float>(font.ah);
+        g.u1 = static_cast<float>(cx + sheet.cell) / static_cast<float>(font.aw);
+        g.v0 = static_cast<float>(cy + sheet.cell) / static_cast<float>(font.ah);
         g.v1 = static_cast<float>(cy) / static_cast<float>(font.ah);
         g.advance = font.size * 1.1f;
         font.glyphs[icons[i]] = g;
@@ -78,6 +129,8 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
     }
     auto font = std::make_shared<Font>();
     font->size = bakeSize;
+    IconSheet sheet(bakeSize, kAtlasWidth);
+    IconDrawing drawing(sheet);
     const float scale = stbtt_ScaleForMappingEmToPixels(&info, bakeSize);
     int a = 0, d = 0, g = 0;
     stbtt_GetFontVMetrics(&info, &a, &d, &g);
@@ -102,7 +155,7 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
 
     // Grows the atlas until everything fits.
     for (int h = 512; h <= 4096; h *= 2) {
-        const int w = 1024;
+        const int w = kAtlasWidth;
         font->pixels.assign(static_cast<size_t>(w) * h, 0);
         stbtt_pack_context pc;
         if (!stbtt_PackBegin(&pc, font->pixels.data(), w, h, 0, 2, nullptr)) break;
@@ -132,7 +185,8 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
         gl.advance = p.xadvance;
         font->glyphs[static_cast<uint32_t>(cps[i])] = gl;
     }
-    BakeIcons(*font);
+    drawing.Join();
+    AddIcons(*font, sheet);
     auto q = font->glyphs.find('?');
     if (q != font->glyphs.end()) font->missing = q->second;
     return font;
@@ -316,18 +370,40 @@ TextFit FitText(const Font& font, std::string_view text, Vec2 box, float sizePx)
         if (tall) scale = std::min(scale, std::sqrt(box.y / height));
         size = std::max(floor, size * scale);
     }
+    auto wordsOf = [&](const Line& l) {
+        int words = 0;
+        for (size_t i = l.begin; i < l.end; ++i)
+            if (cps[i] != ' ' && (i == l.begin || cps[i - 1] == ' ')) ++words;
+        return words;
+    };
+    if (fit.lines > 1 && fit.fits) {
+        // Balancing cannot mend a last line of one word when the lines above it have no word to
+        // spare ("RATE / NOW"): a little smaller, the text takes a line less.
+        BreakLines(font, cps, fit.sizePx / font.bakeSize(), box.x, lines);
+        const size_t count = lines.size();
+        if (wordsOf(lines.back()) == 1) {
+            for (float tried = fit.sizePx * 0.95f; tried >= std::max(floor, sizePx * kFewerLinesScale);
+                 tried *= 0.95f) {
+                BreakLines(font, cps, tried / font.bakeSize(), box.x, lines);
+                if (lines.size() < count) {
+                    fit.sizePx = tried;
+                    fit.lines = static_cast<int>(lines.size());
+                    fit.height = TextBlockHeight(font, fit.lines, tried);
+                    break;
+                }
+            }
+        }
+    }
     if (fit.lines > 1) {
         const float s = fit.sizePx / font.bakeSize();
         fit.wrapWidth = BalancedWidth(font, cps, s, box.x, lines);
         BreakLines(font, cps, s, fit.wrapWidth, lines);
         fit.lines = static_cast<int>(lines.size());
         fit.widest = Widest(lines);
-        const Line& last = lines.back();
-        fit.lastLineWords = 1;
-        for (size_t i = last.begin; i < last.end; ++i)
-            if (cps[i] == ' ' && i + 1 < last.end && cps[i + 1] != ' ') ++fit.lastLineWords;
+        fit.lastLineWords = wordsOf(lines.back());
     } else {
         fit.wrapWidth = box.x;
+        fit.widest = lines.empty() ? 0 : Widest(lines);
         fit.lastLineWords = 0;
         for (size_t i = 0; i < cps.size(); ++i)
             if (cps[i] != ' ' && (i == 0 || cps[i - 1] == ' ')) ++fit.lastLineWords;

@@ -21,6 +21,8 @@
 
 namespace rb {
 
+struct IconSheet;
+
 class Font {
   public:
     struct Glyph {
@@ -61,7 +63,7 @@ class Font {
     float Measure(std::string_view utf8, float sizePx) const;
 
   private:
-    static void BakeIcons(Font& font);
+    static void AddIcons(Font& font, const IconSheet& sheet);
 
     float size = 64, asc = 0, desc = 0, gap = 0;
     int aw = 0, ah = 0;
@@ -94,9 +96,13 @@ struct TextFit {
 };
 // A label shrinks to fit its box down to this share of its size; past that it overflows.
 inline constexpr float kSmallestFitScale = 0.4f;
+// A text whose last line would hold one word shrinks down to this share of its size to take a
+// line less.
+inline constexpr float kFewerLinesScale = 0.7f;
 // Fits `text` of `sizePx` into a box of `boxSize` pixels (no limit along a side of 0): the size
 // shrinks while the text, wrapped at the box's width, is wider or taller than the box; then the
-// wrapping width narrows as far as it can without adding a line, which balances the lines.
+// wrapping width narrows as far as it can without adding a line, which balances the lines. A last
+// line of one word under lines with none to spare makes the text a little smaller instead.
 TextFit FitText(const Font& font, std::string_view text, Vec2 boxSize, float sizePx);
 
 // Lays `text` out in a box of `boxSize` pixels: lines split at '\n' and, when `wrap` is set and the

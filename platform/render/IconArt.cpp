@@ -302,31 +302,41 @@ void DrawIcon(uint32_t cp, int cell, int margin, uint8_t* dst, int stride) {
                   1 - (y - static_cast<float>(margin)) * toUnit};
         return IconDistance(cp, p) * toPixels;
     };
-    // Blocks far from the edge are filled from one sample: every distance here changes by at most
-    // its step (the shapes are exact or underestimating distances), so a block whose centre is
-    // further from the edge than its half diagonal lies wholly inside or outside.
-    constexpr int kBlock = 8;
-    const float reach = kBlock * 0.7072f + 1.5f;
-    for (int by = 0; by < cell; by += kBlock)
-        for (int bx = 0; bx < cell; bx += kBlock) {
-            const int ex = std::min(cell, bx + kBlock), ey = std::min(cell, by + kBlock);
+    for (int y = 0; y < cell; ++y) std::fill(dst + y * stride, dst + y * stride + cell, uint8_t{0});
+    const int lo = margin, hi = cell - margin;
+    // Blocks far from the edge are filled from one sample: no distance here changes faster than
+    // the point moves (the shapes are exact or underestimating distances), so a block whose centre
+    // is further from the edge than its half diagonal (and the half pixel of the edge's ramp) lies
+    // wholly inside or outside. Big blocks first, then small ones along the edge, then pixels.
+    auto fill = [&](int bx, int by, int ex, int ey, float d) {
+        if (d >= 0) return;
+        for (int y = by; y < ey; ++y) std::fill(dst + y * stride + bx, dst + y * stride + ex, uint8_t{255});
+    };
+    for (int by = lo; by < hi; by += 16)
+        for (int bx = lo; bx < hi; bx += 16) {
+            const int ex = std::min(hi, bx + 16), ey = std::min(hi, by + 16);
             const float d =
                 distancePx(static_cast<float>(bx + ex) * 0.5f, static_cast<float>(by + ey) * 0.5f);
-            const bool outsideMargin = bx < margin || by < margin || ex > cell - margin || ey > cell - margin;
-            if (std::fabs(d) > reach && !outsideMargin) {
-                const uint8_t v = d < 0 ? 255 : 0;
-                for (int y = by; y < ey; ++y) std::fill(dst + y * stride + bx, dst + y * stride + ex, v);
+            if (std::fabs(d) > 16 * 0.7072f + 0.6f) {
+                fill(bx, by, ex, ey, d);
                 continue;
             }
-            for (int y = by; y < ey; ++y)
-                for (int x = bx; x < ex; ++x) {
-                    const bool inMargin =
-                        x < margin || y < margin || x >= cell - margin || y >= cell - margin;
-                    const float c = inMargin ? 0.0f
-                                             : std::clamp(0.5f - distancePx(static_cast<float>(x) + 0.5f,
-                                                                            static_cast<float>(y) + 0.5f),
-                                                          0.0f, 1.0f);
-                    dst[y * stride + x] = static_cast<uint8_t>(c * 255 + 0.5f);
+            for (int sy = by; sy < ey; sy += 4)
+                for (int sx = bx; sx < ex; sx += 4) {
+                    const int fx = std::min(ex, sx + 4), fy = std::min(ey, sy + 4);
+                    const float ds =
+                        distancePx(static_cast<float>(sx + fx) * 0.5f, static_cast<float>(sy + fy) * 0.5f);
+                    if (std::fabs(ds) > 4 * 0.7072f + 0.6f) {
+                        fill(sx, sy, fx, fy, ds);
+                        continue;
+                    }
+                    for (int y = sy; y < fy; ++y)
+                        for (int x = sx; x < fx; ++x) {
+                            const float c = std::clamp(
+                                0.5f - distancePx(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f),
+                                0.0f, 1.0f);
+                            dst[y * stride + x] = static_cast<uint8_t>(c * 255 + 0.5f);
+                        }
                 }
         }
 }

@@ -12,10 +12,12 @@
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
 #include "game/rope/ChainLinkInstances.h"
+#include "game/rope/ChainLinkMesh.h"
 #include "game/rope/CustomChainGenerator.h"
 #include "game/rope/CustomRodGenerator.h"
 #include "game/rope/CustomRopeGenerator.h"
 #include "game/rope/StrandMeshLink.h"
+#include "physics/Camera.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
 #include "rope/Rope.h"
@@ -227,6 +229,66 @@ TEST_F(RopeBuilderTest, ChainBuilderTakesTheMatchLinkScaleAndPiecesAndHasNoMeshR
     EXPECT_EQ(drawn.instances().size(), gen._CustomChainRenderer->Links().size());
 }
 
+// The game's chain: a standing and a lying piece of the shared link used in turn without a twist,
+// one pitch apart when the chain is taut, and the link mesh's detail following the link's size on
+// the camera's screen (the poses stay as they are).
+TEST_F(RopeBuilderTest, GameLinksAlternateOnePitchApartWithTheDetailOfTheirSizeOnScreen) {
+    rb::GameObject& standing = scene().CreateTemplate("Standing");
+    rb::GameObject& lying = scene().CreateTemplate("Lying");
+    for (rb::GameObject* piece : {&standing, &lying})
+        piece->AddComponent<rb::MeshRenderer>().mesh = ChainLinkMesh::Shared();
+    gc->_CustomChainLinkPieces = {&standing, &lying};
+    rb::Camera& camera = scene().CreateGameObject("Camera").AddComponent<rb::Camera>();
+
+    // Made short and pulled out to a far pole, as a player draws it: taut.
+    CustomChainGenerator& gen =
+        static_cast<CustomChainGenerator&>(Make(Builder::Chain, &Pole({0, 0, 0}), &Pole({0.1f, 0, 0})));
+    gen._EndAttachment->target = &Pole({3, 0, 0});
+    gen._EndAttachment->attachmentType = rb::AttachmentType::Static;
+    EXPECT_FLOAT_EQ(gen._CustomChainRenderer->sectionTwist, 0);
+    struct Case {
+        float distance;
+        ChainLinkMesh::Detail detail;
+    };
+    // A link 0.5 long is 1663 / distance x 0.5 pixels on the 1920 pixels high default screen.
+    for (const Case c : {Case{100, ChainLinkMesh::Detail::Board}, Case{5, ChainLinkMesh::Detail::Close},
+                         Case{20, ChainLinkMesh::Detail::Middle}}) {
+        SCOPED_TRACE(c.distance);
+        camera.transform().SetPosition({1.5f, 0, -c.distance});
+        for (int i = 0; i < 10; ++i) engine.Frame(kDt);
+        const std::vector<rb::LinkPose>& links = gen._CustomChainRenderer->Links();
+        ASSERT_GT(links.size(), 4u);
+        for (size_t k = 0; k + 1 < links.size(); ++k) {
+            EXPECT_EQ(links[k].piece, static_cast<int>(k % 2));
+            EXPECT_NEAR(rb::Distance(links[k].position, links[k + 1].position), ChainLinkMesh::kPitch * 0.5f,
+                        0.02f);
+        }
+        EXPECT_EQ(gen._LinkInstances->detail(), c.detail);
+        ASSERT_EQ(gen._LinkInstances->parts().size(), 2u);
+        for (const rb::MeshInstances* part : gen._LinkInstances->parts()) {
+            EXPECT_EQ(part->mesh, ChainLinkMesh::Shared(c.detail));
+            EXPECT_EQ(part->instances().size(),
+                      (links.size() + 1 - (part == gen._LinkInstances->parts()[0] ? 0 : 1)) / 2);
+        }
+    }
+}
+
+// A link keeps its detail near a threshold and changes it well past one.
+TEST(ChainLinkDetailTest, ALinkChangesDetailOnlyWellPastAThreshold) {
+    using D = ChainLinkMesh::Detail;
+    struct Case {
+        float pixels;
+        D now, want;
+    };
+    for (const Case c :
+         {Case{10, D::Board, D::Board}, Case{26, D::Board, D::Board}, Case{30, D::Board, D::Middle},
+          Case{22, D::Middle, D::Middle}, Case{15, D::Middle, D::Board}, Case{200, D::Board, D::Close},
+          Case{5, D::Close, D::Board}, Case{65, D::Close, D::Close}, Case{45, D::Close, D::Middle}}) {
+        SCOPED_TRACE(c.pixels);
+        EXPECT_EQ(ChainLinkMesh::DetailFor(c.pixels, c.now), c.want);
+    }
+}
+
 // The instanced links stand exactly where copies of the piece would: a piece whose mesh is on a
 // moved, turned and scaled child, on a chain that hangs (so every link has its own pose), drawn
 // both ways on one rope. The pieces can change after the chain is made, as the opponent's do.
@@ -249,6 +311,7 @@ TEST_F(RopeBuilderTest, InstancedChainLinksStandWhereLinkObjectsWould) {
     objects.linkScale = gen._CustomChainRenderer->linkScale;
     objects.twistAnchor = gen._CustomChainRenderer->twistAnchor;
     objects.sectionTwist = gen._CustomChainRenderer->sectionTwist;
+    objects.linkSpacing = gen._CustomChainRenderer->linkSpacing;
     engine.Frame(kDt);
 
     const auto& links = objects.linkInstances();

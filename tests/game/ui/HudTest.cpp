@@ -4,6 +4,8 @@
 
 #include "../board/MatchFixture.h"
 #include "game/board/StatsManager.h"
+#include "physics/Screen.h"
+#include "render/Font.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -281,6 +283,71 @@ TEST_F(HudTest, NamedElementsLieOnThePortraitScreen) {
     EXPECT_NE(h._Hand, nullptr);
     EXPECT_NE(h._WrongColorEffect, nullptr);
     EXPECT_EQ(h.FlashPictures().size(), 1u);
+}
+
+// The score pop rises from the capture to the score it adds to, but never covers the digits
+// (which would read as "+01").
+TEST_F(HudTest, TheScorePopLandsUnderTheScoreWithoutCoveringIt) {
+    StartLevel(1);
+    for (auto [a, b] : {std::pair{1, 2}, {1, 4}, {2, 5}}) Record(Line(a, b), false);
+    Record(Line(4, 5), true);
+    rb::GameObject* pop = nullptr;
+    for (rb::Transform* child : hud().transform().Children())
+        if (child->gameObject().name == "ScoreAnim" && child->gameObject().activeSelf())
+            pop = &child->gameObject();
+    ASSERT_NE(pop, nullptr);
+    rb::Text* label = pop->GetComponentInChildren<rb::Text>();
+    ASSERT_NE(label, nullptr);
+    const rb::Rect score = hud()._UserScoreText->rectTransform()->ScreenRect();
+    rb::Rect last;
+    for (int frame = 0; frame < 50 && pop->activeSelf(); ++frame) {
+        engine.Frame(kDt);
+        if (!pop->activeSelf() || label->color().a < 0.05f) continue;
+        last = label->rectTransform()->ScreenRect();
+        EXPECT_FALSE(last.Overlaps(score)) << "frame " << frame << ": the pop covers the score";
+    }
+    EXPECT_EQ(UserScoreText(), "1");
+    // It did go to the score: it ends just under it.
+    EXPECT_NEAR(last.center().x, score.center().x, 2);
+    EXPECT_LT(score.yMin() - last.yMax(), score.height);
+}
+
+// Every label of the HUD and the screens over it fits its box, on the phone sizes the game
+// supports and in a letterboxed landscape window: no text runs over its box and no wrapped text
+// leaves a lone word on its last line.
+TEST_F(HudTest, EveryLabelFitsItsBoxOnEverySupportedScreen) {
+    std::string error;
+    std::shared_ptr<rb::Font> font = rb::Font::Load(rb::Font::DefaultPath(), error);
+    if (!font) GTEST_SKIP() << "no UI font here: " << error;
+    StartLevel(2);
+    rb::Scene& scene = engine.ActiveScene();
+    const int sizes[][2] = {{360, 640}, {390, 844}, {540, 960}, {768, 1024}, {1024, 768}, {1080, 1920}};
+    int checked = 0;
+    for (auto [w, h] : sizes) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        ASSERT_TRUE(rb::Screen::SetSize(w, h));
+        rb::UpdateCanvases(scene);
+        scene.ForEachObjectOfType<rb::Text>(
+            [&](rb::Text* t) {
+                rb::RectTransform* rt = t->rectTransform();
+                if (!rt || t->text().empty() || !t->enabled()) return true;
+                const rb::Vec3 scale = t->transform().lossyScale();
+                const rb::Vec2 box{rt->rect().width * std::fabs(scale.x),
+                                   rt->rect().height * std::fabs(scale.y)};
+                const rb::TextFit fit =
+                    rb::FitText(*font, t->text(), box, t->fontSize() * std::fabs(scale.y));
+                const std::string name = t->gameObject().name + " \"" + t->text() + "\"";
+                EXPECT_TRUE(fit.fits) << name << " runs over its box";
+                if (fit.lines > 1) {
+                    EXPECT_GE(fit.lastLineWords, 2) << name << " leaves a lone word on its last line";
+                }
+                ++checked;
+                return true;
+            },
+            true);
+    }
+    EXPECT_GT(checked, 100);
+    rb::Screen::SetSize(1080, 1920);
 }
 
 }  // namespace

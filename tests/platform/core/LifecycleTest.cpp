@@ -266,6 +266,45 @@ TEST_F(LifecycleTest, ADisabledComponentComesBackToEveryPassWhenEnabledAgain) {
 
 namespace {
 
+// Its frame calls come from its base class: the scene must still call them, on copies too.
+class LoudRecorder : public rb::Cloneable<LoudRecorder, Recorder> {};
+// No Start and no frame call of its own: it takes no part in the frame.
+class Inert : public rb::Cloneable<Inert> {
+  public:
+    void OnEnable() override {
+        if (gLog) gLog->push_back("inert.OnEnable");
+    }
+};
+
+}  // namespace
+
+// The scene leaves out of its passes the calls a type does not override, known from the type: an
+// inherited override still runs, in creation order, and a component that sat inactive joins in
+// once its object is activated.
+TEST_F(LifecycleTest, InheritedFrameCallsRunAndInertComponentsCountAsStarted) {
+    rb::Scene& s = engine.ActiveScene();
+    auto& a = s.CreateGameObject("a");
+    a.AddComponent<LoudRecorder>([](LoudRecorder& r) { r.tag = "a"; });
+    auto& inert = a.AddComponent<Inert>();
+    auto& b = s.CreateGameObject("b");
+    b.SetActive(false);
+    b.AddComponent<LoudRecorder>().tag = "b";
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(),
+              (Calls{"a.Awake", "a.OnEnable", "inert.OnEnable", "a.Start", "a.Update", "a.LateUpdate"}));
+    EXPECT_TRUE(inert.started());
+
+    rb::GameObject& copy = s.Instantiate(a);
+    copy.GetComponent<Recorder>()->tag = "copy";
+    b.SetActive(true);
+    Take();
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"b.Start", "copy.Start", "a.Update", "b.Update", "copy.Update", "a.LateUpdate",
+                             "b.LateUpdate", "copy.LateUpdate"}));
+}
+
+namespace {
+
 struct Greets {
     virtual ~Greets() = default;
     virtual int Hello() const = 0;

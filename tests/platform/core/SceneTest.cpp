@@ -1,3 +1,5 @@
+#include <array>
+
 #include <gtest/gtest.h>
 
 #include "core/Core.h"
@@ -68,6 +70,74 @@ TEST(SceneTest, WorldAndLocalValuesRoundTripThroughParents) {
     c.transform().SetParent(nullptr);
     ExpectNear(c.transform().position(), {5, 5, 5});
     ExpectNear(c.transform().lossyScale(), {2, 2, 2});
+}
+
+// World poses are kept between reads: every way of moving an ancestor must show in the grandchild
+// read right after, as on a copy of the same chain that was not read before the change.
+TEST(SceneTest, AKeptWorldPoseFollowsEveryChangeAbove) {
+    struct Case {
+        const char* what;
+        void (*change)(rb::Transform& root, rb::Transform& mid, rb::Transform* other);
+    };
+    const Case cases[] = {
+        {"local position",
+         [](rb::Transform& r, rb::Transform&, rb::Transform*) {
+             r.SetLocalPosition({4, 0, 1});
+         }},
+        {"local rotation", [](rb::Transform& r, rb::Transform&,
+                              rb::Transform*) { r.SetLocalRotation(rb::Quat::Euler(0, 30, 0)); }},
+        {"local scale",
+         [](rb::Transform&, rb::Transform& m, rb::Transform*) {
+             m.SetLocalScale({3, 1, 2});
+         }},
+        {"euler angles",
+         [](rb::Transform&, rb::Transform& m, rb::Transform*) {
+             m.SetLocalEulerAngles({0, 0, 45});
+         }},
+        {"world position",
+         [](rb::Transform&, rb::Transform& m, rb::Transform*) {
+             m.SetPosition({-2, 7, 0});
+         }},
+        {"world rotation",
+         [](rb::Transform& r, rb::Transform&, rb::Transform*) { r.SetRotation(rb::Quat::Euler(10, 0, 0)); }},
+        {"rotate",
+         [](rb::Transform&, rb::Transform& m, rb::Transform*) {
+             m.Rotate({0, 90, 0});
+         }},
+        {"new parent, world pose kept",
+         [](rb::Transform&, rb::Transform& m, rb::Transform* o) { m.SetParent(o, true); }},
+        {"new parent, local pose kept",
+         [](rb::Transform&, rb::Transform& m, rb::Transform* o) { m.SetParent(o, false); }},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        rb::Engine engine;
+        rb::Scene& s = engine.ActiveScene();
+        auto make = [&](const char* name) {
+            auto& root = s.CreateGameObject(name);
+            root.transform().SetPosition({1, 2, 3});
+            auto& mid = s.CreateGameObject("mid", &root.transform());
+            mid.transform().SetLocalPosition({0, 1, 0});
+            mid.transform().SetLocalScale({2, 2, 2});
+            auto& leaf = s.CreateGameObject("leaf", &mid.transform());
+            leaf.transform().SetLocalPosition({1, 0, 0});
+            return std::array<rb::Transform*, 3>{&root.transform(), &mid.transform(), &leaf.transform()};
+        };
+        auto& other = s.CreateGameObject("other");
+        other.transform().SetPosition({0, -5, 0});
+        other.transform().SetLocalScale({0.5f, 0.5f, 0.5f});
+        const auto kept = make("kept");
+        const auto fresh = make("fresh");
+        (void)kept[2]->position();  // the chain's poses are now kept
+        k.change(*kept[0], *kept[1], &other.transform());
+        const rb::Vec3 position = kept[2]->position(), scale = kept[2]->lossyScale(),
+                       forward = kept[2]->forward();
+        // The same chain changed without a read before.
+        k.change(*fresh[0], *fresh[1], &other.transform());
+        ExpectNear(position, fresh[2]->position());
+        ExpectNear(scale, fresh[2]->lossyScale());
+        ExpectNear(forward, fresh[2]->forward());
+    }
 }
 
 TEST(SceneTest, EulerAnglesRoundTrip) {

@@ -303,6 +303,7 @@ TEST_F(FontTest, TextShrinksToFitAndWrapsIntoBalancedLines) {
     const float size = 48;
     const float undo = font->Measure("UNDO", size);
     const float tip = font->Measure("DRAG A ROPE FROM POLE TO POLE", size);
+    const float rate = font->Measure("RATE NOW", size);
     const float lineH = rb::TextBlockHeight(*font, 1, size);
     struct Case {
         const char* name;
@@ -323,6 +324,7 @@ TEST_F(FontTest, TextShrinksToFitAndWrapsIntoBalancedLines) {
          true,
          1,
          true},
+        {"two words a line each would leave one alone", "RATE NOW", {rate * 0.85f, lineH * 3}, true, 1, true},
         {"past the smallest size", "unbreakable", {20, 400}, true, 1, false},
     };
     for (const Case& c : cases) {
