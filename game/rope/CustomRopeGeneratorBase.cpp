@@ -1,7 +1,7 @@
 #include "game/rope/CustomRopeGeneratorBase.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "game/board/GameController.h"
@@ -42,10 +42,14 @@ class SharedBlueprints {
         std::shared_ptr<rb::RopeBlueprint> blueprint;
     };
     // Bit for bit: the blueprint must be the one these very ends would generate.
+    // (memcpy rather than std::bit_cast, which the web toolchain's library lacks.)
+    static uint32_t Bits(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
     static bool Same(rb::Vec3 a, rb::Vec3 b) {
-        return std::bit_cast<uint32_t>(a.x) == std::bit_cast<uint32_t>(b.x) &&
-               std::bit_cast<uint32_t>(a.y) == std::bit_cast<uint32_t>(b.y) &&
-               std::bit_cast<uint32_t>(a.z) == std::bit_cast<uint32_t>(b.z);
+        return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
     }
     std::vector<Entry> entries;
 };
