@@ -12,11 +12,11 @@ Transform::WorldPose Transform::World() const {
     if (!parentTf) return {localPos, localRot, localScl};
     // The parent's pose first: that brings its stamp up to date.
     const WorldPose p = parentTf->World();
-    if (!poseDirty && poseParentStamp == parentTf->poseStamp) return worldPose;
+    if (!poseDirty && poseParentStamp == parentTf->stamp) return worldPose;
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};
-    poseParentStamp = parentTf->poseStamp;
-    poseStamp = ++stampCounter;
+    poseParentStamp = parentTf->stamp;
+    stamp = ++stampCounter;
     poseDirty = false;
     return worldPose;
 }

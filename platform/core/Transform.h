@@ -98,6 +98,9 @@ class Transform final : public Component {
         Vec3 TransformPoint(Vec3 p) const { return position + rotation * Scale(scale, p); }
     };
     WorldPose World() const;
+    // The stamp of the pose World() gave last: it changes whenever that pose may have changed (for
+    // results kept from a pose, such as a collider's world shape).
+    unsigned long long poseStamp() const { return stamp; }
 
   private:
     friend class GameObject;
@@ -109,11 +112,11 @@ class Transform final : public Component {
     // transforms and read many (every collider of a raycast, say).
     void Changed() {
         poseDirty = true;
-        poseStamp = ++stampCounter;
+        stamp = ++stampCounter;
     }
     static inline unsigned long long stampCounter = 0;
     mutable WorldPose worldPose{};
-    mutable unsigned long long poseStamp = ++stampCounter;
+    mutable unsigned long long stamp = ++stampCounter;
     mutable unsigned long long poseParentStamp = 0;
     mutable bool poseDirty = true;
     Vec3 localPos{};

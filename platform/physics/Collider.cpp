@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -71,7 +72,18 @@ geom::Shape BoxCollider::WorldShape() const {
 }
 
 geom::Shape CapsuleCollider::WorldShape() const {
-    const Transform::WorldPose t = transform().World();
+    const Transform& tf = transform();
+    const Transform::WorldPose t = tf.World();
+    // Compared as bytes: the fields leave no padding.
+    static_assert(sizeof(Made) ==
+                  sizeof(unsigned long long) + sizeof(Vec3) + 2 * sizeof(float) + sizeof(int));
+    Made now;
+    now.stamp = tf.poseStamp();
+    now.center = center;
+    now.radius = radius;
+    now.height = height;
+    now.direction = direction;
+    if (std::memcmp(&now, &made, sizeof(Made)) == 0) return madeShape;
     Vec3 s = Abs(t.scale);
     int axis = std::clamp(direction, 0, 2);
     float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
@@ -81,7 +93,9 @@ geom::Shape CapsuleCollider::WorldShape() const {
     Vec3 dir = t.rotation * local;
     Vec3 c = t.TransformPoint(center);
     float half = halfHeight - r;
-    return geom::Capsule{c - dir * half, c + dir * half, r};
+    madeShape = geom::Capsule{c - dir * half, c + dir * half, r};
+    made = now;
+    return madeShape;
 }
 
 }  // namespace rb

@@ -92,6 +92,18 @@ class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
     int direction = 1;    // the local axis it runs along: 0 = X, 1 = Y, 2 = Z
 
     geom::Shape WorldShape() const override;
+
+  private:
+    // The last world shape with what it was made from (the transform's pose stamp and the fields, bit
+    // for bit): a raycast over every pole reads shapes that mostly did not move since the last one.
+    struct Made {
+        unsigned long long stamp = 0;
+        Vec3 center{};
+        float radius = 0, height = 0;
+        int direction = -1;
+    };
+    mutable Made made{};
+    mutable geom::Capsule madeShape{};
 };
 
 }  // namespace rb

@@ -11,6 +11,7 @@
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
+#include "game/rope/ChainLinkInstances.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/rope/StrandMeshLink.h"
 #include "game/scene/DrawnLooks.h"
@@ -92,7 +93,8 @@ void SettleRope(rb::GameObject& rope) {
         rb::Component* k = c.get();
         if (rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
             rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
-            rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<rb::MeshRenderer>(k))
+            rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<ChainLinkInstances>(k) ||
+            rb::ComponentCast<rb::MeshRenderer>(k))
             k->SetEnabled(false);
     }
 }

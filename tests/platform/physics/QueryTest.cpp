@@ -41,6 +41,50 @@ TEST_F(RaycastWorld, FirstHitIsTheNearestWhateverTheRegistrationOrder) {
     EXPECT_EQ(hit.rigidbody(), nullptr);
 }
 
+// A capsule keeps its world shape between casts: moving it (or what holds it) and changing its fields
+// must show in the very next cast.
+TEST_F(RaycastWorld, AKeptCapsuleShapeFollowsItsTransformAndFields) {
+    GameObject& holder = scene().CreateGameObject("holder");
+    nearest->transform().SetParent(&holder.transform());
+    struct Case {
+        const char* what;
+        void (*change)(CapsuleCollider& c, Transform& holder);
+        float distance;
+    };
+    const Case cases[] = {
+        {"as placed", [](CapsuleCollider&, Transform&) {}, 9.5f},
+        {"holder moved",
+         [](CapsuleCollider&, Transform& h) {
+             h.SetPosition({0, 0, 2});
+         },
+         11.5f},
+        {"capsule moved",
+         [](CapsuleCollider& c, Transform&) {
+             c.transform().SetLocalPosition({0, 0, 6});
+         },
+         7.5f},
+        {"radius", [](CapsuleCollider& c, Transform&) { c.radius = 1.5f; }, 6.5f},
+        {"centre",
+         [](CapsuleCollider& c, Transform&) {
+             c.center = {0, 0, 1};
+         },
+         7.5f},
+        {"holder scaled",
+         [](CapsuleCollider&, Transform& h) {
+             h.SetLocalScale({0.5f, 0.5f, 0.5f});
+         },
+         4.75f},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        k.change(*nearest, holder.transform());
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(forward, hit, Physics::kInfinity, LayerMask::Bit(kPole)));
+        EXPECT_EQ(hit.collider, nearest);
+        EXPECT_NEAR(hit.distance, k.distance, 1e-4f);
+    }
+}
+
 TEST_F(RaycastWorld, LayerMasksAndMaxDistanceSelectTheHit) {
     RaycastHit hit;
     ASSERT_TRUE(Physics::Raycast(forward, hit, Physics::kInfinity, LayerMask::GetMask(kGround)));
