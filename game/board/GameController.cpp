@@ -174,6 +174,8 @@ void GameController::SetTurn(DrawTurn turn) {
 
     if (ai) ai->consecutiveTurns = 0;
     _Turn = DrawTurn::Player;
+    // Scripts that play the desktop game by mouse wait for this line before the next move.
+    rb::Log::Debug("match", "turn: player");
     if (_TurnIndicatorText) {
         _TurnIndicatorText->SetText("YOUR");
         _TurnIndicatorText->SetColor(_PlayerUIColor);

@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include <iterator>
 #include <memory>
 
 #include "game/ai/AIController.h"

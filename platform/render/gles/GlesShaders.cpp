@@ -177,7 +177,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // kind, param, width, height
 layout(location = 4) in vec4 aFill;   // method, amount, origin, clockwise
 layout(location = 5) in vec4 aClip;   // x0, y0, x1, y1 in framebuffer pixels
-layout(location = 6) in float aLip;   // a button's bottom edge in pixels
+layout(location = 6) in float aLip;   // a button's bottom edge or a shadow's corner radius, pixels
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
@@ -251,8 +251,9 @@ void main() {
         float d = abs(sdEllipse(p, hb) + t * 0.5) - t * 0.5;
         alpha = clamp(0.5 - d, 0.0, 1.0);
     } else if (kind == 4) {
+        // A shadow's corners: half the blur, or the radius it was given (a button's own).
         float b = vShape.y;
-        float d = sdRoundBox(p, max(hb - vec2(b), vec2(0.0)), b * 0.5);
+        float d = sdRoundBox(p, max(hb - vec2(b), vec2(0.0)), vLip > 0.0 ? vLip : b * 0.5);
         alpha = 1.0 - smoothstep(-b, b, d);
         alpha *= alpha;
     } else if (kind == 5) {

@@ -291,10 +291,7 @@ TEST_F(HudTest, TheScorePopLandsUnderTheScoreWithoutCoveringIt) {
     StartLevel(1);
     for (auto [a, b] : {std::pair{1, 2}, {1, 4}, {2, 5}}) Record(Line(a, b), false);
     Record(Line(4, 5), true);
-    rb::GameObject* pop = nullptr;
-    for (rb::Transform* child : hud().transform().Children())
-        if (child->gameObject().name == "ScoreAnim" && child->gameObject().activeSelf())
-            pop = &child->gameObject();
+    rb::GameObject* pop = FlyingScorePop();
     ASSERT_NE(pop, nullptr);
     rb::Text* label = pop->GetComponentInChildren<rb::Text>();
     ASSERT_NE(label, nullptr);
