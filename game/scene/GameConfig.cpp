@@ -340,7 +340,8 @@ void ReadCelebration(JsonFields f, GameLooks::CelebrationLook& c) {
                             " printable ASCII characters");
     sc.Read("wordColor", c.wordColor);
     sc.Read("outlineColor", c.outlineColor);
-    sc.ReadAtLeast("fontSize", c.fontSize, 0.05f);
+    sc.ReadAtLeast("wordHeight", c.wordHeight, 0.01f);
+    if (c.wordHeight > 0.5f) sc.Fail("wordHeight", "must be at most 0.5 (half the screen's height)");
     sc.ReadAtLeast("lifetime", c.lifetime, 0.05f);
     if (c.lifetime > 5) sc.Fail("lifetime", "must be at most 5 seconds");
     sc.ReadAtLeast("rise", c.rise, 0);

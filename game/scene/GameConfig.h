@@ -96,8 +96,8 @@ struct GameLooks {
         float height = 3;
         std::string word = "NICE!";
         rb::Color wordColor{1, 0.85f, 0.25f, 1};
-        rb::Color outlineColor{1, 1, 1, 1};
-        float fontSize = 1.4f;
+        rb::Color outlineColor{0.3f, 0.1f, 0, 1};
+        float wordHeight = 0.07f;
         float lifetime = 1.1f;
         float rise = 0.6f;
         int particles = 20;

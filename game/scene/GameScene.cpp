@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -139,7 +140,7 @@ rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLo
         c.word = look.word;
         c.wordColor = look.wordColor;
         c.outlineColor = look.outlineColor;
-        c.fontSize = look.fontSize;
+        c.wordHeight = look.wordHeight;
         c.lifetime = look.lifetime;
         c.rise = look.rise;
         c.particles = look.particles;
@@ -159,16 +160,19 @@ rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLo
         rb::GameObject& go = scene.CreateGameObject(name, &word.transform());
         go.transform().SetLocalPosition(at);
         go.AddComponent<rb::TextMesh3D>([&](rb::TextMesh3D& t) {
-            t.SetFontSize(look.fontSize);
+            t.SetFontSize(1);
             t.SetBold(true);
             t.SetAlignment(rb::TextAnchor::MiddleCenter);
         });
     };
     // Back to front: the shadow, the outline around the word, the word.
-    const float e = 0.045f * look.fontSize;
-    label("Shadow", {0.03f * look.fontSize, -0.11f * look.fontSize, 0.03f});
-    const rb::Vec3 edges[] = {{-e, 0, 0.01f}, {e, 0, 0.01f}, {0, -e, 0.01f}, {0, e, 0.01f}};
-    for (size_t i = 0; i < std::size(edges); ++i) label(("Outline" + std::to_string(i)).c_str(), edges[i]);
+    // In lines of the word: its pivot's scale makes a line the height the data asks for.
+    label("Shadow", {0.03f, -0.12f, 0.03f});
+    const float e = 0.05f;
+    for (size_t i = 0; i < StreakCelebration::kOutlineCopies; ++i) {
+        const float a = 2 * rb::kPi * static_cast<float>(i) / StreakCelebration::kOutlineCopies;
+        label(("Outline" + std::to_string(i)).c_str(), {e * std::cos(a), e * std::sin(a), 0.01f});
+    }
     label("Text", {0, 0, 0});
     rb::GameObject& confetti = scene.CreateGameObject("Confetti", &root.transform());
     confetti.AddComponent<rb::MeshInstances>([](rb::MeshInstances& m) {

@@ -23,6 +23,9 @@ constexpr float kPopOvershoot = 1.2f;
 // The word is drawn this part of the way from the camera to its place, at this part of its size:
 // it looks the same, and no pole or rope of the board can stand in front of it.
 constexpr float kNearShare = 0.4f;
+// The confetti's sizes and speeds are those of a board seen this many world units high; on a
+// board the camera sees from farther away the whole burst grows with the view.
+constexpr float kReferenceViewHeight = 30.0f;
 
 float Unit(rb::SeededRandom& r) {
     return static_cast<float>(r.NextUInt() >> 8) / static_cast<float>(1u << 24);
@@ -66,7 +69,15 @@ void StreakCelebration::OnEnable() {
         if (edge) edge->SetText(word);
     // The word faces the camera wherever the board puts it.
     camera = rb::Camera::main();
-    if (wordPivot && camera) wordPivot->SetRotation(camera->transform().rotation());
+    if (const rb::Camera* cam = camera.get()) {
+        if (wordPivot) wordPivot->SetRotation(cam->transform().rotation());
+        if (confetti) {
+            const float distance = rb::Distance(cam->transform().position(), transform().position());
+            const float view = 2 * distance * std::tan(0.5f * cam->fieldOfView * rb::kDeg2Rad);
+            const float k = view / kReferenceViewHeight;
+            confetti->transform().SetLocalScale({k, k, k});
+        }
+    }
 
     // A fresh scatter for every burst: up and out of the word, in a wide cone.
     rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * ++bursts);
@@ -121,9 +132,11 @@ void StreakCelebration::Apply() {
     if (wordPivot) {
         rb::Vec3 at = transform().position() + rb::Vec3{0, rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
         if (const rb::Camera* cam = camera.get()) {
+            // A line of the word is wordHeight of the screen's height at the distance it is drawn.
             const rb::Vec3 eye = cam->transform().position();
             at = eye + (at - eye) * kNearShare;
-            scale *= kNearShare;
+            const float halfFov = 0.5f * cam->fieldOfView * rb::kDeg2Rad;
+            scale *= wordHeight * 2 * rb::Distance(at, eye) * std::tan(halfFov);
         }
         wordPivot->SetPosition(at);
         wordPivot->SetLocalScale({scale, scale, scale});
