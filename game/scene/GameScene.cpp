@@ -132,28 +132,14 @@ void BuildTransition(rb::Scene& scene, const GameConfig& config) {
 
 // A streak celebration: the word (with its shadow) facing the camera and the confetti, one
 // instanced mesh. It returns itself to the world pool when it has played.
-rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLook& look,
+rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::Celebration& celebration,
                                 const std::string& pool) {
-    rb::GameObject& root = scene.CreateTemplate(look.name);
-    root.transform().SetPosition({0, look.height, 0});
-    root.AddComponent<StreakCelebration>([&](StreakCelebration& c) {
-        c.word = look.word;
-        c.wordColor = look.wordColor;
-        c.outlineColor = look.outlineColor;
-        c.wordHeight = look.wordHeight;
-        c.lifetime = look.lifetime;
-        c.rise = look.rise;
-        c.particles = look.particles;
-        c.particleColors = look.particleColors;
-        c.particleSize = look.particleSize;
-        c.speed = look.speed;
-        c.shake.shakeDuration = look.shakeDuration;
-        c.shake.shakeAmount = look.shakeAmount;
-        c.shake.decreaseFactor = look.shakeDecreaseFactor;
-    });
+    rb::GameObject& root = scene.CreateTemplate(celebration.name);
+    root.transform().SetPosition({0, celebration.height, 0});
+    root.AddComponent<StreakCelebration>([&](StreakCelebration& c) { c.look = celebration.look; });
     root.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
         r._Pool = pool;
-        r._Time = look.returnTime;
+        r._Time = celebration.returnTime;
     });
     rb::GameObject& word = scene.CreateGameObject("Word", &root.transform());
     const auto label = [&](const char* name, rb::Vec3 at) {
@@ -336,7 +322,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     streakLook.endScale *= 3;
     // The streak ladder's celebrations, one template for each one its rungs name.
     std::vector<std::pair<std::string, rb::GameObject*>> celebrations;
-    for (const GameLooks::CelebrationLook& c : looks.celebrations)
+    for (const GameLooks::Celebration& c : looks.celebrations)
         celebrations.emplace_back(c.name, &MakeCelebration(scene, c, gc._3DPool));
     for (size_t i = 0; i < appreciation._AreaCompleteFeedbacks.size() && i < looks.feedbackTemplates.size();
          ++i)

@@ -63,10 +63,10 @@ void StreakCelebration::RemapReferences(const rb::CloneMap&) {
 void StreakCelebration::OnEnable() {
     Find();
     elapsed = 0;
-    if (text) text->SetText(word);
-    if (shadow) shadow->SetText(word);
+    if (text) text->SetText(look.word);
+    if (shadow) shadow->SetText(look.word);
     for (rb::TextMesh3D* edge : outline)
-        if (edge) edge->SetText(word);
+        if (edge) edge->SetText(look.word);
     // The word faces the camera wherever the board puts it.
     camera = rb::Camera::main();
     if (const rb::Camera* cam = camera.get()) {
@@ -81,35 +81,36 @@ void StreakCelebration::OnEnable() {
 
     // A fresh scatter for every burst: up and out of the word, in a wide cone.
     rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * ++bursts);
-    pieces.resize(static_cast<size_t>(std::clamp(particles, 0, kMaxParticles)));
+    pieces.resize(static_cast<size_t>(std::clamp(look.particles, 0, kMaxParticles)));
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
         const float around = Between(r, 0, 2 * rb::kPi);
         const float up = Between(r, 0.45f, 1.0f);
         const float out = std::sqrt(1 - up * up);
-        const float v = speed * Between(r, 0.55f, 1.0f);
+        const float v = look.speed * Between(r, 0.55f, 1.0f);
         p.velocity = {std::cos(around) * out * v, up * v, std::sin(around) * out * v};
         p.axis = rb::Vec3{Between(r, -1, 1), Between(r, -1, 1), Between(r, -1, 1)}.Normalized();
         if (p.axis.x == 0 && p.axis.y == 0 && p.axis.z == 0) p.axis = rb::Vec3::Up();
         p.spin = Between(r, 360, 900);
-        p.size = particleSize * Between(r, 0.7f, 1.15f);
-        p.color = particleColors.empty() ? wordColor : particleColors[i % particleColors.size()];
+        p.size = look.particleSize * Between(r, 0.7f, 1.15f);
+        p.color = look.particleColors.empty() ? look.wordColor
+                                              : look.particleColors[i % look.particleColors.size()];
     }
     Apply();
 
-    if (shake.shakeDuration > 0)
+    if (look.shake.shakeDuration > 0)
         if (rb::Camera* cam = rb::Camera::main())
-            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(shake);
+            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(look.shake);
 }
 
 void StreakCelebration::Update() {
-    if (elapsed >= lifetime) return;
+    if (elapsed >= look.lifetime) return;
     elapsed += rb::Time::deltaTime();
     Apply();
 }
 
 float StreakCelebration::progress() const {
-    return lifetime > 0 ? rb::Clamp01(elapsed / lifetime) : 1.0f;
+    return look.lifetime > 0 ? rb::Clamp01(elapsed / look.lifetime) : 1.0f;
 }
 
 float StreakCelebration::wordAlpha() const {
@@ -130,24 +131,27 @@ void StreakCelebration::Apply() {
     }
     const float alpha = wordAlpha();
     if (wordPivot) {
-        rb::Vec3 at = transform().position() + rb::Vec3{0, rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
+        rb::Vec3 at =
+            transform().position() + rb::Vec3{0, look.rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
         if (const rb::Camera* cam = camera.get()) {
             // A line of the word is wordHeight of the screen's height at the distance it is drawn.
             const rb::Vec3 eye = cam->transform().position();
             at = eye + (at - eye) * kNearShare;
             const float halfFov = 0.5f * cam->fieldOfView * rb::kDeg2Rad;
-            scale *= wordHeight * 2 * rb::Distance(at, eye) * std::tan(halfFov);
+            scale *= look.wordHeight * 2 * rb::Distance(at, eye) * std::tan(halfFov);
         }
         wordPivot->SetPosition(at);
         wordPivot->SetLocalScale({scale, scale, scale});
     }
     if (text) {
-        rb::Color c = wordColor;
+        rb::Color c = look.wordColor;
         c.a *= alpha;
         text->SetColor(c);
     }
     for (rb::TextMesh3D* edge : outline)
-        if (edge) edge->SetColor({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * alpha});
+        if (edge)
+            edge->SetColor(
+                {look.outlineColor.r, look.outlineColor.g, look.outlineColor.b, look.outlineColor.a * alpha});
     if (shadow) shadow->SetColor({0.02f, 0.03f, 0.08f, 0.35f * alpha});
 
     if (!confetti) return;

@@ -183,7 +183,7 @@ TEST_F(StreakTest, TheShippedLadderCelebratesItsRungsWithTheirWords) {
         if (shown.empty()) continue;
         const StreakCelebration* newest = *std::min_element(
             shown.begin(), shown.end(), [](auto* a, auto* b) { return a->progress() < b->progress(); });
-        EXPECT_EQ(newest->word, r.word);
+        EXPECT_EQ(newest->look.word, r.word);
         // Inside the data's extent, at the height of its template.
         const rb::Vec3 at = newest->transform().position();
         EXPECT_GE(at.x, ua._XRange.min);
