@@ -12,6 +12,7 @@
 // where the first N of them come from.
 #include <benchmark/benchmark.h>
 
+#include <dlfcn.h>
 #include <time.h>
 
 #include <atomic>
@@ -66,14 +67,26 @@ void BM_RenderFrame(benchmark::State& state) {
         for (int i = 0; i < 30; ++i) window.PumpFrame(frame);
         // ROPEBOX_TRACE_ALLOCS=N prints the call stacks of the first N allocations of the timed frames.
         if (const char* trace = std::getenv("ROPEBOX_TRACE_ALLOCS")) gTraceAllocations = std::atoi(trace);
-        long allocations = 0, frames = 0;
+        // A preloaded malloc counter (see bench/malloc_count) also sees the driver's own allocations.
+        auto* mallocs = static_cast<std::atomic<long>*>(dlsym(RTLD_DEFAULT, "ropebox_malloc_count"));
+        auto* mallocTrace = static_cast<std::atomic<int>*>(dlsym(RTLD_DEFAULT, "ropebox_malloc_trace"));
+        if (const char* trace = std::getenv("ROPEBOX_TRACE_MALLOCS"); trace && mallocTrace)
+            *mallocTrace = std::atoi(trace);
+        long allocations = 0, frames = 0, mallocCalls = 0;
         const double threadStart = ThreadSeconds();
         for (auto _ : state) {
             const long before = gAllocations.load(std::memory_order_relaxed);
+            const long mallocsBefore = mallocs ? mallocs->load(std::memory_order_relaxed) : 0;
             window.PumpFrame(frame);
             allocations += gAllocations.load(std::memory_order_relaxed) - before;
+            if (mallocs) mallocCalls += mallocs->load(std::memory_order_relaxed) - mallocsBefore;
             ++frames;
         }
+        gTraceAllocations = 0;
+        if (mallocTrace) *mallocTrace = 0;
+        if (mallocs)
+            state.counters["mallocs_per_frame"] =
+                static_cast<double>(mallocCalls) / static_cast<double>(frames);
         state.counters["allocs_per_frame"] = static_cast<double>(allocations) / static_cast<double>(frames);
         state.counters["game_thread_ms"] =
             (ThreadSeconds() - threadStart) * 1e3 / static_cast<double>(frames);

@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(build-essential cmake pkg-config python3 clang-format
           libglfw3-dev libgles-dev libegl-dev libgl1-mesa-dri libopenal-dev libstb-dev
           nlohmann-json3-dev fonts-dejavu-core fonts-league-spartan libgtest-dev libgmock-dev libbenchmark-dev
-          xvfb xauth xdotool clang libclang-rt-14-dev)
+          xvfb xauth xdotool clang libclang-rt-14-dev libtcmalloc-minimal4)
 if [ "${1:-}" = "--web" ]; then
   packages+=(emscripten fonttools chromium)
   # A node that already has its own npm is used as it is; otherwise Debian's.

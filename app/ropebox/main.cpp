@@ -43,7 +43,8 @@ void PrintUsage() {
         "                      streak's advert offer), erase (the erase confirmation), or coins (a\n"
         "                      won level's coins fly to the counter and are added to it),\n"
         "                      celebration (the streak ladder's top rung) or next-level (the\n"
-        "                      fade into the next level), for screenshots and demos\n"
+        "                      fade into the next level), won or lost (the end panels over the\n"
+        "                      board as it stands), for screenshots and demos\n"
         "  --seed N            seed the game's random draws (repeatable matches for pictures)\n"
         "%s"
         "  --help              this text\n",
@@ -83,6 +84,10 @@ class ScreenOpener final : public rb::EngineSystem {
                 ua->ShowFeedback(ua->_AreaCompleteFeedbacks.back(), gc->_3DPool);
         } else if (screen == "next-level") {
             if (GameController* gc = GameController::Instance()) gc->GoToNextLevel();
+        } else if (screen == "won" || screen == "lost") {
+            // The end panels over the level as it stands.
+            if (UIManager* hud = UIManager::Instance())
+                screen == "won" ? hud->OnLevelCompleted() : hud->OnLevelFailed();
         } else if (screen == "consent") {
             rb::GameServices::ShowSettingsScreen();
         } else if (screen == "rate") {
@@ -142,14 +147,14 @@ int main(int argc, char** argv) {
         } else if (a == "--open") {
             const std::string* v = value("--open");
             if (!v) return 2;
-            const std::vector<std::string> screens = {"settings", "shop",         "consent",     "rate",
-                                                      "advert",   "interstitial", "steps-offer", "erase",
-                                                      "coins",    "celebration",  "next-level"};
+            const std::vector<std::string> screens = {
+                "settings", "shop",  "consent",     "rate",       "advert", "interstitial", "steps-offer",
+                "erase",    "coins", "celebration", "next-level", "won",    "lost"};
             if (std::find(screens.begin(), screens.end(), *v) == screens.end()) {
                 std::fprintf(
                     stderr,
                     "ropebox: --open: \"%s\" is not a screen (settings, shop, consent, rate, advert, "
-                    "interstitial, steps-offer, erase, coins, celebration, next-level)\n",
+                    "interstitial, steps-offer, erase, coins, celebration, next-level, won, lost)\n",
                     v->c_str());
                 return 2;
             }

@@ -77,6 +77,8 @@ void ChainLinkInstances::RebuildParts() {
             mi.mesh = r->mesh;
             mi.sharedMaterial = r->sharedMaterial;
             mi.castShadows = r->castShadows;
+            // A settled chain's links are drawn through the batcher's merged mesh of their material.
+            mi.mergeWhenStill = true;
             mi.receiveShadows = r->receiveShadows;
         }
     }

@@ -16,6 +16,9 @@ void CustomRodGenerator::Generate() {
 
     _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
     _ExtrudedRenderer->thicknessScale = RopeWidth();
+    // A rod is smooth: with texture coordinates that never change, a twisted rope's strands do not
+    // show on it, though it shares its side's rope material.
+    _ExtrudedRenderer->uvScale = {0, 0};
 
     // The rod's particles: the same two-point path as the rope blueprint, as a rod blueprint.
     _StrandRodBlueprint = std::make_shared<rb::RodBlueprint>();

@@ -1,8 +1,13 @@
 #include "game/rope/CustomRopeGeneratorBase.h"
 
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
 #include "game/board/GameController.h"
 #include "game/common/Layers.h"
 #include "game/rope/StrandMeshLink.h"
+#include "game/scene/DrawnLooks.h"
 #include "render/MeshRenderer.h"
 #include "rope/Rope.h"
 
@@ -13,6 +18,46 @@ constexpr float kSamePoint = 0.00001f;
 constexpr float kPointMass = 0.1f;
 constexpr float kPointRotationalMass = 0.1f;
 constexpr float kPointThickness = 1;
+
+// Without drawn looks (the match simulator) the rope solver stands still and a rope keeps the rest
+// shape its blueprint gives it, which depends only on the two ends in the rope's own frame: ropes
+// laid with the same ends share one blueprint (actors copy what they need from it and never change
+// it) instead of generating the same particles again for every match. The set is bounded.
+class SharedBlueprints {
+  public:
+    std::shared_ptr<rb::RopeBlueprint> Find(rb::Vec3 p0, rb::Vec3 p1, rb::Vec3 d) const {
+        for (const Entry& e : entries)
+            if (Same(e.p0, p0) && Same(e.p1, p1) && Same(e.d, d)) return e.blueprint;
+        return nullptr;
+    }
+    void Keep(rb::Vec3 p0, rb::Vec3 p1, rb::Vec3 d, std::shared_ptr<rb::RopeBlueprint> blueprint) {
+        if (entries.size() >= kMax) entries.clear();
+        entries.push_back({p0, p1, d, std::move(blueprint)});
+    }
+
+  private:
+    static constexpr size_t kMax = 256;
+    struct Entry {
+        rb::Vec3 p0, p1, d;
+        std::shared_ptr<rb::RopeBlueprint> blueprint;
+    };
+    // Bit for bit: the blueprint must be the one these very ends would generate.
+    // (memcpy rather than std::bit_cast, which the web toolchain's library lacks.)
+    static uint32_t Bits(float f) {
+        uint32_t u;
+        std::memcpy(&u, &f, sizeof u);
+        return u;
+    }
+    static bool Same(rb::Vec3 a, rb::Vec3 b) {
+        return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+    }
+    std::vector<Entry> entries;
+};
+
+SharedBlueprints& Shared() {
+    static SharedBlueprints shared;
+    return shared;
+}
 
 }  // namespace
 
@@ -29,6 +74,12 @@ bool CustomRopeGeneratorBase::GenerateStrandBlueprint() {
     const float length = rb::Distance(a, b);
     const rb::Vec3 d = length > kSamePoint ? (b - a) / length : rb::Vec3{};
 
+    const bool share = !DrawnLooks::Built();
+    if (share)
+        if (std::shared_ptr<rb::RopeBlueprint> kept = Shared().Find(p0, p1, d)) {
+            _StrandBlueprint = std::move(kept);
+            return true;
+        }
     // The tangents are the world direction, handed to the path as they are.
     const uint32_t filter = rb::MakeFilter(rb::kCollideWithEverything, 0);
     _StrandBlueprint = std::make_shared<rb::RopeBlueprint>();
@@ -40,6 +91,8 @@ bool CustomRopeGeneratorBase::GenerateStrandBlueprint() {
     path.FlushEvents();
     if (!_StrandBlueprint->Generate())
         rb::Log::Error("rope", "rope " + gameObject().name + ": its blueprint could not be generated");
+    else if (share)
+        Shared().Keep(p0, p1, d, _StrandBlueprint);
     return true;
 }
 

@@ -104,6 +104,9 @@ void GameConfig::Apply(GameController& c) const {
         auto mat = rb::Material::Create("PlayerRope", rb::Color::White());
         m.Read("color", mat->color);
         m.Read("roughness", mat->roughness);
+        m.ReadAtLeast("strands", mat->strands, 0);
+        m.Read("strandLay", mat->strandLay);
+        if (!(mat->strandLay > 0)) m.Fail("strandLay", "must be a length above 0");
         m.Finish();
         c._RopeMat = mat;
     }

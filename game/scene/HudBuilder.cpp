@@ -294,6 +294,9 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     matchHud.insert(matchHud.end(),
                     {hud._CreateRopeTut, hud._ConquerAreaTut, hud._UndoTutBG, hud._UndoTutorial, &hand});
 
+    // The pause panel covers the whole match HUD (its buttons included: none takes a press under it).
+    pausePanel.transform().SetAsLastSibling();
+
     // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
     // extra-steps tutorial panel: three panels, each with its own title and buttons.
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
@@ -312,6 +315,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
     hud._ExtraStepsADPanel = &stepsOffer;
     rb::GameObject* stepsOfferPtr = &stepsOffer;
+    ui.Icon("StepsOfferIcon", &stepsOffer.transform(), kCenter, {0, 470}, 200, "step", kButtonColor);
     ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
                 96, kButtonColor);
     ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
@@ -326,6 +330,7 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
+    ui.Icon("ExtraStepIcon", &stepsTut.transform(), kCenter, {0, 420}, 200, "step", kButtonColor);
     ui.TextNode("ExtraPointsTutText", &stepsTut.transform(), kCenter, {0, 200}, {900, 240},
                 "YOU EARNED AN EXTRA STEP!", 64);
     ui.ButtonNode(

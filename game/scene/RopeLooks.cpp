@@ -86,6 +86,12 @@ rb::GameObject& Hand(rb::Scene& scene, const std::shared_ptr<rb::Material>& glov
 void BuildRopeLooks(rb::Scene& scene, GameController& gc, AIController& ai) {
     auto playerRope = rb::Material::Create("PlayerRope", Deeper(gc._PlayerUIColor));
     auto enemyRope = rb::Material::Create("EnemyRope", Deeper(gc._EnemyUIColor));
+    // Both sides' ropes are twisted alike (the player's rope material from the data says how).
+    if (gc._RopeMat) {
+        enemyRope->roughness = gc._RopeMat->roughness;
+        enemyRope->strands = gc._RopeMat->strands;
+        enemyRope->strandLay = gc._RopeMat->strandLay;
+    }
     if (!gc._RopeMat) gc._RopeMat = playerRope;
     if (!ai._RopeMat) ai._RopeMat = enemyRope;
 

@@ -24,7 +24,7 @@ class UiKit {
     static inline const rb::Color kButtonTextColor{0.15f, 0.12f, 0.1f, 1};
     static inline const rb::Color kQuietButtonColor{0.84f, 0.86f, 0.9f, 1};
     // Confirming and going on (continue, retry, done).
-    static inline const rb::Color kGoButtonColor{0.33f, 0.8f, 0.38f, 1};
+    static inline const rb::Color kGoButtonColor{0.25f, 0.72f, 0.33f, 1};
     // The small round buttons of the HUD (pause, settings) and their symbols.
     static inline const rb::Color kRoundButtonColor{0.98f, 0.98f, 1, 1};
     static inline const rb::Color kIconColor{0.2f, 0.26f, 0.42f, 1};

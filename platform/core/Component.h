@@ -9,6 +9,7 @@
 // Components are copied when a template is instantiated: derive through Cloneable<Derived, Base> so
 // that the copy keeps every field. References that point into the template are mapped onto the copy
 // by overriding RemapReferences.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -134,22 +135,28 @@ class Component : public Object {
 };
 
 // `dynamic_cast<T*>(c)` for component lookups, without the cost of a full cast on every call: whether a
-// concrete component type is a T never changes, so the answer is kept per (T, concrete type). Lookups
-// run on the main thread only.
+// concrete component type is a T never changes, so the answer is kept per (T, concrete type), in a
+// small open-addressed table per T keyed by the type's `type_info` (the answer in the low bit of the
+// pointer; type_info objects are at least 8-byte aligned). A T asked about more concrete types than
+// the table holds casts the rest in full. Lookups run on the main thread only.
 template <class T>
 T* ComponentCast(Component* c) {
     if constexpr (std::is_base_of_v<Component, T>) {
         const std::type_info* type = &typeid(*c);
         if (type == &typeid(T)) return static_cast<T*>(c);
-        struct Entry {
-            const std::type_info* type;
-            bool is;
-        };
-        static std::vector<Entry> known;
-        for (const Entry& e : known)
-            if (e.type == type) return e.is ? static_cast<T*>(c) : nullptr;
+        constexpr size_t kSlots = 128, kMaxKept = 96;
+        static std::uintptr_t known[kSlots] = {};
+        static size_t kept = 0;
+        const std::uintptr_t key = reinterpret_cast<std::uintptr_t>(type);
+        size_t slot = ((key >> 4) ^ (key >> 11)) & (kSlots - 1);
+        for (; known[slot] != 0; slot = (slot + 1) & (kSlots - 1))
+            if ((known[slot] & ~std::uintptr_t{1}) == key)
+                return (known[slot] & 1) ? static_cast<T*>(c) : nullptr;
         T* t = dynamic_cast<T*>(c);
-        known.push_back({type, t != nullptr});
+        if (kept < kMaxKept && (key & 1) == 0) {
+            known[slot] = key | (t ? 1 : 0);
+            ++kept;
+        }
         return t;
     } else {
         return dynamic_cast<T*>(c);

@@ -26,7 +26,7 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, bool active
     if (parent) {
         ref.templ = parent->gameObject().templ;
         ref.tf->parentTf = parent;
-        Transform::Changed();
+        ref.tf->Changed();
         parent->children.push_back(ref.tf);
     } else {
         rootOrder.push_back(&ref);
@@ -55,7 +55,7 @@ GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     copy.tf->localPos = src.tf->localPos;
     copy.tf->localRot = src.tf->localRot;
     copy.tf->localScl = src.tf->localScl;
-    Transform::Changed();
+    copy.tf->Changed();
     map.Add(&src, &copy);
     map.Add(src.tf, copy.tf);
     for (size_t i = 1; i < src.components.size(); ++i) {
@@ -149,7 +149,7 @@ void Scene::DestroyNow(GameObject& go) {
         auto& ch = p->children;
         ch.erase(std::find(ch.begin(), ch.end(), go.tf));
         go.tf->parentTf = nullptr;
-        Transform::Changed();
+        go.tf->Changed();
     } else {
         rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
     }

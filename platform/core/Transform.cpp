@@ -10,11 +10,14 @@ namespace rb {
 
 Transform::WorldPose Transform::World() const {
     if (!parentTf) return {localPos, localRot, localScl};
-    if (worldPoseAt == changeCount) return worldPose;
+    // The parent's pose first: that brings its stamp up to date.
     const WorldPose p = parentTf->World();
+    if (!poseDirty && poseParentStamp == parentTf->poseStamp) return worldPose;
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};
-    worldPoseAt = changeCount;
+    poseParentStamp = parentTf->poseStamp;
+    poseStamp = ++stampCounter;
+    poseDirty = false;
     return worldPose;
 }
 

@@ -102,13 +102,20 @@ class Transform final : public Component {
   private:
     friend class GameObject;
     friend class Scene;
-    // World poses are kept once computed, until any transform anywhere changes (a local value or a
-    // parent): one counter for all of them, since most frames change few transforms and read many
-    // (every collider of a raycast, say). The kept pose is the one the parent chain gives.
-    static void Changed() { ++changeCount; }
-    static inline unsigned long long changeCount = 1;
+    // A world pose is kept once computed, with the stamp of the parent's pose it was made from: it
+    // holds while this transform has not changed and the parent's pose still carries that stamp
+    // (each new pose gets a new stamp, so a change anywhere above shows on the way down). A read
+    // walks up to the root comparing stamps and computes only what changed: most frames move few
+    // transforms and read many (every collider of a raycast, say).
+    void Changed() {
+        poseDirty = true;
+        poseStamp = ++stampCounter;
+    }
+    static inline unsigned long long stampCounter = 0;
     mutable WorldPose worldPose{};
-    mutable unsigned long long worldPoseAt = 0;
+    mutable unsigned long long poseStamp = ++stampCounter;
+    mutable unsigned long long poseParentStamp = 0;
+    mutable bool poseDirty = true;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};

@@ -187,6 +187,8 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
     }
     drawing.Join();
     AddIcons(*font, sheet);
+    auto h = font->glyphs.find('H');
+    font->cap = h != font->glyphs.end() ? h->second.y1 : font->asc;
     auto q = font->glyphs.find('?');
     if (q != font->glyphs.end()) font->missing = q->second;
     return font;
@@ -437,7 +439,10 @@ void LayoutText(const Font& font, std::string_view text, Vec2 box, float sizePx,
             top = box.y;
             break;
         case VerticalAlign::Middle:
-            top = box.y * 0.5f + blockH * 0.5f;
+            // Centred on the capitals rather than on the whole line (whose descent has room for
+            // letters below the baseline): a label in capitals sits in the middle of its button.
+            top =
+                box.y * 0.5f + blockH * 0.5f + (font.ascent() + font.descent() - font.capHeight()) * 0.5f * s;
             break;
         default:
             top = blockH;

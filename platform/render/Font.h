@@ -47,6 +47,8 @@ class Font {
     float ascent() const { return asc; }
     float descent() const { return desc; }
     float lineGap() const { return gap; }
+    // The height of the capitals above the baseline (of 'H'), at bake size.
+    float capHeight() const { return cap; }
     // The glyph of `codepoint`, or of '?' when the font has none baked.
     const Glyph& Find(uint32_t codepoint) const;
     bool Has(uint32_t codepoint) const { return glyphs.count(codepoint) != 0; }
@@ -65,7 +67,7 @@ class Font {
   private:
     static void AddIcons(Font& font, const IconSheet& sheet);
 
-    float size = 64, asc = 0, desc = 0, gap = 0;
+    float size = 64, asc = 0, desc = 0, gap = 0, cap = 0;
     int aw = 0, ah = 0;
     std::vector<uint8_t> pixels;
     std::unordered_map<uint32_t, Glyph> glyphs;

@@ -170,8 +170,8 @@ float IconDistance(uint32_t cp, V p) {
             return Union({Capsule(p, {-0.55f, -0.55f}, {0.55f, 0.55f}, 0.17f),
                           Capsule(p, {-0.55f, 0.55f}, {0.55f, -0.55f}, 0.17f)});
         case 0x2699: {  // gear: a wheel of eight teeth with a hole
-            const float teeth = Box(Fold(p, 8), {0, 0.72f}, {0.16f, 0.2f}, 0.06f);
-            return Cut(Union({Circle(p, {0, 0}, 0.62f), teeth}), Circle(p, {0, 0}, 0.26f));
+            const float teeth = Box(Fold(p, 8), {0, 0.76f}, {0.17f, 0.2f}, 0.06f);
+            return Cut(Union({Circle(p, {0, 0}, 0.66f), teeth}), Circle(p, {0, 0}, 0.27f));
         }
         case 0x266B:  // two beamed notes
             return Union(

@@ -33,6 +33,13 @@ class Material {
     bool doubleSided = false;
     // Within the transparent pass, higher draws later (on top); equal values sort by distance.
     int renderQueue = 0;
+    // A twisted rope's look: this many strands spiralling along the surface's texture coordinates
+    // (u once around a tube, v along it in world units), each strand making a full turn every
+    // `strandLay` of v; 0 = a plain surface. Lit like a row of round strands with dark grooves
+    // between them; a surface whose coordinates do not change (a rod's, a chain link's) stays
+    // plain, and strands too fine for the pixels fade into their average.
+    int strands = 0;
+    float strandLay = 1;
 
     static std::shared_ptr<Material> Create(std::string name, Color color) {
         auto m = std::make_shared<Material>();

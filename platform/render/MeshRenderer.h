@@ -66,6 +66,11 @@ class MeshInstances final : public Cloneable<MeshInstances> {
     bool castShadows = true;
     bool receiveShadows = true;
     bool visible = true;
+    // Poses that have stood still for a while are baked, with the other small meshes of their
+    // material, into one merged mesh (see SceneBatcher) instead of being drawn as instances. For
+    // many poses of a tiny mesh that seldom move, like a chain's links: a software rasteriser runs
+    // its whole vertex pipeline, and allocates, once per instance of an instanced draw.
+    bool mergeWhenStill = false;
 
     const std::vector<Instance>& instances() const { return list; }
     void Clear() { list.clear(); }

@@ -63,6 +63,8 @@ struct Digest {
         Add(m->unlit);
         Add(m->doubleSided);
         Add(m->renderQueue);
+        Add(m->strands);
+        Add(m->strandLay);
     }
     void Add(const DrawBatch& b) {
         Add(b.mesh ? b.mesh->id() : 0);

@@ -28,8 +28,9 @@ struct Entry {
     InstanceData instance;
     const void* source = nullptr;
     bool receive = true, cast = true;
-    bool single = true;    // one renderer (not one pose of many): may be merged
-    bool ambient = false;  // under an object tagged with Options::ambientTag
+    bool single = true;      // one renderer (not one pose of many): may be merged
+    bool stillPose = false;  // a pose of MeshInstances::mergeWhenStill: may be merged whatever its group
+    bool ambient = false;    // under an object tagged with Options::ambientTag
 };
 
 struct GroupKey {
@@ -145,10 +146,12 @@ void Collect(const Transform& t, int mask, std::string_view ambientTag, bool amb
                     e.material = mat;
                     e.instance.model = world * inst.localMatrix;
                     e.instance.color = inst.color;
-                    e.source = mi;
+                    // Each pose is its own member of a merged mesh, still or moving on its own.
+                    e.source = mi->mergeWhenStill ? static_cast<const void*>(&inst) : mi;
                     e.receive = mi->receiveShadows;
                     e.cast = mi->castShadows;
                     e.single = false;
+                    e.stillPose = mi->mergeWhenStill;
                     e.ambient = ambient;
                     out.push_back(std::move(e));
                 }
@@ -305,22 +308,26 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     mergedEntry.assign(entries.size(), false);
     if (opts.mergeSmallMeshes) {
         for (Group& g : opaqueGroups) {
-            if (g.entries.size() != 1) continue;
-            const Entry& e = entries[g.entries[0]];
-            if (!e.single || e.mesh->vertexCount() > opts.mergeVertexLimit) continue;
-            Member m{e.source, e.mesh->id(), e.mesh->version(), e.instance.model, e.instance.color};
-            if (IsHot(m)) continue;
-            MergeKey key{e.material.get(), e.receive, e.cast && wantShadows};
-            auto it = std::find_if(merges.begin(), merges.begin() + static_cast<std::ptrdiff_t>(mergeCount),
-                                   [&](auto& p) { return p.first == key; });
-            if (it == merges.begin() + static_cast<std::ptrdiff_t>(mergeCount)) {
-                if (merges.size() <= mergeCount) merges.emplace_back();
-                it = merges.begin() + static_cast<std::ptrdiff_t>(mergeCount++);
-                it->first = key;
-                it->second.material = e.material;
-                it->second.entries.clear();
+            for (size_t i : g.entries) {
+                const Entry& e = entries[i];
+                // A renderer of a mesh of its own, or a still pose of instances that ask for it.
+                if (!(e.stillPose || (e.single && g.entries.size() == 1))) continue;
+                if (e.mesh->vertexCount() > opts.mergeVertexLimit) continue;
+                Member m{e.source, e.mesh->id(), e.mesh->version(), e.instance.model, e.instance.color};
+                if (IsHot(m)) continue;
+                MergeKey key{e.material.get(), e.receive, e.cast && wantShadows};
+                auto it =
+                    std::find_if(merges.begin(), merges.begin() + static_cast<std::ptrdiff_t>(mergeCount),
+                                 [&](auto& p) { return p.first == key; });
+                if (it == merges.begin() + static_cast<std::ptrdiff_t>(mergeCount)) {
+                    if (merges.size() <= mergeCount) merges.emplace_back();
+                    it = merges.begin() + static_cast<std::ptrdiff_t>(mergeCount++);
+                    it->first = key;
+                    it->second.material = e.material;
+                    it->second.entries.clear();
+                }
+                it->second.entries.push_back(i);
             }
-            it->second.entries.push_back(g.entries[0]);
         }
         // A material with one candidate draws it as it is (its slot moves past the used ones).
         size_t kept = 0;
@@ -334,13 +341,16 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
 
     // Opaque batches.
     for (const Group& g : opaqueGroups) {
-        if (g.entries.size() == 1 && mergedEntry[g.entries[0]]) continue;
-        DrawBatch b{g.mesh, g.material, out.instances.size(), g.entries.size(), g.receive, false};
+        // The group's entries not drawn through a merged mesh.
+        DrawBatch b{g.mesh, g.material, out.instances.size(), 0, g.receive, false};
         for (size_t i : g.entries) {
+            if (mergedEntry[i]) continue;
             out.instances.push_back(entries[i].instance);
             out.ambientInstances.push_back(entries[i].ambient);
+            ++b.instanceCount;
         }
-        out.triangles += g.mesh->triangleCount() * g.entries.size();
+        if (b.instanceCount == 0) continue;
+        out.triangles += g.mesh->triangleCount() * b.instanceCount;
         out.opaque.push_back(std::move(b));
     }
     for (auto& [key, pending] : usedMerges) {

@@ -131,6 +131,7 @@ void AppendImage(const UiDrawItem& item, const Font* font, UiGeometry& out) {
             sv.a = v.a * 0.3f;
             sv.kind = static_cast<float>(UiShape::Shadow);
             sv.param = blur;
+            sv.lip = std::max(blur * 0.5f, shape.param * minSide - blur * 0.4f);
             sv.fillMethod = -1;
             const Vec2 drop{0, -lip * 0.6f};
             Quad(out,

@@ -33,7 +33,9 @@ struct UiVertex {
     float kind = 0, param = 0, sizeX = 0, sizeY = 0;  // param: radius, thickness or blur in pixels
     float fillMethod = -1, fillAmount = 1, fillOrigin = 0, fillClockwise = 1;  // method -1: no fill
     float clipX0 = -1e9f, clipY0 = -1e9f, clipX1 = 1e9f, clipY1 = 1e9f;
-    float lip = 0;  // Button: the height of the darker bottom edge in pixels
+    // Button: the height of the darker bottom edge; Shadow: the corner radius (0: half the blur);
+    // in pixels.
+    float lip = 0;
 };
 
 struct UiGeometry {

@@ -155,7 +155,10 @@ std::string Window::Open(const WindowOptions& o) {
     glfwSwapInterval(o.vsync ? 1 : 0);
     glGetIntegerv(GL_SAMPLES, &actualSamples);
 
+    // The sizes are kept from these callbacks rather than asked for every frame: on X11 each ask is
+    // a round trip to the server.
     glfwSetFramebufferSizeCallback(handle, OnFramebufferSize);
+    glfwSetWindowSizeCallback(handle, OnWindowSize);
     glfwSetCursorPosCallback(handle, OnCursor);
     glfwSetMouseButtonCallback(handle, OnButton);
     glfwSetKeyCallback(handle, OnKey);
@@ -206,6 +209,10 @@ void Window::OnFramebufferSize(GLFWwindow* w, int, int) {
         self->UpdateSize();
         self->pictureLost = true;
     }
+}
+
+void Window::OnWindowSize(GLFWwindow* w, int, int) {
+    if (Window* self = From(w)) self->UpdateSize();
 }
 
 void Window::OnRefresh(GLFWwindow* w) {
@@ -308,7 +315,6 @@ bool Window::Pump(const std::function<bool(float dt, bool mustDraw)>& frame, int
     else
         glfwPollEvents();
     if (glfwWindowShouldClose(handle)) return false;
-    UpdateSize();
 
     const auto now = std::chrono::steady_clock::now();
     float dt = 1.0f / 60.0f;

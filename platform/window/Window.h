@@ -85,6 +85,7 @@ class Window {
 
   private:
     static void OnFramebufferSize(GLFWwindow* w, int width, int height);
+    static void OnWindowSize(GLFWwindow* w, int width, int height);
     static void OnCursor(GLFWwindow* w, double x, double y);
     static void OnButton(GLFWwindow* w, int button, int action, int mods);
     static void OnKey(GLFWwindow* w, int key, int scancode, int action, int mods);

@@ -106,7 +106,7 @@ struct GlesRenderer::Impl {
     struct LitUniforms {
         GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, receive, toLight,
             lightColor, sky, ground, cameraPos, shadowMap, shadows, shadowStrength, shadowTexel, softness,
-            fog, fogColor, groundAo;
+            fog, fogColor, groundAo, strands;
     };
 
     // The framebuffer the 3D view is drawn into. `fbo` has the colour texture (and, unless the
@@ -491,6 +491,9 @@ struct GlesRenderer::Impl {
         glUniform1f(lu.roughness, Clamp01(m.roughness));
         glUniform1i(lu.unlit, m.unlit ? 1 : 0);
         glUniform1i(lu.receive, receive ? 1 : 0);
+        const bool strands = m.strands > 0 && m.strandLay > 0 && std::isfinite(m.strandLay);
+        glUniform2f(lu.strands, strands ? static_cast<float>(m.strands) : 0.0f,
+                    strands ? 1.0f / m.strandLay : 0.0f);
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -599,7 +602,7 @@ std::string GlesRenderer::Init(const Options& o) {
             U("uToLight"),     U("uLightColor"),    U("uSky"),          U("uGround"),
             U("uCameraPos"),   U("uShadowMap"),     U("uShadows"),      U("uShadowStrength"),
             U("uShadowTexel"), U("uSoftness"),      U("uFog"),          U("uFogColor"),
-            U("uGroundAo")};
+            U("uGroundAo"),    U("uStrands")};
     m.shadowViewProj = glGetUniformLocation(m.shadow, "uLightViewProj");
     m.uiProj = glGetUniformLocation(m.ui, "uProj");
     m.uiAtlas = glGetUniformLocation(m.ui, "uAtlas");

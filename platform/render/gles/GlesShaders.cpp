@@ -73,6 +73,7 @@ uniform float uSoftness;
 uniform vec3 uFog;  // start, end, on
 uniform vec3 uFogColor;
 uniform vec2 uGroundAo;  // height, strength
+uniform vec2 uStrands;   // strands, turns per unit of v (0: none)
 
 out vec4 fragColor;
 
@@ -93,8 +94,23 @@ float shadowAt(vec4 s) {
     return sum / 12.0;
 }
 
+// A twisted rope's strands: the brightness of the strand under this point, from where it lies across
+// the strand (0 and 1 in the grooves). Each strand is lit like a cord lying along it, brighter on
+// one flank than the other, so that the spiral reads even where the light falls flat.
+float strandShade() {
+    float across = fract((vUv.x - vUv.y * uStrands.y) * uStrands.x);
+    float cord = sin(across * 3.14159265);
+    float shade = mix(0.5, 1.0, sqrt(cord)) * (1.0 + 0.18 * cos(across * 6.2831853 - 1.2));
+    // Coordinates that do not change over the surface (a rod, a link) show no strands; strands
+    // narrower than about two pixels fade into their average brightness instead of flickering.
+    float w = fwidth(vUv.x * uStrands.x) + fwidth(vUv.y * uStrands.x * uStrands.y);
+    float show = smoothstep(0.0005, 0.004, w) * (1.0 - smoothstep(0.3, 0.6, w));
+    return mix(0.93, shade, show);
+}
+
 void main() {
     vec4 base = uColor * vColor;
+    if (uStrands.x > 0.5) base.rgb *= strandShade();
     vec3 outColor;
     if (uUnlit == 1) {
         outColor = toLinear(base.rgb) + toLinear(uEmission);
@@ -161,7 +177,7 @@ layout(location = 2) in vec4 aColor;
 layout(location = 3) in vec4 aShape;  // kind, param, width, height
 layout(location = 4) in vec4 aFill;   // method, amount, origin, clockwise
 layout(location = 5) in vec4 aClip;   // x0, y0, x1, y1 in framebuffer pixels
-layout(location = 6) in float aLip;   // a button's bottom edge in pixels
+layout(location = 6) in float aLip;   // a button's bottom edge or a shadow's corner radius, pixels
 uniform mat4 uProj;
 out vec2 vUv;
 out vec4 vColor;
@@ -235,8 +251,9 @@ void main() {
         float d = abs(sdEllipse(p, hb) + t * 0.5) - t * 0.5;
         alpha = clamp(0.5 - d, 0.0, 1.0);
     } else if (kind == 4) {
+        // A shadow's corners: half the blur, or the radius it was given (a button's own).
         float b = vShape.y;
-        float d = sdRoundBox(p, max(hb - vec2(b), vec2(0.0)), b * 0.5);
+        float d = sdRoundBox(p, max(hb - vec2(b), vec2(0.0)), vLip > 0.0 ? vLip : b * 0.5);
         alpha = 1.0 - smoothstep(-b, b, d);
         alpha *= alpha;
     } else if (kind == 5) {

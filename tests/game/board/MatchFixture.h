@@ -73,6 +73,14 @@ class MatchFixture : public GameSceneFixture {
         Record(Line(6, 9), true);
     }
 
+    // The score pop flying now (the first active copy under the HUD), or null.
+    rb::GameObject* FlyingScorePop() {
+        for (rb::Transform* child : hud().transform().Children())
+            if (child->gameObject().name == "ScoreAnim" && child->gameObject().activeSelf())
+                return &child->gameObject();
+        return nullptr;
+    }
+
     std::string UserScoreText() { return hud()._UserScoreText->text(); }
     std::string EnemyScoreText() { return hud()._EnemyScoreText->text(); }
     std::string TurnText() { return gc()._TurnIndicatorText->text(); }

@@ -303,10 +303,7 @@ TEST_F(MatchTest, ScoreTextsChangeWhenThePopArrives) {
     EXPECT_EQ(gc().userAcquiredArea, 1);
     EXPECT_EQ(UserScoreText(), "0");
     // The pop shows "+1" in the player's score colour and flies for 0.5 s.
-    rb::GameObject* pop = nullptr;
-    for (rb::Transform* child : hud().transform().Children())
-        if (child->gameObject().name == "ScoreAnim" && child->gameObject().activeSelf())
-            pop = &child->gameObject();
+    rb::GameObject* pop = FlyingScorePop();
     ASSERT_NE(pop, nullptr);
     rb::Text* label = pop->GetComponentInChildren<rb::Text>();
     ASSERT_NE(label, nullptr);

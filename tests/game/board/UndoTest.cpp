@@ -199,6 +199,9 @@ TEST_F(UndoTest, TheFreeCountGoesFromOneToZeroToMinusOne) {
     ASSERT_TRUE(UndoUsable());
     EXPECT_EQ(hud()._UndoCountTxt->text(), ": 1");
     EXPECT_FALSE(Active(hud()._UndoAdImg));
+    // The player sees the free count in the badge on the button's corner.
+    EXPECT_TRUE(Active(hud()._UndoCountBadge));
+    EXPECT_EQ(hud()._UndoCountBadgeText->text(), "1");
 
     // Free: at once.
     TapUndo();
@@ -207,6 +210,8 @@ TEST_F(UndoTest, TheFreeCountGoesFromOneToZeroToMinusOne) {
     EXPECT_EQ(DrawnLines(), 0);
     EXPECT_EQ(hud()._UndoCountTxt->text(), "");
     EXPECT_TRUE(Active(hud()._UndoAdImg));
+    // The advert mark takes the badge's corner.
+    EXPECT_FALSE(Active(hud()._UndoCountBadge));
 
     PlayerDraws(4, 5);
     UntilPlayerTurn();

@@ -291,10 +291,7 @@ TEST_F(HudTest, TheScorePopLandsUnderTheScoreWithoutCoveringIt) {
     StartLevel(1);
     for (auto [a, b] : {std::pair{1, 2}, {1, 4}, {2, 5}}) Record(Line(a, b), false);
     Record(Line(4, 5), true);
-    rb::GameObject* pop = nullptr;
-    for (rb::Transform* child : hud().transform().Children())
-        if (child->gameObject().name == "ScoreAnim" && child->gameObject().activeSelf())
-            pop = &child->gameObject();
+    rb::GameObject* pop = FlyingScorePop();
     ASSERT_NE(pop, nullptr);
     rb::Text* label = pop->GetComponentInChildren<rb::Text>();
     ASSERT_NE(label, nullptr);
@@ -348,6 +345,32 @@ TEST_F(HudTest, EveryLabelFitsItsBoxOnEverySupportedScreen) {
     }
     EXPECT_GT(checked, 100);
     rb::Screen::SetSize(1080, 1920);
+}
+
+// While the game is paused nothing of the match HUD takes a press: the pause panel lies over every
+// button, the settings gear (added by the screens) included.
+TEST_F(HudTest, ThePausePanelCoversEveryButtonOfTheMatch) {
+    StartLevel(2);
+    rb::Scene& scene = engine.ActiveScene();
+    auto named = [&](std::string_view name) -> rb::GameObject* {
+        for (rb::Transform* t : hud().transform().Children())
+            if (t->gameObject().name == name) return &t->gameObject();
+        return nullptr;
+    };
+    rb::GameObject* pause = named("PauseBtn");
+    rb::GameObject* panel = named("PausePanel");
+    ASSERT_TRUE(pause && panel);
+    pause->GetComponent<rb::Button>()->OnPointerClick();
+    engine.Frame(kDt);
+    ASSERT_TRUE(panel->activeSelf());
+    for (const char* name : {"PauseBtn", "SettingsBtn", "UndoAdBtn", "SkipBtn", "ShopBtn"}) {
+        rb::GameObject* button = named(name);
+        ASSERT_NE(button, nullptr) << name;
+        const std::vector<rb::UiHit> hits =
+            rb::UiRaycastAll(scene, button->GetComponent<rb::RectTransform>()->ScreenRect().center());
+        ASSERT_FALSE(hits.empty()) << name;
+        EXPECT_EQ(hits.front().gameObject, panel) << name << " shows over the pause panel";
+    }
 }
 
 }  // namespace

@@ -176,6 +176,56 @@ TEST_F(BatchingTest, AMeshThatKeepsChangingIsDrawnAloneUntilItSettles) {
     EXPECT_EQ(batcher.frame().mergedMembers, 6);
 }
 
+// Chain links: many poses of one tiny mesh. Asked to, their still poses join the merged mesh of
+// their material with the other small meshes; a pose that moves is drawn instanced until it settles,
+// without rebuilding the others meanwhile; instances that do not ask stay instanced.
+TEST_F(BatchingTest, StillPosesOfInstancesThatAskForItMergeWithTheirMaterialsSmallMeshes) {
+    auto mat = rb::Material::Create("Link", Color::White());
+    AddCustom({0, 0, -3}, mat);
+    auto& go = scene().CreateGameObject("Chain");
+    auto& links = go.AddComponent<rb::MeshInstances>();
+    links.mesh = rb::Mesh::Primitive(PrimitiveType::Torus);
+    links.sharedMaterial = mat;
+    links.mergeWhenStill = true;
+    auto& other = scene().CreateGameObject("Other").AddComponent<rb::MeshInstances>();
+    other.mesh = links.mesh;
+    other.sharedMaterial = rb::Material::Create("Plain", Color::White());
+    auto place = [&](float moved) {
+        links.Clear();
+        other.Clear();
+        for (int i = 0; i < 8; ++i) {
+            const float x = static_cast<float>(i) + (i == 3 ? moved : 0.0f);
+            links.Add({x, 0, 0}, rb::Quat::Identity(), Vec3::One());
+            other.Add({x, 0, 3}, rb::Quat::Identity(), Vec3::One());
+        }
+    };
+    place(0);
+    const rb::SceneFrame& f = Build();
+    EXPECT_EQ(f.mergedMembers, 9);
+    ASSERT_EQ(f.opaque.size(), 2u);
+    const rb::DrawBatch* merged = f.opaque[0].merged ? &f.opaque[0] : &f.opaque[1];
+    const rb::DrawBatch* instanced = f.opaque[0].merged ? &f.opaque[1] : &f.opaque[0];
+    EXPECT_TRUE(merged->merged);
+    EXPECT_EQ(merged->mesh->vertexCount(), meshes[0]->vertexCount() + 8 * links.mesh->vertexCount());
+    EXPECT_EQ(instanced->instanceCount, 8u) << "instances that do not ask stay instanced";
+    const uint64_t before = batcher.mergeRebuilds();
+
+    for (int frame = 1; frame <= 5; ++frame) {
+        place(0.1f * static_cast<float>(frame));  // one link being pulled
+        Build();
+    }
+    EXPECT_EQ(batcher.frame().mergedMembers, 8);
+    EXPECT_EQ(batcher.mergeRebuilds(), before + 1) << "the moving link leaves once, the others stay";
+    size_t drawnLinks = 0;
+    for (const rb::DrawBatch& b : batcher.frame().opaque)
+        if (!b.merged && b.material == mat) drawnLinks += b.instanceCount;
+    EXPECT_EQ(drawnLinks, 1u);
+
+    for (int frame = 0; frame < batcher.options().hotFrames + 1; ++frame) Build();
+    EXPECT_EQ(batcher.frame().mergedMembers, 9);
+    EXPECT_EQ(batcher.frame().opaque.size(), 2u);
+}
+
 TEST_F(BatchingTest, TransparentRenderersDrawBackToFrontByRenderQueue) {
     auto glass = rb::Material::Create("Glass", Color(1, 1, 1, 0.5f));
     glass->transparent = true;

@@ -169,6 +169,14 @@ TEST_F(FontTest, AlignmentPlacesTheTextInsideItsBox) {
     }
 }
 
+TEST_F(FontTest, ALabelInCapitalsSitsInTheMiddleOfItsBox) {
+    const Vec2 box{400, 120};
+    for (const char* text : {"UNDO", "SKIP", "LEVEL 12"}) {
+        Box b = Extent(rb::LayoutText(*font, text, box, 48, TextAnchor::MiddleCenter));
+        EXPECT_NEAR((b.y0 + b.y1) * 0.5f, box.y * 0.5f, 1.5f) << text;
+    }
+}
+
 TEST_F(FontTest, LongTextWrapsAtWordsAndNewlinesBreakLines) {
     const float size = 40;
     const float oneLine = font->Measure("tap two poles", size);
@@ -275,6 +283,8 @@ TEST(UiGeometryTest, AButtonIsAShadowThenARaisedFaceThatSinksWhenPressed) {
     EXPECT_FLOAT_EQ(shadow.r + shadow.g + shadow.b, 0);
     EXPECT_LT(shadow.a, 0.8f * 0.5f);
     EXPECT_LT(shadow.y, face.y) << "the shadow reaches below the button";
+    EXPECT_GT(shadow.lip, 0) << "the shadow's corners follow the button's";
+    EXPECT_LE(shadow.lip, face.param);
     EXPECT_FLOAT_EQ(face.kind, static_cast<float>(rb::UiShape::Button));
     EXPECT_FLOAT_EQ(face.param, 30);  // 0.3 of the shorter side
     EXPECT_FLOAT_EQ(face.lip, 10);    // a tenth of it
