@@ -1,9 +1,9 @@
 // The frame of the desktop game on the GPU backend (OpenGL ES in a window; Mesa's software
 // rasteriser here): the largest board and level 12 with a settled chain on every line, beside the
-// same boards empty. Each iteration runs one engine frame, draws it and presents it, with no frame
-// cap. Times are the process's CPU time (the rasteriser's threads count) and the wall time, and
-// game_thread_ms the game thread's own CPU time per frame; the target is a full chain board within
-// 1.3 times the empty board. Needs a display:
+// same boards empty (and the largest with a twisted rope on every line). Each iteration runs one engine
+// frame, draws it and presents it, with no frame cap. Times are the process's CPU time (the rasteriser's
+// threads count) and the wall time, and game_thread_ms the game thread's own CPU time per frame; the target
+// is a full chain board within 1.3 times the empty board. Needs a display:
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/release/bench/bench_render_board
 //
@@ -38,7 +38,9 @@ double ThreadSeconds() {
 
 void BM_RenderFrame(benchmark::State& state) {
     const int level = static_cast<int>(state.range(0));
-    const bool ropes = state.range(1) != 0;
+    // 0: the board empty; 1: a chain on every line; 2: a twisted rope on every line.
+    const int kind = static_cast<int>(state.range(1));
+    const bool ropes = kind != 0;
     std::string why;
     if (!rb::Window::DisplayNamed(why)) {
         state.SkipWithError(("no display: " + why).c_str());
@@ -60,7 +62,7 @@ void BM_RenderFrame(benchmark::State& state) {
             state.SkipWithError(err.c_str());
             return;
         }
-        bench::BoardScene board(level, ropes);
+        bench::BoardScene board(level, ropes, kind == 2 ? RopeType::Rope : RopeType::Chain);
         rb::RenderSystem& rs = board.engine.GetSystem<rb::RenderSystem>();
         rs.SetRenderer(&gles);
         auto frame = [&](float) { board.engine.Frame(bench::kDt); };
@@ -92,7 +94,10 @@ void BM_RenderFrame(benchmark::State& state) {
             (ThreadSeconds() - threadStart) * 1e3 / static_cast<double>(frames);
         state.counters["draw_calls"] = rs.stats().drawCalls;
         state.counters["lines"] = board.lines;
-        state.SetLabel("level " + std::to_string(level) + (ropes ? ", a chain on every line" : ", empty") +
+        state.SetLabel("level " + std::to_string(level) +
+                       (kind == 0   ? ", empty"
+                        : kind == 1 ? ", a chain on every line"
+                                    : ", a rope on every line") +
                        ", " + std::to_string(window.framebufferWidth()) + "x" +
                        std::to_string(window.framebufferHeight()));
         rs.SetRenderer(nullptr);
@@ -101,6 +106,7 @@ void BM_RenderFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderFrame)
     ->Args({30, 1})
+    ->Args({30, 2})
     ->Args({30, 0})
     ->Args({12, 1})
     ->Args({12, 0})

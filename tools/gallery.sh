@@ -127,7 +127,7 @@ played lost-panel 1 4200 "$data" "{\"Level\": 1, $tutorials_done}" "0 1 reply" "
 cp -r "$here/../data" "$work/near"
 sed -i 's/"position": \[0.0, 31.0746, -16.2079\]/"position": [0.0, 10.3, -5.05]/' "$work/near/levels/level12.json"
 shot chain-closeup 12 1500 "$work/near" "14 15" "20 21" "14 20"
-# The top rung of the streak ladder, a quarter of a second into its word and its confetti (the
+# The top rung of the streak ladder, a half second into its word and its confetti (the
 # celebration starts a second into the match), and the fade into the next level, half way.
 celebrated() {  # name frames option
   [ "$only" = "  " ] || [[ "$only" == *" $1 "* ]] || return 0
@@ -138,7 +138,7 @@ celebrated() {  # name frames option
     --screenshot "$out/$1.png" --frames "$2" >"$work/$1.log" 2>&1
   echo "saved $out/$1.png"
 }
-celebrated celebration 100 celebration
+celebrated celebration 114 celebration
 celebrated level-fade 91 next-level
 # The won panel: level 1 played to a win, its final scores over the leaderboard.
 if [ "$only" = "  " ] || [[ "$only" == *" won-panel "* ]]; then

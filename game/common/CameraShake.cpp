@@ -19,7 +19,9 @@ class CameraShakeSystem final : public rb::EngineSystem {
 
     int Order() const override { return 900; }
     void OnRender() override {
-        if (CameraShake* s = active.get()) s->PutOn(rb::Time::deltaTime());
+        // Real time: a shake that starts just before the game is paused (time scale 0 under the
+        // settings screen) still ends.
+        if (CameraShake* s = active.get()) s->PutOn(rb::Time::unscaledDeltaTime());
     }
     void OnEndOfFrame() override {
         CameraShake* s = active.get();

@@ -1,6 +1,6 @@
 #pragma once
 // CameraShake: shakes the camera it sits on by CameraShakeSO settings: for shakeDuration seconds
-// (counted down decreaseFactor times as fast as game time) the view moves by up to shakeAmount
+// (counted down decreaseFactor times as fast as real time) the view moves by up to shakeAmount
 // world units in any direction. The offset is put on in the render phase, just before the frame
 // is drawn, and taken off at the end of that frame, so the camera every rule sees (ray casts of
 // touches, screen positions of flights) stands where it always stands and a shake changes nothing

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "core/Core.h"
+#include "game/common/CameraShakeSO.h"
 #include "render/Material.h"
 #include "routine/Behaviour.h"
 #include "ui/Text.h"
@@ -161,13 +162,6 @@ class AnimParamManager : public rb::Script<AnimParamManager>, public rb::SingleI
     std::string _IdleParam = "Idle", _WalkParam = "Walk", _RunParam = "Run", _DeathParam = "Death",
                 _DanceParam = "Dance", _HandTapParam = "Tap";
     void Awake() override { RegisterInstance(this); }
-};
-
-// Camera-shake settings, a data asset.
-struct CameraShakeSO {
-    float shakeDuration = 0;
-    float shakeAmount = 0.7f;
-    float decreaseFactor = 1;
 };
 
 // Marks a field that editor tooling shows read-only; it changes nothing at run time.

@@ -334,42 +334,41 @@ bool PrintableAscii(const std::string& s) {
     return true;
 }
 
-void ReadCelebration(JsonFields f, GameLooks::CelebrationLook& c) {
+void ReadCelebration(JsonFields f, GameLooks::Celebration& c) {
     f.Read("height", c.height);
+    CelebrationLook& l = c.look;
     JsonFields sc = f.Object("StreakCelebration");
-    sc.Read("word", c.word);
-    if (c.word.empty() || c.word.size() > StreakCelebration::kMaxWordLength || !PrintableAscii(c.word))
+    sc.Read("word", l.word);
+    if (l.word.empty() || l.word.size() > StreakCelebration::kMaxWordLength || !PrintableAscii(l.word))
         sc.Fail("word", "must be 1 to " + std::to_string(StreakCelebration::kMaxWordLength) +
                             " printable ASCII characters");
-    sc.Read("wordColor", c.wordColor);
-    sc.Read("outlineColor", c.outlineColor);
-    sc.ReadAtLeast("fontSize", c.fontSize, 0.05f);
-    sc.ReadAtLeast("lifetime", c.lifetime, 0.05f);
-    if (c.lifetime > 5) sc.Fail("lifetime", "must be at most 5 seconds");
-    sc.ReadAtLeast("rise", c.rise, 0);
-    sc.ReadAtLeast("particles", c.particles, 0);
-    if (c.particles > StreakCelebration::kMaxParticles)
+    sc.Read("wordColor", l.wordColor);
+    sc.Read("outlineColor", l.outlineColor);
+    sc.ReadAtLeast("wordHeight", l.wordHeight, 0.01f);
+    if (l.wordHeight > 0.5f) sc.Fail("wordHeight", "must be at most 0.5 (half the screen's height)");
+    sc.ReadAtLeast("lifetime", l.lifetime, 0.05f);
+    if (l.lifetime > 5) sc.Fail("lifetime", "must be at most 5 seconds");
+    sc.ReadAtLeast("rise", l.rise, 0);
+    sc.ReadAtLeast("particles", l.particles, 0);
+    if (l.particles > StreakCelebration::kMaxParticles)
         sc.Fail("particles", "must be at most " + std::to_string(StreakCelebration::kMaxParticles));
-    sc.Read("particleColors", c.particleColors);
-    if (c.particles > 0 && c.particleColors.empty())
+    sc.Read("particleColors", l.particleColors);
+    if (l.particles > 0 && l.particleColors.empty())
         sc.Fail("particleColors", "needs at least one colour for the particles");
-    sc.ReadAtLeast("particleSize", c.particleSize, 0);
-    sc.ReadAtLeast("speed", c.speed, 0);
+    sc.ReadAtLeast("particleSize", l.particleSize, 0);
+    sc.ReadAtLeast("speed", l.speed, 0);
     sc.Finish();
     JsonFields back = f.Object("ReturnToPool");
     back.ReadAtLeast("_Time", c.returnTime, 0);
     back.Finish();
-    if (c.returnTime < c.lifetime)
+    if (c.returnTime < l.lifetime)
         back.Fail("_Time", "must be at least StreakCelebration.lifetime, or the celebration is cut short");
     if (f.Has("CameraShakeSO")) {
         JsonFields shake = f.Object("CameraShakeSO");
-        const CameraShakeSO so = SceneComponents::ParseCameraShake(shake);
-        if (so.shakeDuration > 2) shake.Fail("shakeDuration", "must be at most 2 seconds");
-        if (so.shakeDuration > 0 && so.decreaseFactor <= 0)
+        l.shake = SceneComponents::ParseCameraShake(shake);
+        if (l.shake.shakeDuration > 2) shake.Fail("shakeDuration", "must be at most 2 seconds");
+        if (l.shake.shakeDuration > 0 && l.shake.decreaseFactor <= 0)
             shake.Fail("decreaseFactor", "must be above 0, or the shake never ends");
-        c.shakeDuration = so.shakeDuration;
-        c.shakeAmount = so.shakeAmount;
-        c.shakeDecreaseFactor = so.decreaseFactor;
     }
     f.Finish();
 }
@@ -457,9 +456,9 @@ GameLooks GameConfig::Looks() const {
         for (const std::string& name : l.feedbackTemplates) {
             if (name.empty() || !f.Has(name.c_str())) continue;
             bool known = false;
-            for (const GameLooks::CelebrationLook& c : l.celebrations) known = known || c.name == name;
+            for (const GameLooks::Celebration& c : l.celebrations) known = known || c.name == name;
             if (known) continue;
-            GameLooks::CelebrationLook c;
+            GameLooks::Celebration c;
             c.name = name;
             ReadCelebration(f.Object(name.c_str()), c);
             l.celebrations.push_back(std::move(c));

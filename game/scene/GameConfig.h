@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "core/Math.h"
+#include "game/scene/CelebrationLook.h"
 #include "game/scene/ScreensConfig.h"
 
 class AIController;
@@ -89,28 +90,15 @@ struct GameLooks {
         float returnTime = 0.6f;
     } scoreAnim;
     // A streak celebration, the template a rung of the streak ladder names (Templates.<name>):
-    // its height over the ground, StreakCelebration's fields, ReturnToPool._Time and, when the
-    // template has one, a CameraShakeSO.
-    struct CelebrationLook {
+    // its height over the ground, its look (StreakCelebration's fields and, when the template has
+    // one, a CameraShakeSO) and ReturnToPool._Time.
+    struct Celebration {
         std::string name;
         float height = 3;
-        std::string word = "NICE!";
-        rb::Color wordColor{1, 0.85f, 0.25f, 1};
-        rb::Color outlineColor{1, 1, 1, 1};
-        float fontSize = 1.4f;
-        float lifetime = 1.1f;
-        float rise = 0.6f;
-        int particles = 20;
-        std::vector<rb::Color> particleColors{{1, 0.85f, 0.25f, 1}};
-        float particleSize = 0.3f;
-        float speed = 5;
+        CelebrationLook look;
         float returnTime = 1.2f;
-        // CameraShakeSO's fields; shakeDuration 0 for none.
-        float shakeDuration = 0;
-        float shakeAmount = 0.7f;
-        float shakeDecreaseFactor = 1;
     };
-    std::vector<CelebrationLook> celebrations;
+    std::vector<Celebration> celebrations;
     // The celebration template of each rung of the ladder, in ladder order ("" for none).
     std::vector<std::string> feedbackTemplates;
 };

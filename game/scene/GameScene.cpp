@@ -1,5 +1,6 @@
 #include "game/scene/GameScene.h"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -131,44 +132,33 @@ void BuildTransition(rb::Scene& scene, const GameConfig& config) {
 
 // A streak celebration: the word (with its shadow) facing the camera and the confetti, one
 // instanced mesh. It returns itself to the world pool when it has played.
-rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::CelebrationLook& look,
+rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::Celebration& celebration,
                                 const std::string& pool) {
-    rb::GameObject& root = scene.CreateTemplate(look.name);
-    root.transform().SetPosition({0, look.height, 0});
-    root.AddComponent<StreakCelebration>([&](StreakCelebration& c) {
-        c.word = look.word;
-        c.wordColor = look.wordColor;
-        c.outlineColor = look.outlineColor;
-        c.fontSize = look.fontSize;
-        c.lifetime = look.lifetime;
-        c.rise = look.rise;
-        c.particles = look.particles;
-        c.particleColors = look.particleColors;
-        c.particleSize = look.particleSize;
-        c.speed = look.speed;
-        c.shake.shakeDuration = look.shakeDuration;
-        c.shake.shakeAmount = look.shakeAmount;
-        c.shake.decreaseFactor = look.shakeDecreaseFactor;
-    });
+    rb::GameObject& root = scene.CreateTemplate(celebration.name);
+    root.transform().SetPosition({0, celebration.height, 0});
+    root.AddComponent<StreakCelebration>([&](StreakCelebration& c) { c.look = celebration.look; });
     root.AddComponent<ReturnToPool>([&](ReturnToPool& r) {
         r._Pool = pool;
-        r._Time = look.returnTime;
+        r._Time = celebration.returnTime;
     });
     rb::GameObject& word = scene.CreateGameObject("Word", &root.transform());
     const auto label = [&](const char* name, rb::Vec3 at) {
         rb::GameObject& go = scene.CreateGameObject(name, &word.transform());
         go.transform().SetLocalPosition(at);
         go.AddComponent<rb::TextMesh3D>([&](rb::TextMesh3D& t) {
-            t.SetFontSize(look.fontSize);
+            t.SetFontSize(1);
             t.SetBold(true);
             t.SetAlignment(rb::TextAnchor::MiddleCenter);
         });
     };
     // Back to front: the shadow, the outline around the word, the word.
-    const float e = 0.045f * look.fontSize;
-    label("Shadow", {0.03f * look.fontSize, -0.11f * look.fontSize, 0.03f});
-    const rb::Vec3 edges[] = {{-e, 0, 0.01f}, {e, 0, 0.01f}, {0, -e, 0.01f}, {0, e, 0.01f}};
-    for (size_t i = 0; i < std::size(edges); ++i) label(("Outline" + std::to_string(i)).c_str(), edges[i]);
+    // In lines of the word: its pivot's scale makes a line the height the data asks for.
+    label("Shadow", {0.03f, -0.12f, 0.03f});
+    const float e = 0.05f;
+    for (size_t i = 0; i < StreakCelebration::kOutlineCopies; ++i) {
+        const float a = 2 * rb::kPi * static_cast<float>(i) / StreakCelebration::kOutlineCopies;
+        label(("Outline" + std::to_string(i)).c_str(), {e * std::cos(a), e * std::sin(a), 0.01f});
+    }
     label("Text", {0, 0, 0});
     rb::GameObject& confetti = scene.CreateGameObject("Confetti", &root.transform());
     confetti.AddComponent<rb::MeshInstances>([](rb::MeshInstances& m) {
@@ -332,7 +322,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     streakLook.endScale *= 3;
     // The streak ladder's celebrations, one template for each one its rungs name.
     std::vector<std::pair<std::string, rb::GameObject*>> celebrations;
-    for (const GameLooks::CelebrationLook& c : looks.celebrations)
+    for (const GameLooks::Celebration& c : looks.celebrations)
         celebrations.emplace_back(c.name, &MakeCelebration(scene, c, gc._3DPool));
     for (size_t i = 0; i < appreciation._AreaCompleteFeedbacks.size() && i < looks.feedbackTemplates.size();
          ++i)

@@ -294,6 +294,9 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     matchHud.insert(matchHud.end(),
                     {hud._CreateRopeTut, hud._ConquerAreaTut, hud._UndoTutBG, hud._UndoTutorial, &hand});
 
+    // The pause panel covers the whole match HUD (its buttons included: none takes a press under it).
+    pausePanel.transform().SetAsLastSibling();
+
     // The advert offer for a bonus area, the streak's advert offer of extra steps, and the
     // extra-steps tutorial panel: three panels, each with its own title and buttons.
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);

@@ -296,9 +296,8 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
             .SetAlignment(rb::TextAnchor::MiddleLeft);
         rb::Button& toggle =
             ui.ButtonNode(ch.name, kc, UiKit::kCenter, {250, ch.y}, {200, 100}, "", nullptr, kToggleColor);
-        toggle.gameObject().GetComponent<rb::Image>()->SetSprite("pill");
-        rb::Text& state =
-            ui.TextNode("State", &toggle.transform(), UiKit::kCenter, {0, 0}, {200, 100}, "", 40);
+        toggle.gameObject().GetComponent<rb::Image>()->SetSprite("button:0.5");
+        rb::Text& state = UiKit::Label(ui.Face("State", toggle, 16), "", 40);
         rb::Image* face = toggle.gameObject().GetComponent<rb::Image>();
         auto field = ch.field;
         auto show = [&state, face, field] {

@@ -23,6 +23,9 @@ constexpr float kPopOvershoot = 1.2f;
 // The word is drawn this part of the way from the camera to its place, at this part of its size:
 // it looks the same, and no pole or rope of the board can stand in front of it.
 constexpr float kNearShare = 0.4f;
+// The confetti's sizes and speeds are those of a board seen this many world units high; on a
+// board the camera sees from farther away the whole burst grows with the view.
+constexpr float kReferenceViewHeight = 30.0f;
 
 float Unit(rb::SeededRandom& r) {
     return static_cast<float>(r.NextUInt() >> 8) / static_cast<float>(1u << 24);
@@ -60,45 +63,54 @@ void StreakCelebration::RemapReferences(const rb::CloneMap&) {
 void StreakCelebration::OnEnable() {
     Find();
     elapsed = 0;
-    if (text) text->SetText(word);
-    if (shadow) shadow->SetText(word);
+    if (text) text->SetText(look.word);
+    if (shadow) shadow->SetText(look.word);
     for (rb::TextMesh3D* edge : outline)
-        if (edge) edge->SetText(word);
+        if (edge) edge->SetText(look.word);
     // The word faces the camera wherever the board puts it.
     camera = rb::Camera::main();
-    if (wordPivot && camera) wordPivot->SetRotation(camera->transform().rotation());
+    if (const rb::Camera* cam = camera.get()) {
+        if (wordPivot) wordPivot->SetRotation(cam->transform().rotation());
+        if (confetti) {
+            const float distance = rb::Distance(cam->transform().position(), transform().position());
+            const float view = 2 * distance * std::tan(0.5f * cam->fieldOfView * rb::kDeg2Rad);
+            const float k = view / kReferenceViewHeight;
+            confetti->transform().SetLocalScale({k, k, k});
+        }
+    }
 
     // A fresh scatter for every burst: up and out of the word, in a wide cone.
     rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * ++bursts);
-    pieces.resize(static_cast<size_t>(std::clamp(particles, 0, kMaxParticles)));
+    pieces.resize(static_cast<size_t>(std::clamp(look.particles, 0, kMaxParticles)));
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
         const float around = Between(r, 0, 2 * rb::kPi);
         const float up = Between(r, 0.45f, 1.0f);
         const float out = std::sqrt(1 - up * up);
-        const float v = speed * Between(r, 0.55f, 1.0f);
+        const float v = look.speed * Between(r, 0.55f, 1.0f);
         p.velocity = {std::cos(around) * out * v, up * v, std::sin(around) * out * v};
         p.axis = rb::Vec3{Between(r, -1, 1), Between(r, -1, 1), Between(r, -1, 1)}.Normalized();
         if (p.axis.x == 0 && p.axis.y == 0 && p.axis.z == 0) p.axis = rb::Vec3::Up();
         p.spin = Between(r, 360, 900);
-        p.size = particleSize * Between(r, 0.7f, 1.15f);
-        p.color = particleColors.empty() ? wordColor : particleColors[i % particleColors.size()];
+        p.size = look.particleSize * Between(r, 0.7f, 1.15f);
+        p.color = look.particleColors.empty() ? look.wordColor
+                                              : look.particleColors[i % look.particleColors.size()];
     }
     Apply();
 
-    if (shake.shakeDuration > 0)
+    if (look.shake.shakeDuration > 0)
         if (rb::Camera* cam = rb::Camera::main())
-            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(shake);
+            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(look.shake);
 }
 
 void StreakCelebration::Update() {
-    if (elapsed >= lifetime) return;
+    if (elapsed >= look.lifetime) return;
     elapsed += rb::Time::deltaTime();
     Apply();
 }
 
 float StreakCelebration::progress() const {
-    return lifetime > 0 ? rb::Clamp01(elapsed / lifetime) : 1.0f;
+    return look.lifetime > 0 ? rb::Clamp01(elapsed / look.lifetime) : 1.0f;
 }
 
 float StreakCelebration::wordAlpha() const {
@@ -119,22 +131,27 @@ void StreakCelebration::Apply() {
     }
     const float alpha = wordAlpha();
     if (wordPivot) {
-        rb::Vec3 at = transform().position() + rb::Vec3{0, rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
+        rb::Vec3 at =
+            transform().position() + rb::Vec3{0, look.rise * rb::EaseEvaluate(rb::Ease::OutSine, t), 0};
         if (const rb::Camera* cam = camera.get()) {
+            // A line of the word is wordHeight of the screen's height at the distance it is drawn.
             const rb::Vec3 eye = cam->transform().position();
             at = eye + (at - eye) * kNearShare;
-            scale *= kNearShare;
+            const float halfFov = 0.5f * cam->fieldOfView * rb::kDeg2Rad;
+            scale *= look.wordHeight * 2 * rb::Distance(at, eye) * std::tan(halfFov);
         }
         wordPivot->SetPosition(at);
         wordPivot->SetLocalScale({scale, scale, scale});
     }
     if (text) {
-        rb::Color c = wordColor;
+        rb::Color c = look.wordColor;
         c.a *= alpha;
         text->SetColor(c);
     }
     for (rb::TextMesh3D* edge : outline)
-        if (edge) edge->SetColor({outlineColor.r, outlineColor.g, outlineColor.b, outlineColor.a * alpha});
+        if (edge)
+            edge->SetColor(
+                {look.outlineColor.r, look.outlineColor.g, look.outlineColor.b, look.outlineColor.a * alpha});
     if (shadow) shadow->SetColor({0.02f, 0.03f, 0.08f, 0.35f * alpha});
 
     if (!confetti) return;

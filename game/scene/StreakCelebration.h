@@ -8,7 +8,7 @@
 // The template it sits on holds, under the object:
 //   "Word"        turned to face the camera; scaled for the pop, raised as it rises
 //     "Shadow"    a soft dark copy of the word below it
-//     "Outline0".."Outline3"  copies in the outline colour around it, so it reads on any ground
+//     "Outline0".."Outline7"  copies in the outline colour around it, so it reads on any ground
 //     "Text"      the word
 //   "Confetti"  one MeshInstances: every piece of the burst is an instance of one mesh, one draw
 // The confetti's directions, spins and colours come from the effect's own sequence (never the
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "core/Core.h"
-#include "game/common/SmallBehaviours.h"
+#include "game/scene/CelebrationLook.h"
 #include "routine/Behaviour.h"
 
 namespace rb {
@@ -33,24 +33,10 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
     // The longest word the effect shows, in characters.
     static constexpr size_t kMaxWordLength = 16;
     static constexpr int kMaxParticles = 64;
+    // Copies of the word around it, in eight directions, that draw its outline.
+    static constexpr size_t kOutlineCopies = 8;
 
-    std::string word = "NICE!";
-    rb::Color wordColor{1, 0.85f, 0.25f, 1};
-    rb::Color outlineColor{1, 1, 1, 1};
-    // The height of the word's line in world units.
-    float fontSize = 1.4f;
-    // Seconds from the pop to the last of the fade.
-    float lifetime = 1.1f;
-    // How far the word rises over its life, in world units.
-    float rise = 0.6f;
-    int particles = 20;
-    std::vector<rb::Color> particleColors{{1, 0.85f, 0.25f, 1}};
-    // The length of one confetti piece; its width and thickness follow.
-    float particleSize = 0.3f;
-    // The speed pieces leave the word at, in world units per second.
-    float speed = 5;
-    // shakeDuration 0: no shake.
-    CameraShakeSO shake;
+    CelebrationLook look;
 
     void OnEnable() override;
     // A copy finds the parts of its own tree.
@@ -78,7 +64,7 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
     rb::Transform* wordPivot = nullptr;
     rb::TextMesh3D* text = nullptr;
     rb::TextMesh3D* shadow = nullptr;
-    std::array<rb::TextMesh3D*, 4> outline{};
+    std::array<rb::TextMesh3D*, kOutlineCopies> outline{};
     rb::Ref<rb::Camera> camera;
     rb::MeshInstances* confetti = nullptr;
     // Counts bursts, so that each one scatters differently.

@@ -183,7 +183,7 @@ TEST_F(StreakTest, TheShippedLadderCelebratesItsRungsWithTheirWords) {
         if (shown.empty()) continue;
         const StreakCelebration* newest = *std::min_element(
             shown.begin(), shown.end(), [](auto* a, auto* b) { return a->progress() < b->progress(); });
-        EXPECT_EQ(newest->word, r.word);
+        EXPECT_EQ(newest->look.word, r.word);
         // Inside the data's extent, at the height of its template.
         const rb::Vec3 at = newest->transform().position();
         EXPECT_GE(at.x, ua._XRange.min);
@@ -201,6 +201,11 @@ TEST_F(StreakTest, TheShippedLadderCelebratesItsRungsWithTheirWords) {
         }
         hud()._ExtraStepsADPanel->SetActive(false);
     }
+    // Paused at once (the settings screen stops game time): the shake still ends on real time.
+    rb::Time::SetTimeScale(0);
+    for (int i = 0; i < 30; ++i) engine.Frame(kDt);
+    EXPECT_FALSE(gc()._Cam->gameObject().GetComponent<CameraShake>()->shaking());
+    rb::Time::SetTimeScale(1);
     // The celebrations play out and go back to the pool; the shake settles where it started.
     RunSeconds(2);
     for (StreakCelebration* c : engine.ActiveScene().FindObjectsOfType<StreakCelebration>())

@@ -125,6 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "Templates.Nice.StreakCelebration.word: must be 1 to 16 printable ASCII characters"},
         BadConfig{CELEBRATION("\"StreakCelebration\": {\"word\": \"GR\u00c9AT\"}"),
                   "Templates.Nice.StreakCelebration.word: must be 1 to 16"},
+        BadConfig{CELEBRATION("\"StreakCelebration\": {\"wordHeight\": 0.9}"),
+                  "Templates.Nice.StreakCelebration.wordHeight: must be at most 0.5"},
         BadConfig{CELEBRATION("\"StreakCelebration\": {\"particles\": 65}"),
                   "Templates.Nice.StreakCelebration.particles: must be at most 64"},
         BadConfig{CELEBRATION("\"StreakCelebration\": {\"particleColors\": [[1, 0, 0], [1, 2, 0]]}"),

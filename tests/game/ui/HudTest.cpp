@@ -347,4 +347,30 @@ TEST_F(HudTest, EveryLabelFitsItsBoxOnEverySupportedScreen) {
     rb::Screen::SetSize(1080, 1920);
 }
 
+// While the game is paused nothing of the match HUD takes a press: the pause panel lies over every
+// button, the settings gear (added by the screens) included.
+TEST_F(HudTest, ThePausePanelCoversEveryButtonOfTheMatch) {
+    StartLevel(2);
+    rb::Scene& scene = engine.ActiveScene();
+    auto named = [&](std::string_view name) -> rb::GameObject* {
+        for (rb::Transform* t : hud().transform().Children())
+            if (t->gameObject().name == name) return &t->gameObject();
+        return nullptr;
+    };
+    rb::GameObject* pause = named("PauseBtn");
+    rb::GameObject* panel = named("PausePanel");
+    ASSERT_TRUE(pause && panel);
+    pause->GetComponent<rb::Button>()->OnPointerClick();
+    engine.Frame(kDt);
+    ASSERT_TRUE(panel->activeSelf());
+    for (const char* name : {"PauseBtn", "SettingsBtn", "UndoAdBtn", "SkipBtn", "ShopBtn"}) {
+        rb::GameObject* button = named(name);
+        ASSERT_NE(button, nullptr) << name;
+        const std::vector<rb::UiHit> hits =
+            rb::UiRaycastAll(scene, button->GetComponent<rb::RectTransform>()->ScreenRect().center());
+        ASSERT_FALSE(hits.empty()) << name;
+        EXPECT_EQ(hits.front().gameObject, panel) << name << " shows over the pause panel";
+    }
+}
+
 }  // namespace
