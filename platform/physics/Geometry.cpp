@@ -96,11 +96,10 @@ bool RayBox(const Box& b, const Ray& ray, float maxDistance, RayHit& hit) {
 }
 
 bool RayCapsule(const Capsule& c, const Ray& ray, float maxDistance, RayHit& hit) {
-    if ((ray.origin - ClosestPointOnSegment(c.a, c.b, ray.origin)).SqrLength() < c.radius * c.radius)
-        return false;  // inside
-    // Most rays pass far from most capsules (a touch tests every pole of the board): reject the ray
-    // when it misses the sphere around the capsule before the exact test. The sphere is widened by a
-    // slack above the float error of the test, so that it never rejects a ray the exact test hits.
+    // Most rays pass far from most capsules (a touch tests every pole of the board): reject the ray,
+    // ahead of the test for an origin inside (which misses as well), when it misses the sphere around the
+    // capsule before the exact test. The sphere is widened by a slack above the float error of the test, so
+    // that it never rejects a ray the exact test hits.
     {
         const Vec3 oc = (c.a + c.b) * 0.5f - ray.origin;
         const float r = (c.b - c.a).Length() * 0.5f + c.radius;
@@ -121,6 +120,8 @@ bool RayCapsule(const Capsule& c, const Ray& ray, float maxDistance, RayHit& hit
             if (along * along > slack * nn) return false;
         }
     }
+    if ((ray.origin - ClosestPointOnSegment(c.a, c.b, ray.origin)).SqrLength() < c.radius * c.radius)
+        return false;  // inside
     // The capsule is the union of the two end spheres and the cylinder between them; the origin is
     // outside all three, so the first entry into the union is the nearest of their entries.
     float best = std::numeric_limits<float>::infinity();
