@@ -71,6 +71,8 @@ class Component : public Object {
     bool started() const { return didStart; }
     bool awake() const { return didAwake; }
     bool destroyPending() const { return pendingDestroy; }
+    // Destroyed and waiting to leave its object's list: lookups pass over it.
+    bool destroyedNow() const { return destroyed; }
     // False until the component has been added to an object.
     bool attached() const { return owner != nullptr; }
 

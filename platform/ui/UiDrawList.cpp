@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "core/GameObject.h"
@@ -115,17 +117,56 @@ struct UiWalker {
         }
     }
 
+    // What a component's concrete type is among the kinds a walk looks for, kept per type (whether a
+    // concrete type is one of them never changes), so that each component of an element costs one
+    // lookup rather than one cast per kind. Walks run on the main thread only.
+    enum Kind : unsigned { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
+    static unsigned KindsOf(Component* c) {
+        constexpr size_t kSlots = 128, kMaxKept = 96;
+        struct Slot {
+            const std::type_info* type = nullptr;
+            unsigned kinds = 0;
+        };
+        static Slot known[kSlots];
+        static size_t kept = 0;
+        const std::type_info* type = &typeid(*c);
+        const auto key = reinterpret_cast<std::uintptr_t>(type);
+        size_t slot = ((key >> 4) ^ (key >> 11)) & (kSlots - 1);
+        for (; known[slot].type; slot = (slot + 1) & (kSlots - 1))
+            if (known[slot].type == type) return known[slot].kinds;
+        const unsigned kinds =
+            (ComponentCast<RectTransform>(c) ? kRect : 0u) | (ComponentCast<Canvas>(c) ? kCanvas : 0u) |
+            (ComponentCast<CanvasGroup>(c) ? kGroup : 0u) | (ComponentCast<RectMask2D>(c) ? kMask : 0u) |
+            (ComponentCast<Graphic>(c) ? kGraphic : 0u);
+        if (kept < kMaxKept) {
+            known[slot] = {type, kinds};
+            ++kept;
+        }
+        return kinds;
+    }
+
     template <class F>
     static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f) {
         const GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
-        const RectTransform* rt = go.GetComponent<RectTransform>();
+        // The first live component of each kind, as GetComponent finds them, in one pass.
+        const RectTransform* rt = nullptr;
+        const Canvas* nested = nullptr;
+        const RectMask2D* mask = nullptr;
+        bool hasGroup = false;
+        for (const auto& c : go.Components()) {
+            if (c->destroyedNow()) continue;
+            const unsigned kinds = KindsOf(c.get());
+            if ((kinds & kRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
+            if ((kinds & kCanvas) && !nested) nested = static_cast<const Canvas*>(c.get());
+            if ((kinds & kMask) && !mask) mask = static_cast<const RectMask2D*>(c.get());
+            if (kinds & kGroup) hasGroup = true;
+        }
         if (rt) rt->SyncWithParent(parentRt);
-        if (parentRt)
-            if (const Canvas* nested = go.GetComponent<Canvas>(); nested && !nested->enabled()) return;
+        if (parentRt && nested && !nested->enabled()) return;
 
         // Most elements have no group: look for one before collecting them all.
-        if (go.GetComponent<CanvasGroup>()) {
+        if (hasGroup) {
             auto groups = go.GetComponents<CanvasGroup>();
             for (const CanvasGroup* g : groups)
                 if (g->enabled() && g->ignoreParentGroups()) {
@@ -138,18 +179,18 @@ struct UiWalker {
                     ctx.blocksRaycasts = ctx.blocksRaycasts && g->blocksRaycasts();
                 }
         }
-        if (rt)
-            if (const RectMask2D* m = go.GetComponent<RectMask2D>(); m && m->enabled()) {
-                Rect r = Rect::Around(Corners(*rt));
-                ctx.clip = ctx.clipped ? ctx.clip.Intersect(r) : r;
-                ctx.clipped = true;
-            }
+        if (rt && mask && mask->enabled()) {
+            Rect r = Rect::Around(Corners(*rt));
+            ctx.clip = ctx.clipped ? ctx.clip.Intersect(r) : r;
+            ctx.clipped = true;
+        }
 
         if (rt)
             for (const auto& c : go.Components())
-                if (auto* g = ComponentCast<Graphic>(c.get());
-                    g && g->isActiveAndEnabled() && !g->destroyPending())
-                    f(*g, *rt, ctx);
+                if (KindsOf(c.get()) & kGraphic)
+                    if (auto* g = static_cast<Graphic*>(c.get());
+                        g->isActiveAndEnabled() && !g->destroyPending())
+                        f(*g, *rt, ctx);
         for (const Transform* child : t.Children()) Visit(*child, rt, ctx, f);
     }
 
