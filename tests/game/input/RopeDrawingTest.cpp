@@ -374,6 +374,25 @@ TEST_F(TouchFixture, TheFirstLevelsTutorialsArePlayedByTouch) {
     EXPECT_FALSE(Active(hud()._ConquerAreaTut));
 }
 
+// With the tutorials done, the first level's hand never shows: not at the start, not on the
+// player's later turns.
+TEST_F(TouchFixture, TheTutorialHandStaysHiddenOnceTheTutorialsAreDone) {
+    StartWithoutTutorials(1);
+    rb::Transform* hand = layout().transform().Find("Tutorial");
+    ASSERT_NE(hand, nullptr);
+    for (int move = 0; move < 3 && gc()._State == GameState::Gameplay; ++move) {
+        UntilPlayerTurn();
+        EXPECT_FALSE(hand->gameObject().activeSelf()) << "player turn " << move;
+        AdjacentLines* free = nullptr;
+        for (AdjacentLines* l : gc()._AllPairsInLevel)
+            if (!l->RopeDrawn()) free = l;
+        ASSERT_NE(free, nullptr);
+        Drag(free->_Pair[0], free->_Pair[1]);
+        RunSeconds(0.15f);
+    }
+    EXPECT_FALSE(gc().tutorialOn);
+}
+
 // A whole level by touches alone against the opponent: the player drags every move, takes one move
 // back with the undo button and arms an extra step from the HUD, until the level's panel shows.
 TEST_F(TouchFixture, ALevelIsPlayedToItsEndByTouchesAlone) {
