@@ -124,8 +124,12 @@ class Component : public Object {
         return bits;
     }
     GameObject* owner = nullptr;
+    // Creation order among the scene's listed components (Scene::Register), and the frame calls
+    // whose list this component left while disabled.
+    unsigned long long order = 0;
     unsigned char idlePhases = 0;
     unsigned char baseOnlyPhases = 0;
+    unsigned char parkedPhases = 0;
     bool isEnabled = true;
     bool didAwake = false;
     bool enableCalled = false;  // OnEnable ran and OnDisable has not

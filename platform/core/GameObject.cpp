@@ -31,6 +31,7 @@ void GameObject::WakeComponent(Component& c) {
     if (activeInTree && c.isEnabled && !c.enableCalled && !c.destroyed) {
         c.enableCalled = true;
         if (c.baseOnlyPhases == Component::kInert) c.didStart = true;
+        if (c.parkedPhases) owningScene->Unpark(c);
         c.OnEnable();
     }
 }

@@ -194,7 +194,7 @@ void Scene::FlushDestroyed() {
             }
     }
     // Clear the frame-call entries of destroyed components, then free.
-    for (auto* list : {&starting, &updating, &lateUpdating, &fixedUpdating})
+    for (auto* list : {&starting, &updating.list, &lateUpdating.list, &fixedUpdating.list})
         for (Component*& c : *list)
             if (c && c->destroyed) c = nullptr;
     for (auto& o : objects) {
@@ -250,15 +250,57 @@ void Scene::StartPending() {
 }
 
 template <void (Component::*Call)(), unsigned char IdleBit>
-void Scene::RunPhase(std::vector<Component*>& list) {
-    size_t kept = 0;
-    for (size_t i = 0; i < list.size(); ++i) {
-        Component* c = list[i];
+void Scene::RunPhase(Pass& pass) {
+    std::vector<Component*>& list = pass.list;
+    pass.running = true;
+    pass.kept = 0;
+    for (pass.cursor = 0; pass.cursor < list.size(); ++pass.cursor) {
+        Component* c = list[pass.cursor];
         if (!c) continue;
+        pass.cursorOrder = c->order;
         if (Runnable(*c)) (c->*Call)();
-        if (list[i] && !(c->idlePhases & IdleBit)) list[kept++] = c;
+        // The call may have destroyed it (the entry is then null) or put parked ones back.
+        c = list[pass.cursor];
+        if (!c || (c->idlePhases & IdleBit)) continue;
+        if (c->didStart && !c->enableCalled && !c->pendingDestroy) {
+            c->parkedPhases |= IdleBit;
+            continue;
+        }
+        list[pass.kept++] = c;
     }
-    list.resize(kept);
+    list.resize(pass.kept);
+    pass.running = false;
+}
+
+void Scene::Insert(Pass& pass, Component& c) {
+    std::vector<Component*>& list = pass.list;
+    // Behind the pass (among the entries it kept) or ahead of it, at the place of its order.
+    const bool behind = pass.running && c.order < pass.cursorOrder;
+    size_t from = 0, to = list.size();
+    if (pass.running) {
+        if (behind)
+            to = pass.kept;
+        else
+            from = pass.cursor + 1;
+    }
+    size_t at = to;
+    for (size_t i = from; i < to; ++i)
+        if (list[i] && list[i]->order > c.order) {
+            at = i;
+            break;
+        }
+    list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), &c);
+    if (behind) {
+        ++pass.kept;
+        ++pass.cursor;
+    }
+}
+
+void Scene::Unpark(Component& c) {
+    const unsigned char parked = std::exchange(c.parkedPhases, 0);
+    if (parked & Component::kIdleUpdate) Insert(updating, c);
+    if (parked & Component::kIdleLateUpdate) Insert(lateUpdating, c);
+    if (parked & Component::kIdleFixedUpdate) Insert(fixedUpdating, c);
 }
 
 void Scene::Update() {

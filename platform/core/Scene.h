@@ -107,15 +107,30 @@ class Scene {
         // A component with neither Start nor a frame call of its own takes no part in the frame: it
         // counts as started once enabled (GameObject::WakeComponent).
         if (c.baseOnlyPhases == Component::kInert) return;
+        c.order = ++registered;
         starting.push_back(&c);
-        if (!(c.baseOnlyPhases & Component::kIdleUpdate)) updating.push_back(&c);
-        if (!(c.baseOnlyPhases & Component::kIdleLateUpdate)) lateUpdating.push_back(&c);
-        if (!(c.baseOnlyPhases & Component::kIdleFixedUpdate)) fixedUpdating.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleUpdate)) updating.list.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleLateUpdate)) lateUpdating.list.push_back(&c);
+        if (!(c.baseOnlyPhases & Component::kIdleFixedUpdate)) fixedUpdating.list.push_back(&c);
     }
-    // Runs one per-frame call over `list`, dropping entries of destroyed components and of
-    // components whose call turned out to be the empty base one.
+    // The components with work in one frame call, in creation order. A started component that is
+    // not enabled leaves the list (it is parked) and comes back at its place when it is enabled
+    // again, so that a pass walks no disabled renderers; coming back during a pass it lands behind
+    // the pass when it is older than the component being called (as it would not have been called
+    // in this pass) and ahead of it otherwise (it is called in this pass, as it would have been).
+    struct Pass {
+        std::vector<Component*> list;
+        bool running = false;
+        size_t cursor = 0, kept = 0;
+        unsigned long long cursorOrder = 0;
+    };
+    // Puts a parked component back into its passes (GameObject::WakeComponent, on enabling).
+    void Unpark(Component& c);
+    static void Insert(Pass& pass, Component& c);
+    // Runs one per-frame call over the pass, dropping entries of destroyed components and of
+    // components whose call turned out to be the empty base one, and parking disabled ones.
     template <void (Component::*Call)(), unsigned char IdleBit>
-    void RunPhase(std::vector<Component*>& list);
+    void RunPhase(Pass& pass);
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
     GameObject& CreateObject(std::string name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
@@ -129,7 +144,9 @@ class Scene {
     // Components in creation order, one list per frame call: those not started yet, and those with
     // work in Update, LateUpdate and FixedUpdate. Destruction leaves a null entry that the next pass
     // over the list removes, so that a destruction during a pass never shifts it.
-    std::vector<Component*> starting, updating, lateUpdating, fixedUpdating;
+    std::vector<Component*> starting;
+    Pass updating, lateUpdating, fixedUpdating;
+    unsigned long long registered = 0;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     bool isBuilding = false;

@@ -266,6 +266,51 @@ TEST_F(LifecycleTest, ADisabledComponentComesBackToEveryPassWhenEnabledAgain) {
 
 namespace {
 
+// Switches components on or off from its Update.
+class Switcher : public rb::Cloneable<Switcher> {
+  public:
+    std::vector<rb::Component*> enable, disable;
+    void Update() override {
+        if (gLog) gLog->push_back("switcher.Update");
+        for (rb::Component* c : std::exchange(enable, {})) c->SetEnabled(true);
+        for (rb::Component* c : std::exchange(disable, {})) c->SetEnabled(false);
+    }
+};
+
+}  // namespace
+
+// Disabled components leave the passes and come back at their place: switched back on during a pass,
+// one older than the running component waits for the next frame and a newer one runs in this pass,
+// and the order of creation holds afterwards.
+TEST_F(LifecycleTest, ComponentsSwitchedDuringAPassKeepTheirTurnAndTheirPlace) {
+    rb::Scene& s = engine.ActiveScene();
+    auto make = [&](const char* tag) -> Recorder& {
+        return s.CreateGameObject(tag).AddComponent<Recorder>([&](Recorder& r) { r.tag = tag; });
+    };
+    Recorder& a = make("a");
+    make("b");
+    auto& switcher = s.CreateGameObject("s").AddComponent<Switcher>();
+    Recorder& c = make("c");
+    Recorder& d = make("d");
+    engine.Frame(0.016f);
+    a.SetEnabled(false);
+    c.SetEnabled(false);
+    engine.Frame(0.016f);  // a and c leave the passes
+    Take();
+    switcher.enable = {&c, &a};
+    switcher.disable = {&d};
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"b.Update", "switcher.Update", "c.OnEnable", "a.OnEnable", "d.OnDisable",
+                             "c.Update", "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+    d.SetEnabled(true);
+    Take();
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.Update", "b.Update", "switcher.Update", "c.Update", "d.Update",
+                             "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
+}
+
+namespace {
+
 // Its frame calls come from its base class: the scene must still call them, on copies too.
 class LoudRecorder : public rb::Cloneable<LoudRecorder, Recorder> {};
 // No Start and no frame call of its own: it takes no part in the frame.
