@@ -348,6 +348,10 @@ TEST_F(TouchFixture, TheFirstLevelsTutorialsArePlayedByTouch) {
         UntilPlayerTurn();
         ASSERT_EQ(gc()._Turn, DrawTurn::Player);
         ASSERT_TRUE(gc()._TutorialHand && gc()._TutorialHand->gameObject().activeSelf());
+        // Both scripted ropes show the rope tip with the hand; the area tutorial has its own.
+        if (move < 2) {
+            EXPECT_TRUE(Active(hud()._CreateRopeTut)) << "scripted rope " << move;
+        }
         AdjacentLines* line = gc().tutorialLine;
         ASSERT_NE(line, nullptr);
         ASSERT_FALSE(line->RopeDrawn());
