@@ -56,9 +56,29 @@ void GameObject::CollectActivation(std::vector<GameObject*>& changed) {
 void GameObject::RefreshActivation() {
     // First the whole subtree learns its new state, so that a component waking here already finds its
     // active children; then the lifecycle calls run in hierarchy order.
-    std::vector<GameObject*> changed;
+    // The lists are kept between calls, one pair per nesting level (a lifecycle call below may
+    // change activation again), so that a refresh allocates nothing once they have grown.
+    struct Lists {
+        std::vector<GameObject*> changed;
+        std::vector<Ref<GameObject>> order;
+    };
+    thread_local std::vector<std::unique_ptr<Lists>> levels;
+    thread_local size_t depth = 0;
+    if (levels.size() <= depth) levels.push_back(std::make_unique<Lists>());
+    Lists& lists = *levels[depth];
+    struct Level {
+        Lists& lists;
+        size_t& depth;
+        ~Level() {
+            lists.changed.clear();
+            lists.order.clear();  // holds no handle past the refresh
+            --depth;
+        }
+    } level{lists, ++depth};
+    std::vector<GameObject*>& changed = lists.changed;
     CollectActivation(changed);
-    std::vector<Ref<GameObject>> order(changed.begin(), changed.end());
+    std::vector<Ref<GameObject>>& order = lists.order;
+    order.assign(changed.begin(), changed.end());
     for (auto& ref : order) {
         GameObject* go = ref.get();
         if (!go || go->destroyed) continue;

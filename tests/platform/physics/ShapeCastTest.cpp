@@ -394,5 +394,47 @@ TEST_F(RayAgainstShape, BoundsFollowTheWorldShapeAlsoOnTemplates) {
     ExpectNear(sphere.ClosestPoint({10.5f, 0, 0}), {10.5f, 0, 0});
 }
 
+// Rays from afar that pass a capsule's surface a thousandth of its radius inside, or a hundredth
+// outside (40 units away the exact test itself is good to about a thousandth), at several slants to
+// its axis and from several sides: a quick reject ahead of the exact test must never turn a graze
+// into a miss, nor let a near miss through.
+TEST(ShapeRaycast, GrazingRaysAtACapsuleHitOnlyInsideItsRadius) {
+    const float r = 0.5f;
+    const geom::Capsule pole{{3, 0.2f, -2}, {3, 2.2f, -2}, r};
+    const Vec3 mid{3, 1.2f, -2}, up{0, 1, 0};
+    const Vec3 sides[] = {{1, 0, 0}, {0, 0, 1}, Vec3{-1, 0, 1}.Normalized()};
+    const float slants[] = {0, 0.5f, 1.2f, 3};  // the axis's share of the direction
+    for (Vec3 n : sides)
+        for (float slant : slants)
+            for (float k : {0.999f, 1.01f}) {
+                // Perpendicular to n, so that the line passes the axis at k r, beside the middle.
+                const Vec3 across = Cross(up, n);
+                const Vec3 dir = (across + up * -slant).Normalized();
+                const Vec3 origin = mid + n * (k * r) - dir * 40;
+                geom::RayHit hit;
+                const bool hits = geom::Raycast(pole, Ray(origin, dir), 100, hit);
+                SCOPED_TRACE(::testing::Message()
+                             << "side " << n.x << "," << n.z << " slant " << slant << " k " << k);
+                EXPECT_EQ(hits, k < 1);
+                if (hits) {
+                    EXPECT_NEAR(hit.distance, 40, 1.5f);
+                }
+            }
+    // Down the axis beside it, onto the top cap.
+    for (float k : {0.999f, 1.001f}) {
+        geom::RayHit hit;
+        const bool hits = geom::Raycast(pole, Ray({3 + k * r, 40, -2}, {0, -1, 0}), 100, hit);
+        EXPECT_EQ(hits, k < 1) << k;
+    }
+    // The range cuts just before or just after the entry; an origin beside the pole, close in.
+    geom::RayHit hit;
+    ASSERT_TRUE(geom::Raycast(pole, Ray({-37, 1.2f, -2}, {1, 0, 0}), 100, hit));
+    EXPECT_NEAR(hit.distance, 39.5f, 1e-3f);
+    EXPECT_FALSE(geom::Raycast(pole, Ray({-37, 1.2f, -2}, {1, 0, 0}), 39.49f, hit));
+    EXPECT_TRUE(geom::Raycast(pole, Ray({-37, 1.2f, -2}, {1, 0, 0}), 39.51f, hit));
+    ASSERT_TRUE(geom::Raycast(pole, Ray({3.6f, 1.9f, -2}, {-1, 0, 0}), 100, hit));
+    EXPECT_NEAR(hit.distance, 0.1f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace rb
