@@ -79,6 +79,10 @@ void GameController::SetLevel() {
 void GameController::SetLevel(LevelDetailScript& level) {
     _CurrentLevelInfo = &level;
     _RopeType = level._RopeType;
+    // The layout's tutorial hand stays out of sight until a tutorial points it at a line: a player
+    // who has done the tutorials (or retries the first level) must not find a still hand on a pole.
+    _TutorialHand = level.transform().Find("Tutorial");
+    if (_TutorialHand) _TutorialHand->gameObject().SetActive(false);
 
     if (level._CamValues && _Cam)
         _Cam->transform().SetPositionAndRotation(level._CamValues->position(), level._CamValues->rotation());

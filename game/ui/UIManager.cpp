@@ -256,6 +256,8 @@ void UIManager::ShowRopeTut() {
         return;
     }
     gc->TutorialCheck(line);
+    // Each scripted rope has its tip under the pointing hand, not only the first one.
+    SetActive(_CreateRopeTut, true);
 }
 
 void UIManager::ShowAreaTut() {

@@ -348,6 +348,10 @@ TEST_F(TouchFixture, TheFirstLevelsTutorialsArePlayedByTouch) {
         UntilPlayerTurn();
         ASSERT_EQ(gc()._Turn, DrawTurn::Player);
         ASSERT_TRUE(gc()._TutorialHand && gc()._TutorialHand->gameObject().activeSelf());
+        // Both scripted ropes show the rope tip with the hand; the area tutorial has its own.
+        if (move < 2) {
+            EXPECT_TRUE(Active(hud()._CreateRopeTut)) << "scripted rope " << move;
+        }
         AdjacentLines* line = gc().tutorialLine;
         ASSERT_NE(line, nullptr);
         ASSERT_FALSE(line->RopeDrawn());
@@ -372,6 +376,25 @@ TEST_F(TouchFixture, TheFirstLevelsTutorialsArePlayedByTouch) {
     EXPECT_FALSE(gc()._TutorialHand->gameObject().activeSelf());
     EXPECT_FALSE(Active(hud()._CreateRopeTut));
     EXPECT_FALSE(Active(hud()._ConquerAreaTut));
+}
+
+// With the tutorials done, the first level's hand never shows: not at the start, not on the
+// player's later turns.
+TEST_F(TouchFixture, TheTutorialHandStaysHiddenOnceTheTutorialsAreDone) {
+    StartWithoutTutorials(1);
+    rb::Transform* hand = layout().transform().Find("Tutorial");
+    ASSERT_NE(hand, nullptr);
+    for (int move = 0; move < 3 && gc()._State == GameState::Gameplay; ++move) {
+        UntilPlayerTurn();
+        EXPECT_FALSE(hand->gameObject().activeSelf()) << "player turn " << move;
+        AdjacentLines* free = nullptr;
+        for (AdjacentLines* l : gc()._AllPairsInLevel)
+            if (!l->RopeDrawn()) free = l;
+        ASSERT_NE(free, nullptr);
+        Drag(free->_Pair[0], free->_Pair[1]);
+        RunSeconds(0.15f);
+    }
+    EXPECT_FALSE(gc().tutorialOn);
 }
 
 // A whole level by touches alone against the opponent: the player drags every move, takes one move
