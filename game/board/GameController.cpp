@@ -608,6 +608,12 @@ void GameController::PlayTutorialHand() {
     seq.Play();
 }
 
+void GameController::HideTutorialHand() {
+    if (!_TutorialHand) return;
+    rb::DOKill(*_TutorialHand, false);
+    _TutorialHand->gameObject().SetActive(false);
+}
+
 void GameController::ShowTutorialStartPole() {
     if (!tutorialLine) return;
     // The hand points from the first pole again, and that pole pulses once: the player sees which

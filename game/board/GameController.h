@@ -200,6 +200,9 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     void TutorialCheck(AdjacentLines* line);
     // Shows which pole the tutorial waits for, after a press on another one.
     void ShowTutorialStartPole();
+    // Stops and hides the tutorial hand (an end panel covers the board: its endless loop would keep
+    // the picture changing behind the panel, so the game never rests).
+    void HideTutorialHand();
 
     // Player rope drawing. The touch handlers are subscribed to TouchManager while the controller
     // is enabled. A touch-down (not over the HUD, in Gameplay, on the player's turn) finds the start

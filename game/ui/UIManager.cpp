@@ -127,6 +127,7 @@ void UIManager::OpenEndPanel(rb::GameObject* panel, rb::Text* userScore, rb::Tex
     for (rb::GameObject* go : _MatchHud) SetActive(go, false);
     // The counted areas, not the HUD's digits: a score pop still in flight has not written those yet.
     if (GameController* gc = GameController::Instance()) {
+        gc->HideTutorialHand();
         if (userScore) userScore->SetText(std::to_string(gc->userAcquiredArea));
         if (enemyScore) enemyScore->SetText(std::to_string(gc->enemyAcquiredArea));
     }
