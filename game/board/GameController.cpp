@@ -235,11 +235,11 @@ bool GameController::ClaimLine(rb::Transform* start, rb::Transform* end, bool cl
     }
     for (CaptureArea* area : _Areas) {
         if (!area || area->Completed()) continue;
-        if (claimedByUser)
-            area->ClaimPairByUser(start, end);
-        else
-            area->ClaimPairByEnemy(start, end);
-        area->CheckForCompletion(claimedByUser);
+        const bool borders =
+            claimedByUser ? area->ClaimPairByUser(start, end) : area->ClaimPairByEnemy(start, end);
+        // Only an area this line borders can have just lost its last free line. An area without
+        // lines (a layout fault) is still checked, as every claim has always checked it.
+        if (borders || area->_AdjacentLines.empty()) area->CheckForCompletion(claimedByUser);
     }
     return true;
 }
