@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/common/SmallBehaviours.h"
 #include "game/common/TransformAnimations.h"
+#include "game/levels/LevelManager.h"
 #include "game/scene/DrawnLooks.h"
 #include "game/scene/MeshBuilder.h"
 #include "game/scene/Scenery.h"
@@ -161,9 +163,16 @@ void FaceTravel::LateUpdate() {
 }
 
 void HandSizer::OnEnable() {
-    const BoardArea b = BoardArea::Current();
-    const float width = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
-    const float s = std::clamp(width * perBoardWidth + 0.6f, minScale, maxScale);
+    const LevelManager* lm = LevelManager::Instance();
+    LevelDetailScript* layout = lm ? lm->_CurrentLevelInfo : nullptr;
+    const size_t poles = layout ? layout->_Connectors.size() : 0;
+    if (!layout || poles == 0 || measuredLayout.get() != layout || measuredPoles != poles) {
+        const BoardArea b = BoardArea::Current();
+        boardWidth = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
+        measuredLayout = poles > 0 ? rb::Ref<LevelDetailScript>(layout) : rb::Ref<LevelDetailScript>();
+        measuredPoles = poles;
+    }
+    const float s = std::clamp(boardWidth * perBoardWidth + 0.6f, minScale, maxScale);
     if (transform().childCount() > 0) transform().GetChild(0)->SetLocalScale({s, s, s});
 }
 
