@@ -38,8 +38,11 @@ BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight,
         a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
         MeshBuilder plate;
         // A round plate with a lighter rim, like an enamel badge.
-        plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1});
-        plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1});
+        // It lies on the ground: its undersides are never seen.
+        plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1}, 1, nullptr,
+                       MeshBuilder::Caps::Top);
+        plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1}, 1,
+                       nullptr, MeshBuilder::Caps::Top);
         a.plate = plate.Build("BadgePlate");
         a.glove = SceneryMeshes::CartoonHand(
             {1, 1, 1, 1}, {enemyColor.r * 0.9f, enemyColor.g * 0.9f, enemyColor.b * 0.9f, 1}, false);
