@@ -274,4 +274,16 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // Casts from _Cam through a screen position into _Ray and _Hit (cleared first).
     bool CastFromScreen(rb::Vec3 pos, int layerMask);
     void MoveHand(rb::Vec3 pos);
+    // A pen that has finished its spray, switched off under `layout`, taken from the pens kept for
+    // reuse: a copy of `penTemplate`, or nullptr when none is left.
+    rb::GameObject* TakeIdlePen(const rb::GameObject& penTemplate, const rb::Transform* layout);
+
+    // Pens that have finished painting their spray, kept for the next capture instead of making
+    // a copy of the pen for every capture (each would stay on the board, switched off, for the
+    // rest of the level).
+    struct IdlePen {
+        rb::Ref<const rb::GameObject> penTemplate;
+        rb::Ref<rb::GameObject> pen;
+    };
+    std::vector<IdlePen> idlePens;
 };

@@ -10,8 +10,10 @@ namespace rb {
 
 Transform::WorldPose Transform::World() const {
     if (!parentTf) return {localPos, localRot, localScl};
+    if (checkedAt == changeCounter) return worldPose;
     // The parent's pose first: that brings its stamp up to date.
     const WorldPose p = parentTf->World();
+    checkedAt = changeCounter;
     if (!poseDirty && poseParentStamp == parentTf->stamp) return worldPose;
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};

@@ -110,11 +110,17 @@ class Transform final : public Component {
     // (each new pose gets a new stamp, so a change anywhere above shows on the way down). A read
     // walks up to the root comparing stamps and computes only what changed: most frames move few
     // transforms and read many (every collider of a raycast, say).
+    // Every change also counts in `changeCounter`: a pose checked when no transform has changed
+    // since is still exact, so reads between two changes (every pole of a raycast, say, under the
+    // same parents) skip the walk up the chain.
     void Changed() {
         poseDirty = true;
         stamp = ++stampCounter;
+        ++changeCounter;
     }
     static inline unsigned long long stampCounter = 0;
+    static inline unsigned long long changeCounter = 1;
+    mutable unsigned long long checkedAt = 0;  // changeCounter when worldPose was last found exact
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
     mutable unsigned long long poseParentStamp = 0;

@@ -27,9 +27,12 @@ Rigidbody* Collider::attachedRigidbody() const {
 }
 
 bool Collider::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const {
-    Ray unit(ray.origin, ray.direction);
+    return RaycastUnit(Ray(ray.origin, ray.direction), hit, maxDistance);
+}
+
+bool Collider::RaycastUnit(const Ray& unit, RaycastHit& hit, float maxDistance) const {
     geom::RayHit h;
-    if (!geom::Raycast(WorldShape(), unit, maxDistance, h)) return false;
+    if (!CastWorldShape(unit, maxDistance, h)) return false;
     hit.point = h.point;
     hit.normal = h.normal;
     hit.distance = h.distance;
@@ -72,6 +75,16 @@ geom::Shape BoxCollider::WorldShape() const {
 }
 
 geom::Shape CapsuleCollider::WorldShape() const {
+    Remake();
+    return madeShape;
+}
+
+bool CapsuleCollider::CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const {
+    Remake();
+    return geom::Raycast(madeShape, madeReach, unit, maxDistance, hit);
+}
+
+void CapsuleCollider::Remake() const {
     const Transform& tf = transform();
     const Transform::WorldPose t = tf.World();
     // Compared as bytes: the fields leave no padding.
@@ -83,7 +96,7 @@ geom::Shape CapsuleCollider::WorldShape() const {
     now.radius = radius;
     now.height = height;
     now.direction = direction;
-    if (std::memcmp(&now, &made, sizeof(Made)) == 0) return madeShape;
+    if (std::memcmp(&now, &made, sizeof(Made)) == 0) return;
     Vec3 s = Abs(t.scale);
     int axis = std::clamp(direction, 0, 2);
     float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
@@ -94,8 +107,8 @@ geom::Shape CapsuleCollider::WorldShape() const {
     Vec3 c = t.TransformPoint(center);
     float half = halfHeight - r;
     madeShape = geom::Capsule{c - dir * half, c + dir * half, r};
+    madeReach = geom::ReachOf(madeShape);
     made = now;
-    return madeShape;
 }
 
 }  // namespace rb

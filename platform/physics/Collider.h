@@ -53,9 +53,20 @@ class Collider : public Component {
     Vec3 ClosestPoint(Vec3 position) const { return geom::ClosestPoint(WorldShape(), position); }
     // Casts against this collider alone (no layer or trigger filtering).
     bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance) const;
+    // The same with the ray's direction taken as it is (already of unit length): for queries that
+    // cast one ray against every collider.
+    bool RaycastUnit(const Ray& unit, RaycastHit& hit, float maxDistance) const;
 
     virtual geom::Shape WorldShape() const = 0;
 
+  protected:
+    // The exact test against the world shape; shapes that keep what they were made from answer
+    // without copying it.
+    virtual bool CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const {
+        return geom::Raycast(WorldShape(), unit, maxDistance, hit);
+    }
+
+  public:
     // True while the physics world sees this collider; the id identifies this enabled period.
     bool registered() const { return registrationId != 0; }
     uint64_t RegistrationId() const { return registrationId; }
@@ -93,7 +104,12 @@ class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
 
     geom::Shape WorldShape() const override;
 
+  protected:
+    bool CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const override;
+
   private:
+    // Brings the kept shape (and the sphere around it) up to date with the transform and fields.
+    void Remake() const;
     // The last world shape with what it was made from (the transform's pose stamp and the fields, bit
     // for bit): a raycast over every pole reads shapes that mostly did not move since the last one.
     struct Made {
@@ -104,6 +120,7 @@ class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
     };
     mutable Made made{};
     mutable geom::Capsule madeShape{};
+    mutable geom::CapsuleReach madeReach{};
 };
 
 }  // namespace rb

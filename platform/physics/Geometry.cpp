@@ -95,14 +95,14 @@ bool RayBox(const Box& b, const Ray& ray, float maxDistance, RayHit& hit) {
     return true;
 }
 
-bool RayCapsule(const Capsule& c, const Ray& ray, float maxDistance, RayHit& hit) {
+bool RayCapsule(const Capsule& c, const CapsuleReach& reach, const Ray& ray, float maxDistance, RayHit& hit) {
     // Most rays pass far from most capsules (a touch tests every pole of the board): reject the ray,
     // ahead of the test for an origin inside (which misses as well), when it misses the sphere around the
     // capsule before the exact test. The sphere is widened by a slack above the float error of the test, so
     // that it never rejects a ray the exact test hits.
     {
-        const Vec3 oc = (c.a + c.b) * 0.5f - ray.origin;
-        const float r = (c.b - c.a).Length() * 0.5f + c.radius;
+        const Vec3 oc = reach.center - ray.origin;
+        const float r = reach.radius;
         const float oc2 = Dot(oc, oc), tca = Dot(oc, ray.direction);
         const float r2 = r * r + 1e-4f * (oc2 + r * r) + 1e-6f;
         if (oc2 > r2 && tca < 0) return false;  // outside and moving away
@@ -291,7 +291,18 @@ bool Raycast(const Shape& shape, const Ray& ray, float maxDistance, RayHit& hit)
     if (ray.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
     if (const auto* s = std::get_if<Sphere>(&shape)) return RaySphere(*s, ray, maxDistance, hit);
     if (const auto* b = std::get_if<Box>(&shape)) return RayBox(*b, ray, maxDistance, hit);
-    return RayCapsule(std::get<Capsule>(shape), ray, maxDistance, hit);
+    const Capsule& c = std::get<Capsule>(shape);
+    return RayCapsule(c, ReachOf(c), ray, maxDistance, hit);
+}
+
+bool Raycast(const Capsule& capsule, const CapsuleReach& reach, const Ray& ray, float maxDistance,
+             RayHit& hit) {
+    if (ray.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
+    return RayCapsule(capsule, reach, ray, maxDistance, hit);
+}
+
+CapsuleReach ReachOf(const Capsule& c) {
+    return {(c.a + c.b) * 0.5f, (c.b - c.a).Length() * 0.5f + c.radius};
 }
 
 bool Overlap(const Shape& a, const Shape& b) {

@@ -40,6 +40,16 @@ struct RayHit {
 // The first point where the ray (unit direction) enters the shape within maxDistance. A ray that
 // starts inside the shape does not hit it.
 bool Raycast(const Shape& shape, const Ray& ray, float maxDistance, RayHit& hit);
+
+// The sphere around a capsule (centred between its ends), which a ray test rejects on first.
+struct CapsuleReach {
+    Vec3 center{};
+    float radius = 0;
+};
+CapsuleReach ReachOf(const Capsule& c);
+// The same test for a capsule whose sphere is already known (kept with the shape by its collider).
+bool Raycast(const Capsule& capsule, const CapsuleReach& reach, const Ray& ray, float maxDistance,
+             RayHit& hit);
 bool Overlap(const Shape& a, const Shape& b);
 // The point of the shape nearest to p (p itself when inside).
 Vec3 ClosestPoint(const Shape& shape, Vec3 p);

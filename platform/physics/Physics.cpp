@@ -66,13 +66,15 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     PhysicsSystem* w = World();
     if (!w) return false;
     bool hitTriggers = HitsTriggers(*w, triggers);
-    Ray unit(ray.origin, ray.direction);
+    // Collider::Raycast makes the direction unit again: the same ray once for every collider.
+    const Ray once(ray.origin, ray.direction);
+    const Ray unit(once.origin, once.direction);
     bool found = false;
     float best = maxDistance;
     RaycastHit candidate;
     for (Collider* c : w->Colliders()) {
         if (!Passes(*c, layerMask, hitTriggers)) continue;
-        if (!c->Raycast(unit, candidate, best)) continue;
+        if (!c->RaycastUnit(unit, candidate, best)) continue;
         // Strictly nearer only: an equal distance keeps the collider registered first.
         if (found && candidate.distance >= hit.distance) continue;
         hit = candidate;

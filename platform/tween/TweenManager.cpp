@@ -85,8 +85,11 @@ TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
         // Recycling and re-listing never allocate later.
         freeList.reserve(slots.size());
         roots.reserve(slots.size());
+        ended.reserve(slots.size());
+        recycling.reserve(slots.size());
     }
     TweenCore& t = *slots[index];
+    t.slot = index;
     t.inUse = true;
     t.alive = true;
     t.isSequence = isSequence;
@@ -229,6 +232,7 @@ void TweenManager::MarkDead(TweenCore& t) {
     if (!t.alive) return;
     t.alive = false;
     needsCompact = true;
+    ended.push_back(t.slot);
     for (SeqItem& it : t.items)
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
@@ -570,7 +574,11 @@ void TweenManager::Compact() {
     roots.erase(std::remove_if(roots.begin(), roots.end(),
                                [this](uint32_t r) { return !slots[r]->alive || slots[r]->nested; }),
                 roots.end());
-    for (uint32_t i = 0; i < slots.size(); ++i) {
+    // Only the records that ended since the last pass, in slot order (the order a scan of every
+    // record would free them in). A record that ends while these are reset waits for the next pass.
+    recycling.swap(ended);
+    std::sort(recycling.begin(), recycling.end());
+    for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
         // Resetting may run destructors of captured state that kill tweens: take the record out
@@ -580,6 +588,7 @@ void TweenManager::Compact() {
         t.generation = old.generation + 1;
         freeList.push_back(i);
     }
+    recycling.clear();
 }
 
 }  // namespace rb

@@ -60,6 +60,7 @@ struct SeqItem {
 
 struct TweenCore {
     uint32_t generation = 0;
+    uint32_t slot = 0;   // its index in the manager's records
     bool inUse = false;  // the record holds a tween (running, or ended and waiting for reuse)
     bool alive = false;  // created and neither killed nor complete
     bool isSequence = false;
@@ -173,6 +174,8 @@ class TweenManager final : public EngineSystem {
     std::vector<std::unique_ptr<TweenCore>> slots;
     std::vector<uint32_t> roots;  // top-level tweens in creation order
     std::vector<uint32_t> freeList;
+    // Records that ended and wait for the next Compact (each once), and the list being recycled.
+    std::vector<uint32_t> ended, recycling;
     uint32_t serial;
     bool needsCompact = false;
     bool stepping = false;

@@ -792,12 +792,23 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LESS);
         glDisable(GL_BLEND);
-        glDisable(GL_CULL_FACE);
+        // Only the faces towards the light: the nearest depth of a closed mesh is on those, and a
+        // software renderer keeps memory for every triangle it bins, the hidden half included.
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CCW);
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(1.5f, 3.0f);
         glUseProgram(m.shadow);
         glUniformMatrix4fv(m.shadowViewProj, 1, GL_FALSE, f.lightViewProjection.Data());
-        for (const rb::DrawBatch& b : f.shadowCasters) m.DrawBatch(b, s);
+        for (const rb::DrawBatch& b : f.shadowCasters) {
+            // A double-sided surface may be open: both its sides cast.
+            if (b.material && b.material->doubleSided)
+                glDisable(GL_CULL_FACE);
+            else
+                glEnable(GL_CULL_FACE);
+            m.DrawBatch(b, s);
+        }
         glDisable(GL_POLYGON_OFFSET_FILL);
         s.shadowDraws += s.drawCalls - before;
         texelWorld = 2.0f / std::fabs(f.lightProjection.m[0][0]) / static_cast<float>(m.shadowSize);
