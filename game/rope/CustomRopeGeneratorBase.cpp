@@ -74,7 +74,7 @@ bool CustomRopeGeneratorBase::GenerateStrandBlueprint() {
     const float length = rb::Distance(a, b);
     const rb::Vec3 d = length > kSamePoint ? (b - a) / length : rb::Vec3{};
 
-    const bool share = !DrawnLooks::Built();
+    const bool share = !LooksBuilt();
     if (share)
         if (std::shared_ptr<rb::RopeBlueprint> kept = Shared().Find(p0, p1, d)) {
             _StrandBlueprint = std::move(kept);
@@ -117,6 +117,10 @@ rb::MeshRenderer& CustomRopeGeneratorBase::AddStrandMesh() {
 
 void CustomRopeGeneratorBase::PlaceUnderSolver() {
     if (solver) transform().SetParent(&solver->transform(), true);
+}
+
+bool CustomRopeGeneratorBase::LooksBuilt() {
+    return DrawnLooks::Built();
 }
 
 float CustomRopeGeneratorBase::RopeWidth() {
