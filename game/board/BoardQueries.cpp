@@ -1,12 +1,27 @@
 #include "game/board/BoardQueries.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
 #include "core/Random.h"
 #include "game/board/CaptureArea.h"
 
 namespace BoardQueries {
 
-void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<AdjacentLines*>& pairs) {
-    pairs.clear();
+namespace {
+
+// A line's two poles in a fixed order: the same key for both records of a shared line.
+using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
+PairKey KeyOf(const AdjacentLines& line) {
+    const auto a = reinterpret_cast<std::uintptr_t>(line._Pair[0]);
+    const auto b = reinterpret_cast<std::uintptr_t>(line._Pair[1]);
+    return a < b ? PairKey{a, b} : PairKey{b, a};
+}
+
+// The plain form: each record against every pair kept so far. Needed when a record joins a pole to
+// itself, which any kept line through that pole counts as known.
+void OpenPairsByScan(const std::vector<CaptureArea*>& areas, std::vector<AdjacentLines*>& pairs) {
     for (CaptureArea* area : areas) {
         if (!area) continue;
         for (AdjacentLines& line : area->_AdjacentLines) {
@@ -18,6 +33,30 @@ void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<Adjacen
                     break;
                 }
             if (!known) pairs.push_back(&line);
+        }
+    }
+}
+
+}  // namespace
+
+void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<AdjacentLines*>& pairs) {
+    pairs.clear();
+    // The pairs kept so far, sorted, so that a shared line's second record is found by a binary
+    // search instead of a pass over every kept line.
+    std::vector<PairKey> seen;
+    for (CaptureArea* area : areas) {
+        if (!area) continue;
+        for (AdjacentLines& line : area->_AdjacentLines) {
+            if (line.RopeDrawn()) continue;
+            if (line._Pair[0] == line._Pair[1]) {
+                pairs.clear();
+                return OpenPairsByScan(areas, pairs);
+            }
+            const PairKey key = KeyOf(line);
+            const auto at = std::lower_bound(seen.begin(), seen.end(), key);
+            if (at != seen.end() && *at == key) continue;
+            seen.insert(at, key);
+            pairs.push_back(&line);
         }
     }
 }

@@ -52,7 +52,8 @@ void CaptureArea::AddAdjacentLine(rb::Transform* a, rb::Transform* b) {
     _AdjacentLines.emplace_back(a, b);
 }
 
-void CaptureArea::Claim(const rb::Transform* p1, const rb::Transform* p2, bool byUser) {
+bool CaptureArea::Claim(const rb::Transform* p1, const rb::Transform* p2, bool byUser) {
+    bool found = false;
     for (AdjacentLines& line : _AdjacentLines) {
         if (!line.Contains(p1, p2)) continue;
         if (byUser)
@@ -60,15 +61,17 @@ void CaptureArea::Claim(const rb::Transform* p1, const rb::Transform* p2, bool b
         else
             line.claimedByEnemy = true;
         _RopesDrawn += 1;
+        found = true;
     }
+    return found;
 }
 
-void CaptureArea::ClaimPairByUser(const rb::Transform* p1, const rb::Transform* p2) {
-    Claim(p1, p2, true);
+bool CaptureArea::ClaimPairByUser(const rb::Transform* p1, const rb::Transform* p2) {
+    return Claim(p1, p2, true);
 }
 
-void CaptureArea::ClaimPairByEnemy(const rb::Transform* p1, const rb::Transform* p2) {
-    Claim(p1, p2, false);
+bool CaptureArea::ClaimPairByEnemy(const rb::Transform* p1, const rb::Transform* p2) {
+    return Claim(p1, p2, false);
 }
 
 void CaptureArea::CheckForCompletion(bool lastRopeClaimedByUser) {

@@ -37,8 +37,9 @@ class CaptureArea : public rb::Script<CaptureArea> {
 
     // Adds the line a-b unless the area already has a line joining those two poles.
     void AddAdjacentLine(rb::Transform* a, rb::Transform* b);
-    void ClaimPairByUser(const rb::Transform* p1, const rb::Transform* p2);
-    void ClaimPairByEnemy(const rb::Transform* p1, const rb::Transform* p2);
+    // Claims the area's line joining p1 and p2 for one side; false when the area has no such line.
+    bool ClaimPairByUser(const rb::Transform* p1, const rb::Transform* p2);
+    bool ClaimPairByEnemy(const rb::Transform* p1, const rb::Transform* p2);
     // Captures the area when every line is claimed, for the side that claimed the last one.
     void CheckForCompletion(bool lastRopeClaimedByUser);
     // Undo: frees the line in this area (and the record `al`), reopening the area.
@@ -52,6 +53,6 @@ class CaptureArea : public rb::Script<CaptureArea> {
   private:
     void SetupMultiplier();
     void AnimateAdjacentPoles();
-    void Claim(const rb::Transform* p1, const rb::Transform* p2, bool byUser);
+    bool Claim(const rb::Transform* p1, const rb::Transform* p2, bool byUser);
     void ShowMultiplierParent(bool show);
 };

@@ -235,11 +235,11 @@ bool GameController::ClaimLine(rb::Transform* start, rb::Transform* end, bool cl
     }
     for (CaptureArea* area : _Areas) {
         if (!area || area->Completed()) continue;
-        if (claimedByUser)
-            area->ClaimPairByUser(start, end);
-        else
-            area->ClaimPairByEnemy(start, end);
-        area->CheckForCompletion(claimedByUser);
+        const bool borders =
+            claimedByUser ? area->ClaimPairByUser(start, end) : area->ClaimPairByEnemy(start, end);
+        // Only an area this line borders can have just lost its last free line. An area without
+        // lines (a layout fault) is still checked, as every claim has always checked it.
+        if (borders || area->_AdjacentLines.empty()) area->CheckForCompletion(claimedByUser);
     }
     return true;
 }
@@ -378,19 +378,37 @@ rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* spray
     rb::Ref<rb::GameObject> pen;
     if (penTemplate) {
         const float h = penTemplate->transform().position().y;
-        rb::GameObject& penCopy = scene.Instantiate(*penTemplate);
+        rb::GameObject* idle = TakeIdlePen(*penTemplate, layout);
+        rb::GameObject& penCopy = idle ? *idle : scene.Instantiate(*penTemplate);
         penCopy.transform().SetPosition({p.x, h, p.z});
         // Off and on again, so that its own animation starts from the beginning.
         penCopy.SetActive(false);
         penCopy.SetActive(true);
         if (layout) penCopy.transform().SetParent(layout, true);
         pen = rb::Ref<rb::GameObject>(&penCopy);
-        std::erase_if(pensInFlight, [](const rb::Ref<rb::GameObject>& r) { return !r; });
+        std::erase_if(pensInFlight, [&pen](const rb::Ref<rb::GameObject>& r) { return !r || r == pen; });
         pensInFlight.push_back(pen);
     }
 
     co_await rb::WaitForSeconds(fillTime);
-    if (rb::GameObject* penObject = pen.get()) penObject->SetActive(false);
+    if (rb::GameObject* penObject = pen.get()) {
+        penObject->SetActive(false);
+        idlePens.push_back({rb::Ref<const rb::GameObject>(penTemplate), pen});
+    }
+}
+
+rb::GameObject* GameController::TakeIdlePen(const rb::GameObject& penTemplate, const rb::Transform* layout) {
+    for (auto it = idlePens.begin(); it != idlePens.end(); ++it) {
+        rb::GameObject* pen = it->pen.get();
+        if (!pen || pen->destroyPending() || it->penTemplate.get() != &penTemplate || pen->activeSelf() ||
+            pen->transform().parent() != layout)
+            continue;
+        idlePens.erase(it);
+        return pen;
+    }
+    // Pens of a layout that is gone, or of another template, are let go of.
+    std::erase_if(idlePens, [](const IdlePen& p) { return !p.pen || !p.penTemplate; });
+    return nullptr;
 }
 
 void GameController::AnimateScoreIncrease(rb::Transform* area, bool userWon, int score) {

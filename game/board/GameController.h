@@ -163,8 +163,9 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area
     // (ClaimLine), then decides the turn.
     void UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser);
-    // Claims the line between two poles in every open area, each area checking for its capture. A
-    // line that already has a rope, or two poles that share no line, claim nothing (logged): false.
+    // Claims the line between two poles in every open area; each area it borders checks for its
+    // capture. A line that already has a rope, or two poles that share no line, claim nothing
+    // (logged): false.
     bool ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser);
     void SetTurn(DrawTurn turn);
     void SwitchTurn();
@@ -274,4 +275,16 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // Casts from _Cam through a screen position into _Ray and _Hit (cleared first).
     bool CastFromScreen(rb::Vec3 pos, int layerMask);
     void MoveHand(rb::Vec3 pos);
+    // A pen that has finished its spray, switched off under `layout`, taken from the pens kept for
+    // reuse: a copy of `penTemplate`, or nullptr when none is left.
+    rb::GameObject* TakeIdlePen(const rb::GameObject& penTemplate, const rb::Transform* layout);
+
+    // Pens that have finished painting their spray, kept for the next capture instead of making
+    // a copy of the pen for every capture (each would stay on the board, switched off, for the
+    // rest of the level).
+    struct IdlePen {
+        rb::Ref<const rb::GameObject> penTemplate;
+        rb::Ref<rb::GameObject> pen;
+    };
+    std::vector<IdlePen> idlePens;
 };

@@ -161,7 +161,7 @@ bool Util::IsPointerOverUIObject() {
         const rb::Vec3 m = rb::Input::mousePosition();
         pointer = {m.x, m.y};
     }
-    return !rb::EventSystem::current().RaycastAll(pointer).empty();
+    return rb::EventSystem::current().IsPointerOverGameObject(pointer);
 }
 
 bool Util::ColorMatchs(rb::Color colA, rb::Color colB) {

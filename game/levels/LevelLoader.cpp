@@ -33,31 +33,130 @@ std::string Because(const std::string& why) {
 
 // Level files are read and parsed once: a scene reload (every retry, every simulated match) finds the
 // file unchanged (same size and modification time) and takes the parsed layout from here. An edited
-// file is read and parsed again. Null when the file cannot be read (`why` then says why).
-const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::string& why) {
+// file is read and parsed again. Null when the file cannot be read (`why` then says why). `version`
+// changes each time the file is parsed again, so that what was made from a parse can be kept too.
+const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::string& why,
+                                        unsigned long long* version = nullptr) {
     struct Entry {
         std::uintmax_t size = 0;
         std::filesystem::file_time_type modified;
         LevelParseResult parsed;
+        unsigned long long version = 0;
     };
     static std::unordered_map<std::string, Entry> cache;
+    static unsigned long long parses = 0;
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, timeError);
     const std::string key = file.string();
     if (!sizeError && !timeError)
         if (auto it = cache.find(key);
-            it != cache.end() && it->second.size == size && it->second.modified == modified)
+            it != cache.end() && it->second.size == size && it->second.modified == modified) {
+            if (version) *version = it->second.version;
             return &it->second.parsed;
+        }
     std::string text;
     if (!ReadText(file, text, why)) {
         cache.erase(key);
         return nullptr;
     }
     // A file whose size or time could not be read never matches: it is parsed every time.
-    Entry entry{size, modified, ParseLevelData(key, text)};
+    Entry entry{size, modified, ParseLevelData(key, text), ++parses};
+    if (version) *version = entry.version;
     return &cache.insert_or_assign(key, std::move(entry)).first->second.parsed;
 }
+
+// The level list's own fields, checked: the opponent's difficulty past the last layout and the
+// level files in play order. `badEntry` is the first entry that names no usable file (entries
+// before it are read as usual, so that errors come in list order), with its message.
+struct LevelListFile {
+    float repetition = 0;
+    std::vector<std::string> entries;
+    std::vector<std::filesystem::path> files;
+    std::shared_ptr<std::vector<std::string>> fileNames = std::make_shared<std::vector<std::string>>();
+    size_t badEntry = static_cast<size_t>(-1);
+    std::string badEntryError;
+};
+
+std::string ParseLevelListFile(const std::string& listName, const std::filesystem::path& listFile,
+                               LevelListFile& out) {
+    using nlohmann::json;
+    std::string text, why;
+    if (!ReadText(listFile, text, why)) return listName + ": cannot be read" + Because(why);
+    json doc;
+    std::string parseError;
+    if (!ParseJsonText(listName, text, doc, parseError)) return parseError;
+    if (!doc.is_object()) return listName + ": (top level): expected an object";
+    for (auto it = doc.begin(); it != doc.end(); ++it)
+        if (it.key() != "levels" && it.key() != "_AIDifficultyOnRepitition")
+            return listName + ": " + it.key() + ": unknown field (check its spelling)";
+    auto rep = doc.find("_AIDifficultyOnRepitition");
+    if (rep == doc.end()) return listName + ": _AIDifficultyOnRepitition: missing";
+    if (!rep->is_number()) return listName + ": _AIDifficultyOnRepitition: expected a number";
+    const double repetition = rep->get<double>();
+    if (!(repetition >= -1e6 && repetition <= 1e6))
+        return listName + ": _AIDifficultyOnRepitition: number out of range";
+    out.repetition = static_cast<float>(repetition);
+    auto levels = doc.find("levels");
+    if (levels == doc.end()) return listName + ": levels: missing";
+    if (!levels->is_array()) return listName + ": levels: expected an array of level file names";
+    if (levels->empty()) return listName + ": levels: the list needs at least one level";
+
+    const std::filesystem::path folder = listFile.parent_path();
+    for (size_t i = 0; i < levels->size(); ++i) {
+        const json& entry = (*levels)[i];
+        const std::string field = "levels[" + std::to_string(i) + "]";
+        if (!entry.is_string() || entry.get<std::string>().empty()) {
+            out.badEntry = i;
+            out.badEntryError = listName + ": " + field + ": expected a level file name";
+            break;
+        }
+        if (!LevelLoader::IsPathInsideFolder(entry.get<std::string>())) {
+            out.badEntry = i;
+            out.badEntryError = listName + ": " + field + ": \"" + entry.get<std::string>() +
+                                "\" must name a file inside the list's folder (no absolute path, no \"..\")";
+            break;
+        }
+        out.entries.push_back(entry.get<std::string>());
+        out.files.push_back(folder / entry.get<std::string>());
+        out.fileNames->push_back(out.files.back().string());
+    }
+    return "";
+}
+
+// The level list is read once, like the level files: unchanged (same size and modification time),
+// a reload takes it from here; edited, it is read again. Null with `error` set when it is unusable.
+const LevelListFile* ReadLevelListCached(const std::string& listName, const std::filesystem::path& listFile,
+                                         std::string& error) {
+    struct Entry {
+        std::uintmax_t size = 0;
+        std::filesystem::file_time_type modified;
+        LevelListFile list;
+    };
+    static std::unordered_map<std::string, Entry> cache;
+    std::error_code sizeError, timeError;
+    const std::uintmax_t size = std::filesystem::file_size(listFile, sizeError);
+    const std::filesystem::file_time_type modified = std::filesystem::last_write_time(listFile, timeError);
+    if (!sizeError && !timeError)
+        if (auto it = cache.find(listName);
+            it != cache.end() && it->second.size == size && it->second.modified == modified)
+            return &it->second.list;
+    Entry entry{size, modified, {}};
+    error = ParseLevelListFile(listName, listFile, entry.list);
+    if (!error.empty()) {
+        cache.erase(listName);
+        return nullptr;
+    }
+    // A file whose size or time could not be read never matches: it is read every time.
+    return &cache.insert_or_assign(listName, std::move(entry)).first->second.list;
+}
+
+// The checked layouts of an on-demand list, kept while the list and every level file it names stay
+// as they were parsed: a reload shares them instead of copying every layout again.
+struct CheckedLayouts {
+    std::vector<unsigned long long> versions;
+    std::shared_ptr<const std::vector<LevelData>> layouts;
+};
 
 // The object a level file names in an object field, or the loader's default when it names none.
 bool ResolveObject(const std::string& name, rb::GameObject* fallback, const LevelLoadOptions& options,
@@ -254,7 +353,6 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
 
 LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesystem::path& listFile,
                                            const LevelLoadOptions& options, LevelListBuild how) {
-    using nlohmann::json;
     LevelListResult result;
     std::string listName = listFile.string();
     auto fail = [&](const std::string& message) {
@@ -266,65 +364,63 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         return result;
     };
 
-    std::string text, why;
-    if (!ReadText(listFile, text, why)) return fail(listName + ": cannot be read" + Because(why));
-    json doc;
-    std::string parseError;
-    if (!ParseJsonText(listName, text, doc, parseError)) return fail(parseError);
-    if (!doc.is_object()) return fail(listName + ": (top level): expected an object");
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it.key() != "levels" && it.key() != "_AIDifficultyOnRepitition")
-            return fail(listName + ": " + it.key() + ": unknown field (check its spelling)");
-    auto rep = doc.find("_AIDifficultyOnRepitition");
-    if (rep == doc.end()) return fail(listName + ": _AIDifficultyOnRepitition: missing");
-    if (!rep->is_number()) return fail(listName + ": _AIDifficultyOnRepitition: expected a number");
-    const double repetition = rep->get<double>();
-    if (!(repetition >= -1e6 && repetition <= 1e6))
-        return fail(listName + ": _AIDifficultyOnRepitition: number out of range");
-    result._AIDifficultyOnRepitition = static_cast<float>(repetition);
-    auto levels = doc.find("levels");
-    if (levels == doc.end()) return fail(listName + ": levels: missing");
-    if (!levels->is_array()) return fail(listName + ": levels: expected an array of level file names");
-    if (levels->empty()) return fail(listName + ": levels: the list needs at least one level");
+    std::string listError;
+    const LevelListFile* list = ReadLevelListCached(listName, listFile, listError);
+    if (!list) return fail(listError);
+    result._AIDifficultyOnRepitition = list->repetition;
 
-    std::filesystem::path folder = listFile.parent_path();
-    // The checked layouts that an on-demand list builds from.
-    auto checked = std::make_shared<std::vector<LevelData>>();
-    for (size_t i = 0; i < levels->size(); ++i) {
-        const json& entry = (*levels)[i];
-        std::string field = "levels[" + std::to_string(i) + "]";
-        if (!entry.is_string() || entry.get<std::string>().empty())
-            return fail(listName + ": " + field + ": expected a level file name");
-        if (!IsPathInsideFolder(entry.get<std::string>()))
-            return fail(listName + ": " + field + ": \"" + entry.get<std::string>() +
-                        "\" must name a file inside the list's folder (no absolute path, no \"..\")");
-        std::filesystem::path file = folder / entry.get<std::string>();
+    static CheckedLayouts kept;
+    std::vector<unsigned long long> versions;
+    std::vector<const LevelData*> layouts;
+    for (size_t i = 0; i <= list->entries.size(); ++i) {
+        if (i == list->badEntry) return fail(list->badEntryError);
+        if (i == list->entries.size()) break;
+        const std::string field = "levels[" + std::to_string(i) + "]";
+        const std::filesystem::path& file = list->files[i];
+        const std::string& fileName = (*list->fileNames)[i];
         std::string why;
-        const LevelParseResult* read = ReadLevelCached(file, why);
-        if (!read) return fail(file.string() + ": cannot be read (" + why + "listed as " + field + ")");
+        unsigned long long version = 0;
+        const LevelParseResult* read = ReadLevelCached(file, why, &version);
+        if (!read) return fail(fileName + ": cannot be read (" + why + "listed as " + field + ")");
         const LevelParseResult& parsed = *read;
         if (!parsed.Ok()) return fail(parsed.error);
         if (i == 0 && !parsed.data.IsTutorial())
-            return fail(listName + ": " + field + ": " + entry.get<std::string>() +
+            return fail(listName + ": " + field + ": " + list->entries[i] +
                         " is not a tutorial layout (the first level needs _PlayerStepOne, _PlayerStepTwo, "
                         "_EnemyStepOne and Tutorial)");
         if (how == LevelListBuild::OnDemand) {
             SceneObjects named;
             std::string error;
-            if (!ResolveObjects(parsed.data, options, file.string(), named, error)) return fail(error);
-            checked->push_back(parsed.data);
+            if (!ResolveObjects(parsed.data, options, fileName, named, error)) return fail(error);
+            versions.push_back(version);
+            layouts.push_back(&parsed.data);
             result.levels.push_back(nullptr);
         } else {
-            LevelLoadResult built = Build(scene, file.string(), parsed.data, options);
+            LevelLoadResult built = Build(scene, fileName, parsed.data, options);
             if (!built.Ok()) return fail(built.error);
             result.levels.push_back(&built.layout->transform());
         }
-        result.files.push_back(file);
+    }
+    result.files = list->files;
+    // The checked layouts that an on-demand list builds from.
+    std::shared_ptr<const std::vector<LevelData>> checked;
+    if (how == LevelListBuild::OnDemand) {
+        // Every parse has a version of its own: the same versions in the same order are the same
+        // layouts.
+        if (kept.layouts && kept.versions == versions) {
+            checked = kept.layouts;
+        } else {
+            auto copy = std::make_shared<std::vector<LevelData>>();
+            copy->reserve(layouts.size());
+            for (const LevelData* d : layouts) copy->push_back(*d);
+            checked = copy;
+            kept = {std::move(versions), checked};
+        }
     }
     if (how == LevelListBuild::OnDemand)
-        result.build = [&scene, options, checked, files = result.files](size_t index) -> rb::Transform* {
+        result.build = [&scene, options, checked, files = list->fileNames](size_t index) -> rb::Transform* {
             if (index >= checked->size()) return nullptr;
-            LevelLoadResult built = Build(scene, files[index].string(), (*checked)[index], options);
+            LevelLoadResult built = Build(scene, (*files)[index], (*checked)[index], options);
             if (!built.Ok()) {
                 rb::Log::Error("levels", built.error);
                 return nullptr;

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
+#include "game/board/LevelDetailScript.h"
 #include "game/board/Multiplier.h"
 #include "game/common/SmallBehaviours.h"
 #include "game/common/TransformAnimations.h"
+#include "game/levels/LevelManager.h"
 #include "game/scene/DrawnLooks.h"
 #include "game/scene/MeshBuilder.h"
 #include "game/scene/Scenery.h"
@@ -36,8 +38,11 @@ BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight,
         a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
         MeshBuilder plate;
         // A round plate with a lighter rim, like an enamel badge.
-        plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1});
-        plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1});
+        // It lies on the ground: its undersides are never seen.
+        plate.Cylinder(rb::Mat4::Identity(), 0.95f, 0.95f, 0.05f, 32, {0.8f, 0.8f, 0.8f, 1}, 1, nullptr,
+                       MeshBuilder::Caps::Top);
+        plate.Cylinder(rb::Mat4::TRS({0, 0.05f, 0}, {}, {1, 1, 1}), 0.82f, 0.82f, 0.012f, 32, {1, 1, 1, 1}, 1,
+                       nullptr, MeshBuilder::Caps::Top);
         a.plate = plate.Build("BadgePlate");
         a.glove = SceneryMeshes::CartoonHand(
             {1, 1, 1, 1}, {enemyColor.r * 0.9f, enemyColor.g * 0.9f, enemyColor.b * 0.9f, 1}, false);
@@ -158,9 +163,16 @@ void FaceTravel::LateUpdate() {
 }
 
 void HandSizer::OnEnable() {
-    const BoardArea b = BoardArea::Current();
-    const float width = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
-    const float s = std::clamp(width * perBoardWidth + 0.6f, minScale, maxScale);
+    const LevelManager* lm = LevelManager::Instance();
+    LevelDetailScript* layout = lm ? lm->_CurrentLevelInfo : nullptr;
+    const size_t poles = layout ? layout->_Connectors.size() : 0;
+    if (!layout || poles == 0 || measuredLayout.get() != layout || measuredPoles != poles) {
+        const BoardArea b = BoardArea::Current();
+        boardWidth = std::max(b.maxX - b.minX, b.maxZ - b.minZ);
+        measuredLayout = poles > 0 ? rb::Ref<LevelDetailScript>(layout) : rb::Ref<LevelDetailScript>();
+        measuredPoles = poles;
+    }
+    const float s = std::clamp(boardWidth * perBoardWidth + 0.6f, minScale, maxScale);
     if (transform().childCount() > 0) transform().GetChild(0)->SetLocalScale({s, s, s});
 }
 

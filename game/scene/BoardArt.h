@@ -10,6 +10,7 @@
 #include "routine/Behaviour.h"
 #include "ui/Text.h"
 
+class LevelDetailScript;
 class Multiplier;
 
 struct BoardArt {
@@ -45,12 +46,19 @@ class FaceTravel : public rb::Script<FaceTravel> {
     rb::Vec3 last{};
 };
 
-// Sizes a hand to the board: bigger boards are shown from further away.
+// Sizes a hand to the board: bigger boards are shown from further away. The opponent's hand is
+// switched on for every move, so the board's extent is measured once per layout (its poles never
+// move) and measured again only when another layout, or a layout with another set of poles, plays.
 class HandSizer : public rb::Script<HandSizer> {
   public:
     float perBoardWidth = 0.09f;
     float minScale = 1.2f, maxScale = 2.4f;
     void OnEnable() override;
+
+  private:
+    rb::Ref<LevelDetailScript> measuredLayout;
+    size_t measuredPoles = 0;
+    float boardWidth = 0;
 };
 
 // The advert badge's label: the value the area's multiplier is worth, kept up to date.

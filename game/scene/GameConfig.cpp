@@ -68,7 +68,7 @@ GameConfigResult GameConfig::Parse(const std::string& fileName, const std::strin
     return r;
 }
 
-void GameConfig::Check() const {
+void GameConfig::Check() {
     GameController gc;
     Apply(gc);
     AIController ai;
@@ -87,8 +87,8 @@ void GameConfig::Check() const {
     Apply(levels);
     LevelTransition transition;
     Apply(transition);
-    (void)Looks();
-    (void)Screens();
+    looks = ReadLooks();
+    screens = ScreensConfig::Read(doc);
     CheckEconomy();
 }
 
@@ -397,7 +397,7 @@ float ReadReturnTime(JsonFields& f, float value) {
 
 }  // namespace
 
-GameLooks GameConfig::Looks() const {
+GameLooks GameConfig::ReadLooks() const {
     GameLooks l;
     {
         JsonFields f = Section(doc, "Camera");

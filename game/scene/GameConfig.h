@@ -128,18 +128,23 @@ class GameConfig {
     void Apply(IncrementalSystem& c) const;
     void Apply(CoinRewards& c) const;
     void Apply(Vibrator& c) const;
-    GameLooks Looks() const;
+    // Read and checked once, when the file is parsed: every scene build takes them from here.
+    const GameLooks& Looks() const { return looks; }
     // The settings screen's links, the loader and the advert card.
-    ScreensConfig Screens() const { return ScreensConfig::Read(doc); }
+    const ScreensConfig& Screens() const { return screens; }
 
   private:
-    // Applies everything to scratch objects: throws JsonFieldError at the first bad field.
-    void Check() const;
+    // Applies everything to scratch objects and reads the looks and the screens: throws
+    // JsonFieldError at the first bad field.
+    void Check();
     // The economy's sections, and that a priced shop has something that pays coins.
     void CheckEconomy() const;
+    GameLooks ReadLooks() const;
 
     nlohmann::json doc;
     std::string file;
+    GameLooks looks;
+    ScreensConfig screens;
 };
 
 struct GameConfigResult {

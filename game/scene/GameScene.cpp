@@ -227,7 +227,7 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
 void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir,
                       const NameList* names) {
     LastError().clear();
-    const GameLooks looks = config.Looks();
+    const GameLooks& looks = config.Looks();
 
     // Managers.
     rb::GameObject& controllerGo = scene.CreateGameObject("GameController");

@@ -58,7 +58,7 @@ void MeshBuilder::Box(const rb::Mat4& m, rb::Vec3 size, rb::Color color) {
 }
 
 void MeshBuilder::Cylinder(const rb::Mat4& m, float bottomRadius, float topRadius, float height, int segments,
-                           rb::Color color, int rings, const Shade& shade) {
+                           rb::Color color, int rings, const Shade& shade, Caps caps) {
     if (segments < 3) segments = 3;
     if (rings < 1) rings = 1;
     const float slope = (bottomRadius - topRadius) / (height > 0 ? height : 1);
@@ -78,13 +78,16 @@ void MeshBuilder::Cylinder(const rb::Mat4& m, float bottomRadius, float topRadiu
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = base + static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
-            Tri(a, a + row, a + 1);
-            Tri(a + 1, a + row, a + row + 1);
+            // A cone's point makes one side of its last quad vanish: one triangle there.
+            if (r > 0 || bottomRadius > 0) Tri(a, a + row, a + 1);
+            if (r < rings - 1 || topRadius > 0) Tri(a + 1, a + row, a + row + 1);
         }
     // Caps.
     for (int cap = 0; cap < 2; ++cap) {
         const float radius = cap == 0 ? bottomRadius : topRadius;
         if (radius <= 0) continue;
+        if (cap == 0 && (caps == Caps::Top || caps == Caps::None)) continue;
+        if (cap == 1 && (caps == Caps::Bottom || caps == Caps::None)) continue;
         const float y = cap == 0 ? 0 : height;
         const rb::Vec3 n{0, cap == 0 ? -1.0f : 1.0f, 0};
         const uint32_t centre = static_cast<uint32_t>(positions.size());
@@ -128,8 +131,9 @@ void MeshBuilder::Blob(const rb::Mat4& m, rb::Vec3 radii, int segments, int ring
     for (int r = 0; r < rings; ++r)
         for (int s = 0; s < segments; ++s) {
             const uint32_t a = base + static_cast<uint32_t>(r) * row + static_cast<uint32_t>(s);
-            Tri(a, a + 1, a + row);
-            Tri(a + 1, a + row + 1, a + row);
+            // At the poles one side of the quad has no length: a single triangle covers it.
+            if (r > 0) Tri(a, a + 1, a + row);
+            if (r < rings - 1) Tri(a + 1, a + row + 1, a + row);
         }
 }
 

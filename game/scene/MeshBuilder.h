@@ -25,11 +25,15 @@ class MeshBuilder {
 
     // A box of `size` centred on the origin of `m`.
     void Box(const rb::Mat4& m, rb::Vec3 size, rb::Color color);
+    // Which ends of a cylinder are closed. A cap nobody can see (the foot of a post on the ground,
+    // the top of a stem inside its flower) is left out: hidden triangles still cost the renderer.
+    enum class Caps { Both, Top, Bottom, None };
     // A cylinder (or a cone when topRadius is 0) standing on y = 0 up to `height`, capped.
     void Cylinder(const rb::Mat4& m, float bottomRadius, float topRadius, float height, int segments,
-                  rb::Color color, int rings = 1, const Shade& shade = nullptr);
+                  rb::Color color, int rings = 1, const Shade& shade = nullptr, Caps caps = Caps::Both);
     // An ellipsoid of `radii` centred on the origin, its surface pushed in and out by up to
-    // `noise` (a share of the radius) with the noise seeded by `seed`.
+    // `noise` (a share of the radius) with the noise seeded by `seed`. segments * (rings - 1) * 2
+    // triangles: the rings next to the poles are fans.
     void Blob(const rb::Mat4& m, rb::Vec3 radii, int segments, int rings, rb::Color color, float noise = 0,
               uint32_t seed = 1, const Shade& shade = nullptr);
     // A flat convex polygon in the XZ plane facing up, fanned from its centre.

@@ -37,9 +37,14 @@ void SprayMark::LateUpdate() {
     if (!fill) fill = gameObject().GetComponentInChildren<rb::Image>(true);
     // Never quite 0, so that the tile keeps an invertible placement.
     const float f = std::max(fill ? fill->fillAmount() : 1.0f, 0.001f);
-    rb::Vec3 s = transform().localScale();
+    rb::Transform& tf = transform();
+    const rb::Vec3 s = tf.localScale();
     const float full = fittedToArea ? 1.0f : size;
-    transform().SetLocalScale({full * f, s.y, full * f});
+    // A mark whose fill is done keeps its size: it is not placed again every frame for the rest of
+    // the level.
+    const float side = full * f;
+    if (s.x == side && s.z == side) return;
+    tf.SetLocalScale({side, s.y, side});
 }
 
 void PenMotion::OnEnable() {
@@ -72,5 +77,6 @@ void BurstEffect::Apply() {
     const float t = lifetime > 0 ? rb::Clamp01(elapsed / lifetime) : 1.0f;
     const float s = rb::Lerp(startScale, endScale, t);
     transform().SetLocalScale({s, s, s});
-    if (rb::MeshRenderer* r = gameObject().GetComponent<rb::MeshRenderer>()) r->color.a = 1 - t;
+    if (!renderer) renderer = gameObject().GetComponent<rb::MeshRenderer>();
+    if (rb::MeshRenderer* r = renderer.get()) r->color.a = 1 - t;
 }

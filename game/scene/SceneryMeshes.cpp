@@ -34,14 +34,16 @@ const std::vector<Kind>& Table() {
          3.2f,
          {{"trunk", {0.55f, 0.36f, 0.22f, 1}}, {"leaves", {0.33f, 0.66f, 0.29f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t seed) {
-             b.Cylinder(At({0, 0, 0}), 0.22f, 0.15f, 1.4f, 8, color("trunk"));
+             // The trunk stands on the ground and ends inside the crown: no caps.
+             b.Cylinder(At({0, 0, 0}), 0.22f, 0.15f, 1.4f, 7, color("trunk"), 1, nullptr,
+                        MeshBuilder::Caps::None);
              const Color leaves = color("leaves");
-             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 12, 8, leaves, 0.1f, seed);
-             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 10, 6, Scale(leaves, 0.92f), 0.1f,
+             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 10, 7, leaves, 0.1f, seed);
+             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 8, 5, Scale(leaves, 0.92f), 0.1f,
                     seed + 1);
-             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 10, 6, Scale(leaves, 1.06f), 0.1f,
+             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 8, 5, Scale(leaves, 1.06f), 0.1f,
                     seed + 2);
-             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 10, 6, Scale(leaves, 1.12f), 0.1f,
+             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 8, 5, Scale(leaves, 1.12f), 0.1f,
                     seed + 3);
          }},
         {"PineTree",
@@ -50,14 +52,17 @@ const std::vector<Kind>& Table() {
           {"leaves", {0.18f, 0.48f, 0.3f, 1}},
           {"tips", {0.18f, 0.48f, 0.3f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t) {
-             b.Cylinder(At({0, 0, 0}), 0.2f, 0.14f, 0.9f, 8, color("trunk"));
+             b.Cylinder(At({0, 0, 0}), 0.2f, 0.14f, 0.9f, 7, color("trunk"), 1, nullptr,
+                        MeshBuilder::Caps::None);
              const Color leaves = color("leaves"), tips = color("tips");
              for (int i = 0; i < 3; ++i) {
                  const float y = 0.7f + 0.85f * static_cast<float>(i);
                  const float r = 1.15f - 0.3f * static_cast<float>(i);
-                 // Snow or light on the upper part of each tier.
-                 b.Cylinder(At({0, y, 0}), r, 0, 1.35f, 12, leaves, 2,
-                            [=](Vec3 p) { return p.y > 0.6f ? tips : Scale(leaves, 0.9f + 0.1f * p.y); });
+                 // Snow or light on the upper part of each tier; a tier's underside is never seen.
+                 b.Cylinder(
+                     At({0, y, 0}), r, 0, 1.35f, 11, leaves, 2,
+                     [=](Vec3 p) { return p.y > 0.6f ? tips : Scale(leaves, 0.9f + 0.1f * p.y); },
+                     MeshBuilder::Caps::None);
              }
          }},
         {"PalmTree",
@@ -69,30 +74,31 @@ const std::vector<Kind>& Table() {
              Vec3 p{0, 0, 0};
              for (int i = 0; i < 6; ++i) {
                  const float r = 0.2f - 0.015f * static_cast<float>(i);
-                 b.Cylinder(At(p, {0, 0, -4.0f * static_cast<float>(i)}), r, r * 0.85f, 0.58f, 8,
-                            Scale(trunk, i % 2 ? 0.9f : 1.0f));
+                 // Each ring's ends are inside its neighbours (or the ground, or the crown).
+                 b.Cylinder(At(p, {0, 0, -4.0f * static_cast<float>(i)}), r, r * 0.85f, 0.58f, 7,
+                            Scale(trunk, i % 2 ? 0.9f : 1.0f), 1, nullptr, MeshBuilder::Caps::None);
                  p = p + Vec3{0.07f * static_cast<float>(i), 0.56f, 0};
              }
              const Color leaves = color("leaves");
              for (int i = 0; i < 7; ++i) {
                  const float a = 360.0f * static_cast<float>(i) / 7.0f + 20 * MeshBuilder::Hash(i, 0, seed);
-                 b.Blob(At(p, {0, a, 0}) * At({0.8f, -0.2f, 0}, {0, 0, -22}), {1.0f, 0.07f, 0.3f}, 8, 4,
+                 b.Blob(At(p, {0, a, 0}) * At({0.8f, -0.2f, 0}, {0, 0, -22}), {1.0f, 0.07f, 0.3f}, 6, 3,
                         Scale(leaves, 0.9f + 0.2f * static_cast<float>(i % 2)));
              }
-             b.Blob(At(p + Vec3{0, -0.1f, 0}), {0.22f, 0.2f, 0.22f}, 8, 5, {0.45f, 0.3f, 0.15f, 1});
+             b.Blob(At(p + Vec3{0, -0.1f, 0}), {0.22f, 0.2f, 0.22f}, 6, 4, {0.45f, 0.3f, 0.15f, 1});
          }},
         {"Bush",
          1.0f,
          {{"leaves", {0.3f, 0.6f, 0.28f, 1}}, {"petals", {0.95f, 0.4f, 0.5f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t seed) {
              const Color leaves = color("leaves");
-             b.Blob(At({0, 0.35f, 0}), {0.7f, 0.5f, 0.6f}, 10, 6, leaves, 0.12f, seed);
-             b.Blob(At({0.45f, 0.28f, 0.15f}), {0.45f, 0.38f, 0.45f}, 8, 5, Scale(leaves, 1.1f), 0.1f,
+             b.Blob(At({0, 0.35f, 0}), {0.7f, 0.5f, 0.6f}, 9, 5, leaves, 0.12f, seed);
+             b.Blob(At({0.45f, 0.28f, 0.15f}), {0.45f, 0.38f, 0.45f}, 7, 4, Scale(leaves, 1.1f), 0.1f,
                     seed + 1);
              for (int i = 0; i < 5; ++i) {
                  const float a = static_cast<float>(i) * 1.3f + static_cast<float>(seed);
                  b.Blob(At({0.5f * std::cos(a), 0.62f + 0.1f * std::sin(a * 2), 0.45f * std::sin(a)}),
-                        {0.1f, 0.08f, 0.1f}, 6, 4, color("petals"));
+                        {0.1f, 0.08f, 0.1f}, 4, 3, color("petals"));
              }
          }},
         {"Rock",
@@ -100,9 +106,9 @@ const std::vector<Kind>& Table() {
          {{"stone", {0.6f, 0.6f, 0.62f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t seed) {
              const Color stone = color("stone");
-             b.Blob(At({0, 0.15f, 0}), {0.75f, 0.55f, 0.6f}, 9, 6, stone, 0.22f, seed,
+             b.Blob(At({0, 0.15f, 0}), {0.75f, 0.55f, 0.6f}, 8, 5, stone, 0.22f, seed,
                     [=](Vec3 p) { return Scale(stone, 0.85f + 0.25f * std::clamp(p.y + 0.3f, 0.0f, 1.0f)); });
-             b.Blob(At({0.55f, 0.05f, 0.3f}), {0.35f, 0.28f, 0.3f}, 7, 5, Scale(stone, 0.9f), 0.2f, seed + 7);
+             b.Blob(At({0.55f, 0.05f, 0.3f}), {0.35f, 0.28f, 0.3f}, 6, 4, Scale(stone, 0.9f), 0.2f, seed + 7);
          }},
         {"Fence",
          0.9f,
@@ -123,21 +129,36 @@ const std::vector<Kind>& Table() {
           {"petals", {1.0f, 0.85f, 0.3f, 1}},
           {"centre", {0.95f, 0.55f, 0.2f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t seed) {
+             // Each flower a thin stem under a flat five-petal star with a round heart: seen from
+             // above they read as flowers at a few pixels across, for a fifth of the triangles of
+             // round heads.
              for (int i = 0; i < 5; ++i) {
                  const float x = 0.45f * MeshBuilder::Hash(i, 1, seed),
                              z = 0.45f * MeshBuilder::Hash(i, 2, seed);
                  const float h = 0.3f + 0.12f * MeshBuilder::Hash(i, 3, seed);
-                 b.Cylinder(At({x, 0, z}), 0.025f, 0.02f, h, 4, color("stem"));
-                 b.Blob(At({x, h, z}), {0.12f, 0.05f, 0.12f}, 8, 4,
-                        i % 2 ? color("petals") : Scale(color("petals"), 0.85f));
-                 b.Blob(At({x, h + 0.03f, z}), {0.05f, 0.04f, 0.05f}, 6, 3, color("centre"));
+                 b.Cylinder(At({x, 0, z}), 0.025f, 0.02f, h, 3, color("stem"), 1, nullptr,
+                            MeshBuilder::Caps::None);
+                 std::vector<rb::Vec2> star, heart;
+                 const float turn = 72.0f * MeshBuilder::Hash(i, 4, seed);
+                 for (int k = 0; k < 10; ++k) {
+                     const float a = (turn + 36.0f * static_cast<float>(k)) * rb::kDeg2Rad;
+                     const float r = k % 2 ? 0.06f : 0.14f;
+                     star.push_back({r * std::cos(a), -r * std::sin(a)});
+                 }
+                 for (int k = 0; k < 5; ++k) {
+                     const float a = (turn + 36.0f + 72.0f * static_cast<float>(k)) * rb::kDeg2Rad;
+                     heart.push_back({0.05f * std::cos(a), -0.05f * std::sin(a)});
+                 }
+                 b.Polygon(At({x, h, z}), star, i % 2 ? color("petals") : Scale(color("petals"), 0.85f));
+                 b.Polygon(At({x, h + 0.012f, z}), heart, color("centre"));
              }
          }},
         {"Mushroom",
          0.6f,
          {{"stem", {0.95f, 0.92f, 0.85f, 1}}, {"cap", {0.85f, 0.2f, 0.15f, 1}}},
          [](MeshBuilder& b, auto color, uint32_t) {
-             b.Cylinder(At({0, 0, 0}), 0.12f, 0.1f, 0.35f, 8, color("stem"));
+             b.Cylinder(At({0, 0, 0}), 0.12f, 0.1f, 0.35f, 7, color("stem"), 1, nullptr,
+                        MeshBuilder::Caps::None);
              const Color cap = color("cap");
              b.Blob(At({0, 0.36f, 0}), {0.32f, 0.2f, 0.32f}, 10, 6, cap, 0, 1, [=](Vec3 p) {
                  return (static_cast<int>((p.x + 1) * 9) + static_cast<int>((p.z + 1) * 9)) % 5 == 0
@@ -153,10 +174,10 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 7; ++i) {
                  const float x = 0.6f * MeshBuilder::Hash(i, 5, seed),
                              z = 0.5f * MeshBuilder::Hash(i, 6, seed);
-                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 6, 3,
+                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 6, 2,
                         Scale(leaves, 0.8f + 0.12f * static_cast<float>(i % 3)));
              }
-             b.Blob(At({0, 0.02f, 0}), {0.45f, 0.12f, 0.38f}, 8, 4, Scale(leaves, 0.9f), 0.2f, seed);
+             b.Blob(At({0, 0.02f, 0}), {0.45f, 0.12f, 0.38f}, 8, 3, Scale(leaves, 0.9f), 0.2f, seed);
          }},
         {"Snowman",
          1.7f,
@@ -256,7 +277,8 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 6; ++i) {
                  const float a = 60.0f * static_cast<float>(i) + 20 * MeshBuilder::Hash(i, 4, seed);
                  b.Cylinder(At({0, 0, 0}, {0, a, 18}), 0.05f, 0, 0.4f + 0.1f * MeshBuilder::Hash(i, 8, seed),
-                            4, Scale(g, 0.85f + 0.06f * static_cast<float>(i % 3)));
+                            3, Scale(g, 0.85f + 0.06f * static_cast<float>(i % 3)), 1, nullptr,
+                            MeshBuilder::Caps::None);
              }
          }},
     };
@@ -326,10 +348,11 @@ std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, i
         const float fine = 0.5f + 0.5f * std::sin(a * 23.0f + p.y * 2.0f);
         return Scale(wood, 1.02f - 0.2f * streak * streak - 0.06f * fine);
     };
-    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, 6, grain);
+    // The post's foot is in the ground and its top under the cap: neither is closed.
+    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, 3, grain, MeshBuilder::Caps::None);
     // A rounded, slightly darker cap so the top reads as cut wood.
     b.Cylinder(At({0, height, 0}), radius * 0.9f, radius * 0.78f, radius * 0.18f, sides, Scale(wood, 0.92f),
-               1, grain);
+               1, grain, MeshBuilder::Caps::Top);
     return b.Build("WoodPole");
 }
 

@@ -25,13 +25,24 @@ class GameObject;
 class Transform;
 class Collider;
 
-// Old object -> its copy, for an Instantiate call.
+// Old object -> its copy, for an Instantiate call. An open-addressing table on the pointers: an
+// Instantiate adds every object, transform and component of the copied tree and then looks up every
+// reference, and a node-based map spent more on its nodes than on the lookups.
 class CloneMap {
   public:
-    void Add(const Object* from, Object* to) { map[from] = to; }
+    void Add(const Object* from, Object* to) {
+        if (!from) return;
+        if ((used + 1) * 2 > slots.size()) Grow();
+        Slot& s = slots[Probe(slots, from)];
+        if (!s.from) {
+            s.from = from;
+            ++used;
+        }
+        s.to = to;
+    }
     Object* Find(const Object* from) const {
-        auto it = map.find(from);
-        return it == map.end() ? nullptr : it->second;
+        if (!from || slots.empty()) return nullptr;
+        return slots[Probe(slots, from)].to;
     }
     // Points `r` at the copy of its target when the target was part of the copied tree.
     template <class T>
@@ -46,7 +57,29 @@ class CloneMap {
     }
 
   private:
-    std::unordered_map<const Object*, Object*> map;
+    struct Slot {
+        const Object* from = nullptr;
+        Object* to = nullptr;
+    };
+    // The slot of `from`, or the empty slot where it would go.
+    static size_t Probe(const std::vector<Slot>& table, const Object* from) {
+        const size_t mask = table.size() - 1;
+        // Objects are heap blocks: the low bits say little; a multiplicative hash, folded so that its
+        // well-mixed high bits reach the index, spreads the rest.
+        std::uint64_t h =
+            (static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(from)) >> 4) * 0x9E3779B97F4A7C15ull;
+        size_t i = static_cast<size_t>(h ^ (h >> 32)) & mask;
+        while (table[i].from && table[i].from != from) i = (i + 1) & mask;
+        return i;
+    }
+    void Grow() {
+        std::vector<Slot> old = std::move(slots);
+        slots.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+        for (const Slot& s : old)
+            if (s.from) slots[Probe(slots, s.from)] = s;
+    }
+    std::vector<Slot> slots;
+    size_t used = 0;
 };
 
 class Component : public Object {

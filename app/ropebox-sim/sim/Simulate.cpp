@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <set>
+#include <utility>
 
 #include "game/ai/AIController.h"
 #include "game/board/CaptureArea.h"
@@ -118,19 +120,47 @@ double Mean(double sum, int n) {
 
 BoardView BoardView::Of(const GameController& gc) {
     BoardView v;
+    // Each line's two poles in a fixed order, with its place in v.lines, sorted: an area's records
+    // find their line by a binary search instead of a pass over every line.
+    using Key = std::pair<std::uintptr_t, std::uintptr_t>;
+    const auto keyOf = [](const AdjacentLines& l) {
+        const auto a = reinterpret_cast<std::uintptr_t>(l._Pair[0]);
+        const auto b = reinterpret_cast<std::uintptr_t>(l._Pair[1]);
+        return a < b ? Key{a, b} : Key{b, a};
+    };
+    std::vector<std::pair<Key, size_t>> index;
     for (AdjacentLines* line : gc._AllPairsInLevel) {
         if (!line) continue;
-        Line l;
-        l.line = line;
+        v.lines.push_back(Line{line, {}});
+        if (line->_Pair[0] != line->_Pair[1]) index.emplace_back(keyOf(*line), v.lines.size() - 1);
+    }
+    std::sort(index.begin(), index.end());
+    // The last area (by its place in the list) added to each line: an area counts once per line.
+    std::vector<size_t> lastArea(v.lines.size(), 0);
+    for (size_t slot = 0; slot < gc._Areas.size(); ++slot) {
+        CaptureArea* area = gc._Areas[slot];
+        if (!area) continue;
+        for (const AdjacentLines& own : area->_AdjacentLines) {
+            const Key key = keyOf(own);
+            for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Key, size_t>{key, 0});
+                 it != index.end() && it->first == key; ++it) {
+                if (lastArea[it->second] == slot + 1) continue;
+                lastArea[it->second] = slot + 1;
+                v.lines[it->second].areas.push_back(area);
+            }
+        }
+    }
+    // A line from a pole to itself: every area with a record through that pole has it.
+    for (Line& l : v.lines) {
+        if (l.line->_Pair[0] != l.line->_Pair[1]) continue;
         for (CaptureArea* area : gc._Areas) {
             if (!area) continue;
             for (const AdjacentLines& own : area->_AdjacentLines)
-                if (own.IsSame(*line)) {
+                if (own.IsSame(*l.line)) {
                     l.areas.push_back(area);
                     break;
                 }
         }
-        v.lines.push_back(std::move(l));
     }
     return v;
 }

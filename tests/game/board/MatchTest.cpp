@@ -344,6 +344,38 @@ TEST_F(MatchTest, CaptureMarksTheAreaWithTheSidesSprayAndPen) {
     EXPECT_EQ(group._AreaCompleted[0], &Area(0));
 }
 
+// A pen that has finished its mark paints the side's next one: it moves to the new area and draws
+// again while that mark fills, and the board keeps one pen of the side instead of one per capture.
+TEST_F(MatchTest, TheNextCaptureOfASidePaintsWithItsFinishedPen) {
+    StartLevel(1);
+    const auto pensNamed = [&](const std::string& name) {
+        std::vector<rb::GameObject*> pens;
+        for (int i = 0; i < layout().transform().childCount(); ++i)
+            if (rb::Transform* c = layout().transform().GetChild(i); c->gameObject().name == name)
+                pens.push_back(&c->gameObject());
+        return pens;
+    };
+    for (auto [a, b] : {std::pair{1, 2}, {1, 4}, {2, 5}}) Record(Line(a, b), false);
+    Record(Line(4, 5), true);
+    RunSeconds(gc()._SprayFillTime + 0.05f);
+    ASSERT_EQ(pensNamed("WinPen").size(), 1u);
+    rb::GameObject* pen = pensNamed("WinPen")[0];
+    EXPECT_FALSE(pen->activeSelf());
+
+    for (auto [a, b] : {std::pair{2, 3}, {3, 6}}) Record(Line(a, b), false);
+    Record(Line(5, 6), true);
+    ASSERT_TRUE(Area(1).userWon);
+    EXPECT_EQ(pensNamed("WinPen"), std::vector<rb::GameObject*>{pen});
+    EXPECT_TRUE(pen->activeSelf());
+    const rb::Vec3 p = Area(1).transform().position();
+    EXPECT_FLOAT_EQ(pen->transform().position().x, p.x);
+    EXPECT_FLOAT_EQ(pen->transform().position().z, p.z);
+    EXPECT_FLOAT_EQ(pen->transform().position().y, gc()._WinPen->transform().position().y);
+    RunSeconds(gc()._SprayFillTime + 0.05f);
+    EXPECT_FALSE(pen->activeSelf());
+    EXPECT_EQ(pensNamed("WinPen").size(), 1u);
+}
+
 TEST_F(MatchTest, ZeroFillTimeFillsTheMarkAtOnceAndHidesThePenAFrameLater) {
     StartLevel(1);
     gc()._SprayFillTime = 0;

@@ -414,6 +414,39 @@ TEST_F(LevelListTest, ALevelFileEditedBetweenLoadsIsReadAgain) {
     EXPECT_FALSE(LevelLoader::LoadLevelList(scene, dir / "levels.json").Ok());
 }
 
+TEST_F(LevelListTest, OnDemandReloadsSeeAnEditedListAndEditedLayouts) {
+    // Reloads share the list and the checked layouts while nothing changed; an edit to either
+    // reaches the next load, and a load already made keeps building what it checked.
+    Write("a.json", OneBoxLevel("A").dump());
+    Write("b.json", PlainOneBoxLevel("B").dump());
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["a.json"]})");
+    auto load = [&] {
+        LevelListResult r =
+            LevelLoader::LoadLevelList(scene, dir / "levels.json", {}, LevelListBuild::OnDemand);
+        EXPECT_TRUE(r.Ok()) << r.error;
+        return r;
+    };
+    auto nameOf = [](rb::Transform* t) {
+        return t ? t->gameObject().GetComponent<LevelDetailScript>()->_Name : std::string("(none)");
+    };
+    LevelListResult first = load();
+    ASSERT_EQ(first.levels.size(), 1u);
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 20, "levels": ["a.json", "b.json"]})");
+    LevelListResult second = load();
+    EXPECT_FLOAT_EQ(second._AIDifficultyOnRepitition, 20);
+    ASSERT_EQ(second.levels.size(), 2u);
+    EXPECT_EQ(nameOf(second.build(1)), "B");
+    Write("b.json", PlainOneBoxLevel("Bee").dump());
+    LevelListResult third = load();
+    EXPECT_EQ(nameOf(third.build(1)), "Bee");
+    EXPECT_EQ(nameOf(second.build(1)), "B");
+    LevelListResult again = load();
+    EXPECT_EQ(nameOf(again.build(0)), "A");
+    EXPECT_EQ(nameOf(again.build(1)), "Bee");
+    EXPECT_EQ(nameOf(first.build(0)), "A");
+    EXPECT_EQ(first.build(1), nullptr);
+}
+
 struct BadList {
     const char* what;
     const char* list;

@@ -12,6 +12,7 @@
 #include "game/levels/EnvManager.h"
 #include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameScene.h"
+#include "game/scene/MeshBuilder.h"
 #include "game/scene/Scenery.h"
 #include "game/scene/SceneryMeshes.h"
 #include "physics/Camera.h"
@@ -120,6 +121,60 @@ TEST_F(ShippedScenery, PropsStayOffTheBoardAndOutOfTheHudOnEveryLevel) {
             const bool beyond = std::max(foot.y, top.y) < by0 || std::min(foot.y, top.y) > by1;
             EXPECT_TRUE(beside || beyond) << what << " in front of the board";
         }
+    }
+}
+
+// A triangle with no area draws nothing but still costs the renderer its vertices and setup.
+TEST(PropMeshes, HaveNoTrianglesWithoutArea) {
+    std::vector<std::pair<std::string, std::shared_ptr<rb::Mesh>>> meshes;
+    for (const std::string& kind : SceneryMeshes::Kinds())
+        meshes.emplace_back(kind, SceneryMeshes::Make(kind, {}, 3));
+    meshes.emplace_back("WoodPole", SceneryMeshes::WoodPole(0.2f, 1.0f, {0.8f, 0.6f, 0.4f, 1}));
+    meshes.emplace_back("Hand", SceneryMeshes::CartoonHand({1, 1, 1, 1}, {1, 0, 0, 1}, false));
+    meshes.emplace_back("PointingHand", SceneryMeshes::CartoonHand({1, 1, 1, 1}, {1, 0, 0, 1}, true));
+    for (const auto& [name, mesh] : meshes) {
+        ASSERT_TRUE(mesh) << name;
+        const std::vector<rb::Vec3>& p = mesh->positions;
+        const std::vector<uint32_t>& idx = mesh->indices;
+        int flat = 0;
+        for (size_t i = 0; i + 2 < idx.size(); i += 3) {
+            const rb::Vec3 a = p[idx[i]], b = p[idx[i + 1]], c = p[idx[i + 2]];
+            if (rb::Cross(b - a, c - a).Length() < 1e-9f) ++flat;
+        }
+        EXPECT_EQ(flat, 0) << name << ": " << flat << " of " << mesh->triangleCount() << " triangles";
+    }
+}
+
+// Each end of a cylinder or a cone is closed only when asked, and a closed end faces outwards.
+TEST(MeshBuilderCylinder, ClosesTheEndsAskedFor) {
+    using Caps = MeshBuilder::Caps;
+    struct Row {
+        float top;
+        Caps caps;
+        int bottomFaces, topFaces;
+    };
+    const Row rows[] = {{0.5f, Caps::Both, 6, 6}, {0.5f, Caps::Top, 0, 6},  {0.5f, Caps::Bottom, 6, 0},
+                        {0.5f, Caps::None, 0, 0}, {0.0f, Caps::Both, 6, 0}, {0.0f, Caps::None, 0, 0}};
+    for (const Row& r : rows) {
+        MeshBuilder b;
+        b.Cylinder(rb::Mat4::Identity(), 1, r.top, 2, 6, {1, 1, 1, 1}, 2, nullptr, r.caps);
+        const std::shared_ptr<rb::Mesh> mesh = b.Build("Cylinder");
+        int down = 0, up = 0, sides = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const rb::Vec3 a = mesh->positions[mesh->indices[i]], q = mesh->positions[mesh->indices[i + 1]],
+                           c = mesh->positions[mesh->indices[i + 2]];
+            const rb::Vec3 n = rb::Cross(q - a, c - a);
+            if (std::fabs(n.x) + std::fabs(n.z) < 1e-6f)
+                (n.y < 0 ? down : up) += 1;
+            else
+                ++sides;
+        }
+        const std::string what =
+            "top radius " + std::to_string(r.top) + ", caps " + std::to_string(static_cast<int>(r.caps));
+        EXPECT_EQ(down, r.bottomFaces) << what;
+        EXPECT_EQ(up, r.topFaces) << what;
+        // Two rings of six quads, with the last ring of a cone one triangle a side.
+        EXPECT_EQ(sides, r.top > 0 ? 24 : 18) << what;
     }
 }
 
