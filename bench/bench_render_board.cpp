@@ -9,7 +9,8 @@
 //
 // allocs_per_frame counts the heap allocations of the game's own code and the driver's calls
 // through operator new (the driver's own malloc calls are not seen); ROPEBOX_TRACE_ALLOCS=N prints
-// where the first N of them come from.
+// where the first N of them come from. ROPEBOX_BENCH_SHOTS=DIR saves the last frame of each board as
+// DIR/board-LEVEL-KIND.png (KIND 0 empty, 1 chains, 2 ropes), to look at what the timed frames drew.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -22,6 +23,7 @@
 
 #include "AllocationCount.h"
 #include "ChainBoardBench.h"
+#include "render/Png.h"
 #include "render/RenderSystem.h"
 #include "render/gles/GlesRenderer.h"
 #include "window/Window.h"
@@ -100,6 +102,14 @@ void BM_RenderFrame(benchmark::State& state) {
                                     : ", a rope on every line") +
                        ", " + std::to_string(window.framebufferWidth()) + "x" +
                        std::to_string(window.framebufferHeight()));
+        if (const char* dir = std::getenv("ROPEBOX_BENCH_SHOTS")) {
+            rb::PixelImage shot;
+            std::string error;
+            const std::string path =
+                std::string(dir) + "/board-" + std::to_string(level) + "-" + std::to_string(kind) + ".png";
+            if (!gles.ReadPixels(shot) || !rb::WritePng(path, std::move(shot), error))
+                state.SkipWithError(("cannot save " + path + ": " + error).c_str());
+        }
         rs.SetRenderer(nullptr);
     }
     window.Close();

@@ -163,8 +163,9 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // The one entry of finished ropes, for both sides: claims rope.start-rope.end in every open area
     // (ClaimLine), then decides the turn.
     void UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser);
-    // Claims the line between two poles in every open area, each area checking for its capture. A
-    // line that already has a rope, or two poles that share no line, claim nothing (logged): false.
+    // Claims the line between two poles in every open area; each area it borders checks for its
+    // capture. A line that already has a rope, or two poles that share no line, claim nothing
+    // (logged): false.
     bool ClaimLine(rb::Transform* start, rb::Transform* end, bool claimedByUser);
     void SetTurn(DrawTurn turn);
     void SwitchTurn();

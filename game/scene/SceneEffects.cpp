@@ -77,5 +77,6 @@ void BurstEffect::Apply() {
     const float t = lifetime > 0 ? rb::Clamp01(elapsed / lifetime) : 1.0f;
     const float s = rb::Lerp(startScale, endScale, t);
     transform().SetLocalScale({s, s, s});
-    if (rb::MeshRenderer* r = gameObject().GetComponent<rb::MeshRenderer>()) r->color.a = 1 - t;
+    if (!renderer) renderer = gameObject().GetComponent<rb::MeshRenderer>();
+    if (rb::MeshRenderer* r = renderer.get()) r->color.a = 1 - t;
 }

@@ -61,8 +61,12 @@ class BurstEffect : public rb::Script<BurstEffect> {
 
     void OnEnable() override;
     void Update() override;
+    // A copy looks its renderer up again on itself.
+    void RemapReferences(const rb::CloneMap&) override { renderer.Reset(); }
 
   private:
     void Apply();
     float elapsed = 0;
+    // The renderer whose colour fades, found once rather than every frame of the burst.
+    rb::Ref<rb::MeshRenderer> renderer;
 };

@@ -141,6 +141,7 @@ class Component : public Object {
   private:
     friend class GameObject;
     friend class Scene;
+    friend struct UiWalker;
     static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4, kNoStart = 8;
     static constexpr unsigned char kInert = kIdleUpdate | kIdleLateUpdate | kIdleFixedUpdate | kNoStart;
     // The frame calls (and Start) that `T` does not override (its `&T::Update` is still the base's),
@@ -175,6 +176,9 @@ class Component : public Object {
     bool didStart = false;
     bool pendingDestroy = false;
     bool destroyed = false;
+    // Which of the UI kinds the UI walk looks for this component's type is, once it has asked
+    // (0xFF until then): the concrete type never changes.
+    mutable unsigned char walkKinds = 0xFF;
 };
 
 // `dynamic_cast<T*>(c)` for component lookups, without the cost of a full cast on every call: whether a

@@ -117,31 +117,17 @@ struct UiWalker {
         }
     }
 
-    // What a component's concrete type is among the kinds a walk looks for, kept per type (whether a
-    // concrete type is one of them never changes), so that each component of an element costs one
-    // lookup rather than one cast per kind. Walks run on the main thread only.
+    // What a component's concrete type is among the kinds a walk looks for, kept on the component
+    // (whether a concrete type is one of them never changes), so that each component of an element
+    // costs one read rather than one cast per kind. Walks run on the main thread only.
     enum Kind : unsigned { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
     static unsigned KindsOf(Component* c) {
-        constexpr size_t kSlots = 128, kMaxKept = 96;
-        struct Slot {
-            const std::type_info* type = nullptr;
-            unsigned kinds = 0;
-        };
-        static Slot known[kSlots];
-        static size_t kept = 0;
-        const std::type_info* type = &typeid(*c);
-        const auto key = reinterpret_cast<std::uintptr_t>(type);
-        size_t slot = ((key >> 4) ^ (key >> 11)) & (kSlots - 1);
-        for (; known[slot].type; slot = (slot + 1) & (kSlots - 1))
-            if (known[slot].type == type) return known[slot].kinds;
+        if (c->walkKinds != 0xFF) return c->walkKinds;
         const unsigned kinds =
             (ComponentCast<RectTransform>(c) ? kRect : 0u) | (ComponentCast<Canvas>(c) ? kCanvas : 0u) |
             (ComponentCast<CanvasGroup>(c) ? kGroup : 0u) | (ComponentCast<RectMask2D>(c) ? kMask : 0u) |
             (ComponentCast<Graphic>(c) ? kGraphic : 0u);
-        if (kept < kMaxKept) {
-            known[slot] = {type, kinds};
-            ++kept;
-        }
+        c->walkKinds = static_cast<unsigned char>(kinds);
         return kinds;
     }
 
@@ -154,9 +140,11 @@ struct UiWalker {
         const Canvas* nested = nullptr;
         const RectMask2D* mask = nullptr;
         bool hasGroup = false;
+        bool hasGraphic = false;
         for (const auto& c : go.Components()) {
-            if (c->destroyedNow()) continue;
             const unsigned kinds = KindsOf(c.get());
+            if (kinds & kGraphic) hasGraphic = true;
+            if (c->destroyedNow()) continue;
             if ((kinds & kRect) && !rt) rt = static_cast<const RectTransform*>(c.get());
             if ((kinds & kCanvas) && !nested) nested = static_cast<const Canvas*>(c.get());
             if ((kinds & kMask) && !mask) mask = static_cast<const RectMask2D*>(c.get());
@@ -185,13 +173,14 @@ struct UiWalker {
             ctx.clipped = true;
         }
 
-        if (rt)
+        if (rt && hasGraphic)
             for (const auto& c : go.Components())
                 if (KindsOf(c.get()) & kGraphic)
                     if (auto* g = static_cast<Graphic*>(c.get());
                         g->isActiveAndEnabled() && !g->destroyPending())
                         f(*g, *rt, ctx);
-        for (const Transform* child : t.Children()) Visit(*child, rt, ctx, f);
+        for (const Transform* child : t.Children())
+            if (child->gameObject().activeInHierarchy()) Visit(*child, rt, ctx, f);
     }
 
     // The corners in pixels of an element that is already laid out.

@@ -43,9 +43,14 @@ std::string ShaderLog(GLuint obj, bool program) {
     return log;
 }
 
-GLuint Compile(GLenum type, const char* src, const char* name, std::string& error) {
+// `defines` go right after the source's first line (its `#version`).
+GLuint Compile(GLenum type, const char* src, const char* defines, const char* name, std::string& error) {
     GLuint s = glCreateShader(type);
-    glShaderSource(s, 1, &src, nullptr);
+    const char* firstLineEnd = std::strchr(src, '\n');
+    const char* rest = firstLineEnd ? firstLineEnd + 1 : src + std::strlen(src);
+    const char* parts[3] = {src, defines, rest};
+    const GLint lengths[3] = {static_cast<GLint>(rest - src), -1, -1};
+    glShaderSource(s, 3, parts, lengths);
     glCompileShader(s);
     GLint ok = 0;
     glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
@@ -57,10 +62,10 @@ GLuint Compile(GLenum type, const char* src, const char* name, std::string& erro
     return s;
 }
 
-GLuint Link(const char* vs, const char* fs, const char* name, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, vs, name, error);
+GLuint Link(const char* vs, const char* fs, const char* name, std::string& error, const char* defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, vs, defines, name, error);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, name, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, fs, defines, name, error);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -104,9 +109,25 @@ struct GlesRenderer::Impl {
         size_t vboBytes = 0, iboBytes = 0;
     };
     struct LitUniforms {
-        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, receive, toLight,
-            lightColor, sky, ground, cameraPos, shadowMap, shadows, shadowStrength, shadowTexel, softness,
-            fog, fogColor, groundAo, strands;
+        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, toLight, lightColor, sky,
+            ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
+            strands;
+    };
+    // One variant of the lit program, and the frame whose uniforms it was last given.
+    struct LitProgram {
+        GLuint program = 0;
+        LitUniforms u{};
+        uint64_t frameSet = 0;
+    };
+    // The values every lit variant takes for the whole frame (given to a variant when the frame
+    // first uses it).
+    struct LitFrame {
+        Mat4 viewProj, lightViewProj;
+        float normalOffset = 0;
+        Vec3 toLight, lightColor, sky, ground, cameraPos;
+        float shadowStrength = 0, softness = 0;
+        Vec3 fog, fogColor;
+        float aoHeight = 0, aoStrength = 0;
     };
 
     // The framebuffer the 3D view is drawn into. `fbo` has the colour texture (and, unless the
@@ -124,8 +145,10 @@ struct GlesRenderer::Impl {
     bool ready = false;
     AntiAliasing aa = AntiAliasing::EdgeFilter;
     int samples = 0;
-    GLuint lit = 0, shadow = 0, ui = 0, edgeFilter = 0;
-    LitUniforms lu{};
+    LitProgram lits[gles::kLitVariants];
+    LitFrame litFrame;
+    int usedLit = -1;  // the variant in use, -1 after another program
+    GLuint shadow = 0, ui = 0, edgeFilter = 0;
     GLint shadowViewProj = -1, uiProj = -1, uiAtlas = -1, uiAtlasSize = -1;
     GLint filterScene = -1, filterTexel = -1, filterSearch = -1;
     GLuint emptyVao = 0;
@@ -157,7 +180,7 @@ struct GlesRenderer::Impl {
     ~Impl() {
         if (!ready) return;
         for (auto& [id, m] : meshes) Release(m);
-        glDeleteProgram(lit);
+        for (LitProgram& p : lits) glDeleteProgram(p.program);
         glDeleteProgram(shadow);
         glDeleteProgram(ui);
         glDeleteProgram(edgeFilter);
@@ -303,6 +326,10 @@ struct GlesRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depthPart);
         }
+        // The view is copied to the window; the edge filter then redraws only the pixels on edges.
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (aa == AntiAliasing::EdgeFilter) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, t.width, t.height);
@@ -320,11 +347,6 @@ struct GlesRenderer::Impl {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindVertexArray(0);
             glDepthMask(GL_TRUE);
-        } else {
-            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
-                              GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }
@@ -485,13 +507,46 @@ struct GlesRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    void SetMaterial(const Material& m, bool receive) {
-        glUniform4f(lu.color, m.color.r, m.color.g, m.color.b, m.color.a);
-        glUniform3f(lu.emission, m.emission.r, m.emission.g, m.emission.b);
-        glUniform1f(lu.roughness, Clamp01(m.roughness));
-        glUniform1i(lu.unlit, m.unlit ? 1 : 0);
-        glUniform1i(lu.receive, receive ? 1 : 0);
+    // Makes `variant` the program in use, giving it this frame's uniforms if it has not had them.
+    const LitUniforms& UseLit(int variant) {
+        LitProgram& p = lits[variant];
+        if (usedLit != variant) {
+            glUseProgram(p.program);
+            usedLit = variant;
+        }
+        if (p.frameSet != frameNo) {
+            p.frameSet = frameNo;
+            const LitFrame& f = litFrame;
+            const LitUniforms& u = p.u;
+            glUniformMatrix4fv(u.viewProj, 1, GL_FALSE, f.viewProj.Data());
+            glUniformMatrix4fv(u.lightViewProj, 1, GL_FALSE, f.lightViewProj.Data());
+            glUniform1f(u.normalOffset, f.normalOffset);
+            glUniform3f(u.toLight, f.toLight.x, f.toLight.y, f.toLight.z);
+            glUniform3f(u.lightColor, f.lightColor.x, f.lightColor.y, f.lightColor.z);
+            glUniform3f(u.sky, f.sky.x, f.sky.y, f.sky.z);
+            glUniform3f(u.ground, f.ground.x, f.ground.y, f.ground.z);
+            glUniform3f(u.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
+            glUniform1i(u.shadowMap, 1);
+            glUniform1f(u.shadowStrength, f.shadowStrength);
+            const float texel = 1.0f / kSoftnessTexels;
+            glUniform2f(u.shadowTexel, texel, texel);
+            glUniform1f(u.softness, f.softness);
+            glUniform3f(u.fog, f.fog.x, f.fog.y, f.fog.z);
+            glUniform3f(u.fogColor, f.fogColor.x, f.fogColor.y, f.fogColor.z);
+            glUniform2f(u.groundAo, f.aoHeight, f.aoStrength);
+        }
+        return p.u;
+    }
+
+    // Picks the variant for a material (shadows only where this frame has them and the surface
+    // takes them) and sets the material's uniforms on it.
+    void SetMaterial(const Material& m, bool receive, bool frameShadows) {
         const bool strands = m.strands > 0 && m.strandLay > 0 && std::isfinite(m.strandLay);
+        const LitUniforms& lu = UseLit(gles::LitVariant(m.unlit, frameShadows && receive, strands));
+        const Vec3 color = Linear(m.color), emission = Linear(m.emission);
+        glUniform4f(lu.color, color.x, color.y, color.z, m.color.a);
+        glUniform3f(lu.emission, emission.x, emission.y, emission.z);
+        glUniform1f(lu.roughness, Clamp01(m.roughness));
         glUniform2f(lu.strands, strands ? static_cast<float>(m.strands) : 0.0f,
                     strands ? 1.0f / m.strandLay : 0.0f);
         if (m.doubleSided)
@@ -584,8 +639,17 @@ std::string GlesRenderer::Init(const Options& o) {
     Impl& m = *impl;
     m.options = o;
     std::string error;
-    m.lit = Link(gles::kLitVertex, gles::kLitFragment, "lit", error);
-    if (!m.lit) return error;
+    for (int i = 0; i < gles::kLitVariants; ++i) {
+        GLuint p = Link(gles::kLitVertex, gles::kLitFragment, "lit", error, gles::kLitVariantDefines[i]);
+        if (!p) return error;
+        m.lits[i].program = p;
+        auto U = [&](const char* name) { return glGetUniformLocation(p, name); };
+        m.lits[i].u = {
+            U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"),   U("uColor"),       U("uEmission"),
+            U("uRoughness"), U("uToLight"),       U("uLightColor"),     U("uSky"),         U("uGround"),
+            U("uCameraPos"), U("uShadowMap"),     U("uShadowStrength"), U("uShadowTexel"), U("uSoftness"),
+            U("uFog"),       U("uFogColor"),      U("uGroundAo"),       U("uStrands")};
+    }
     m.shadow = Link(gles::kShadowVertex, gles::kShadowFragment, "shadow", error);
     if (!m.shadow) return error;
     m.ui = Link(gles::kUiVertex, gles::kUiFragment, "ui", error);
@@ -596,13 +660,6 @@ std::string GlesRenderer::Init(const Options& o) {
     // Mesa) can go.
     glReleaseShaderCompiler();
 
-    auto U = [&](const char* name) { return glGetUniformLocation(m.lit, name); };
-    m.lu = {U("uViewProj"),    U("uLightViewProj"), U("uNormalOffset"), U("uColor"),
-            U("uEmission"),    U("uRoughness"),     U("uUnlit"),        U("uReceive"),
-            U("uToLight"),     U("uLightColor"),    U("uSky"),          U("uGround"),
-            U("uCameraPos"),   U("uShadowMap"),     U("uShadows"),      U("uShadowStrength"),
-            U("uShadowTexel"), U("uSoftness"),      U("uFog"),          U("uFogColor"),
-            U("uGroundAo"),    U("uStrands")};
     m.shadowViewProj = glGetUniformLocation(m.shadow, "uLightViewProj");
     m.uiProj = glGetUniformLocation(m.ui, "uProj");
     m.uiAtlas = glGetUniformLocation(m.ui, "uAtlas");
@@ -763,32 +820,27 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     m.UploadInstances(f.instances, false);
-    glUseProgram(m.lit);
-    glUniformMatrix4fv(m.lu.viewProj, 1, GL_FALSE, f.viewProjection.Data());
-    glUniformMatrix4fv(m.lu.lightViewProj, 1, GL_FALSE, f.lightViewProjection.Data());
-    glUniform1f(m.lu.normalOffset, texelWorld * 1.5f);
-    const Vec3 toLight = -f.lightDirection;
-    glUniform3f(m.lu.toLight, toLight.x, toLight.y, toLight.z);
-    const Vec3 lc = f.hasLight ? Linear(f.lightColor, f.lightIntensity) : Vec3{0.6f, 0.6f, 0.6f};
-    glUniform3f(m.lu.lightColor, lc.x, lc.y, lc.z);
+    Impl::LitFrame& lf = m.litFrame;
+    lf.viewProj = f.viewProjection;
+    lf.lightViewProj = f.lightViewProjection;
+    lf.normalOffset = texelWorld * 1.5f;
+    lf.toLight = (-f.lightDirection).Normalized();
+    lf.lightColor = f.hasLight ? Linear(f.lightColor, f.lightIntensity) : Vec3{0.6f, 0.6f, 0.6f};
     const RenderSettings& rs = f.settings;
-    const Vec3 sky = Linear(rs.ambientSkyColor, rs.ambientIntensity);
-    const Vec3 ground = Linear(rs.ambientGroundColor, rs.ambientIntensity);
-    glUniform3f(m.lu.sky, sky.x, sky.y, sky.z);
-    glUniform3f(m.lu.ground, ground.x, ground.y, ground.z);
-    glUniform3f(m.lu.cameraPos, f.cameraPosition.x, f.cameraPosition.y, f.cameraPosition.z);
+    lf.sky = Linear(rs.ambientSkyColor, rs.ambientIntensity);
+    lf.ground = Linear(rs.ambientGroundColor, rs.ambientIntensity);
+    lf.cameraPos = f.cameraPosition;
+    lf.shadowStrength = f.shadowStrength;
+    lf.softness = f.shadowSoftness;
+    lf.fog = {rs.fogStartDistance, std::max(rs.fogEndDistance, rs.fogStartDistance + 0.01f),
+              rs.fog ? 1.0f : 0.0f};
+    lf.fogColor = Linear(rs.fogColor);
+    // No height means no darkening (and keeps the shader's smoothstep away from an empty range).
+    lf.aoHeight = std::max(1e-4f, rs.groundOcclusionHeight);
+    lf.aoStrength = rs.groundOcclusionHeight > 0 ? Clamp01(rs.groundOcclusionStrength) : 0.0f;
+    m.usedLit = -1;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
-    glUniform1i(m.lu.shadowMap, 1);
-    glUniform1i(m.lu.shadows, shadows ? 1 : 0);
-    glUniform1f(m.lu.shadowStrength, f.shadowStrength);
-    const float texel = 1.0f / kSoftnessTexels;
-    glUniform2f(m.lu.shadowTexel, texel, texel);
-    glUniform1f(m.lu.softness, f.shadowSoftness);
-    glUniform3f(m.lu.fog, rs.fogStartDistance, std::max(rs.fogEndDistance, rs.fogStartDistance + 0.01f),
-                rs.fog ? 1.0f : 0.0f);
-    glUniform3f(m.lu.fogColor, rs.fogColor.r, rs.fogColor.g, rs.fogColor.b);
-    glUniform2f(m.lu.groundAo, std::max(0.0f, rs.groundOcclusionHeight), Clamp01(rs.groundOcclusionStrength));
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
@@ -799,7 +851,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glFrontFace(f.viewMirrored ? GL_CW : GL_CCW);
     const int before = s.drawCalls;
     for (const rb::DrawBatch& b : f.opaque) {
-        m.SetMaterial(*b.material, b.receiveShadows);
+        m.SetMaterial(*b.material, b.receiveShadows, shadows);
         m.DrawBatch(b, s);
     }
 
@@ -816,7 +868,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
         ++s.drawCalls;
         ++s.uiDraws;
         glDepthFunc(GL_LESS);
-        glUseProgram(m.lit);
+        m.usedLit = -1;
     }
 
     if (!f.transparent.empty()) {
@@ -824,7 +876,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
         for (const rb::DrawBatch& b : f.transparent) {
-            m.SetMaterial(*b.material, b.receiveShadows);
+            m.SetMaterial(*b.material, b.receiveShadows, shadows);
             m.DrawBatch(b, s);
         }
         glDepthMask(GL_TRUE);

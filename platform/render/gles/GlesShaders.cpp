@@ -3,6 +3,10 @@
 namespace rb::gles {
 
 // Meshes: per-vertex position, normal, uv, colour; per-instance model matrix (4 columns) and tint.
+// The lit program is built in variants (see kLitVariantDefines): a software rasteriser runs both
+// sides of every branch for every pixel, so a surface pays only for what its variant needs.
+// Colours reach the fragment shader in linear light: the material colour is made linear on the
+// CPU, the vertex colour times tint here (a power of a product is the product of the powers).
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -22,7 +26,9 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
+#ifdef SHADOWS
 out vec4 vShadow;
+#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -36,8 +42,11 @@ void main() {
     vNormal = normalize(cofactor * aNormal) * handed;
     vWorld = world.xyz;
     vUv = aUv;
-    vColor = aColor * aTint;
+    vec4 tinted = aColor * aTint;
+    vColor = vec4(pow(max(tinted.rgb, vec3(0.0)), vec3(2.2)), tinted.a);
+#ifdef SHADOWS
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -49,14 +58,14 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;
+in vec4 vColor;  // linear
+#ifdef SHADOWS
 in vec4 vShadow;
+#endif
 
-uniform vec4 uColor;
-uniform vec3 uEmission;
+uniform vec4 uColor;     // linear
+uniform vec3 uEmission;  // linear
 uniform float uRoughness;
-uniform int uUnlit;
-uniform int uReceive;
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -65,35 +74,35 @@ uniform vec3 uGround;
 uniform vec3 uCameraPos;
 
 uniform sampler2DShadow uShadowMap;
-uniform int uShadows;
 uniform float uShadowStrength;
 uniform vec2 uShadowTexel;
 uniform float uSoftness;
 
-uniform vec3 uFog;  // start, end, on
-uniform vec3 uFogColor;
-uniform vec2 uGroundAo;  // height, strength
-uniform vec2 uStrands;   // strands, turns per unit of v (0: none)
+uniform vec3 uFog;  // start, end, on (0 or 1)
+uniform vec3 uFogColor;  // linear
+uniform vec2 uGroundAo;  // height (above 0), strength (0: none)
+uniform vec2 uStrands;   // strands, turns per unit of v
 
 out vec4 fragColor;
 
-vec3 toLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-
-const vec2 kDisk[12] = vec2[](
-    vec2(-0.326, -0.406), vec2(-0.840, -0.074), vec2(-0.696, 0.457), vec2(-0.203, 0.621),
-    vec2(0.962, -0.195), vec2(0.473, -0.480), vec2(0.519, 0.767), vec2(0.185, -0.893),
-    vec2(0.507, 0.064), vec2(0.896, 0.412), vec2(-0.322, -0.933), vec2(-0.792, -0.598));
+#ifdef SHADOWS
+// Four hardware-filtered comparisons on a rotated square about as wide as the blur: each one
+// already blends a 2x2 texel footprint, so together they make a tent over the blur radius, as
+// smooth as a dozen taps on a disk for the sub-texel to few-texel blurs the game uses.
+const vec2 kTaps[4] = vec2[](vec2(-0.25, -0.66), vec2(0.66, -0.25), vec2(0.25, 0.66), vec2(-0.66, 0.25));
 
 float shadowAt(vec4 s) {
     vec3 p = s.xyz / s.w * 0.5 + 0.5;
-    if (p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
     float ref = min(p.z, 1.0) - 0.0015;
+    vec2 r = uShadowTexel * uSoftness;
     float sum = 0.0;
-    for (int i = 0; i < 12; ++i)
-        sum += texture(uShadowMap, vec3(p.xy + kDisk[i] * uShadowTexel * uSoftness, ref));
-    return sum / 12.0;
+    for (int i = 0; i < 4; ++i) sum += texture(uShadowMap, vec3(p.xy + kTaps[i] * r, ref));
+    bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0;
+    return outside ? 1.0 : sum * 0.25;
 }
+#endif
 
+#ifdef STRANDS
 // A twisted rope's strands: the brightness of the strand under this point, from where it lies across
 // the strand (0 and 1 in the grooves). Each strand is lit like a cord lying along it, brighter on
 // one flank than the other, so that the spiral reads even where the light falls flat.
@@ -107,42 +116,44 @@ float strandShade() {
     float show = smoothstep(0.0005, 0.004, w) * (1.0 - smoothstep(0.3, 0.6, w));
     return mix(0.93, shade, show);
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uStrands.x > 0.5) base.rgb *= strandShade();
-    vec3 outColor;
-    if (uUnlit == 1) {
-        outColor = toLinear(base.rgb) + toLinear(uEmission);
-    } else {
-        vec3 albedo = toLinear(base.rgb);
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 l = normalize(uToLight);
-        vec3 v = normalize(uCameraPos - vWorld);
-        float ndl = dot(n, l);
-        // Wrapped diffuse: the light reaches a little past the terminator, for a soft look.
-        float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
-        diffuse *= diffuse;
-        float lit = 1.0;
-        if (uShadows == 1 && uReceive == 1) lit = mix(1.0 - uShadowStrength, 1.0, shadowAt(vShadow));
-        // Sky from above, ground bounce from below.
-        vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
-        // Things darken where they meet the ground (not the ground itself, which faces up).
-        float ao = 1.0;
-        if (uGroundAo.x > 0.0)
-            ao -= uGroundAo.y * (1.0 - smoothstep(0.0, uGroundAo.x, vWorld.y)) * (1.0 - max(n.y, 0.0));
-        float gloss = 1.0 - uRoughness;
-        vec3 h = normalize(l + v);
-        float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss * 0.5 * step(0.0, ndl);
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
-        outColor = albedo * (ambient * ao + uLightColor * diffuse * lit) + uLightColor * highlight * lit +
-                   uSky * rim * ao + toLinear(uEmission);
-    }
-    if (uFog.z > 0.5) {
-        float f = smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
-        outColor = mix(outColor, toLinear(uFogColor), f);
-    }
+#ifdef STRANDS
+    // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
+    base.rgb *= pow(strandShade(), 2.2);
+#endif
+#ifdef UNLIT
+    vec3 outColor = base.rgb + uEmission;
+#else
+    vec3 albedo = base.rgb;
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 l = uToLight;
+    vec3 v = normalize(uCameraPos - vWorld);
+    float ndl = dot(n, l);
+    // Wrapped diffuse: the light reaches a little past the terminator, for a soft look.
+    float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
+    diffuse *= diffuse;
+#ifdef SHADOWS
+    float lit = mix(1.0 - uShadowStrength, 1.0, shadowAt(vShadow));
+#else
+    float lit = 1.0;
+#endif
+    // Sky from above, ground bounce from below.
+    vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
+    // Things darken where they meet the ground (not the ground itself, which faces up).
+    float ao = 1.0 - uGroundAo.y * (1.0 - smoothstep(0.0, uGroundAo.x, vWorld.y)) * (1.0 - max(n.y, 0.0));
+    float gloss = 1.0 - uRoughness;
+    vec3 h = normalize(l + v);
+    float highlight = pow(max(dot(n, h), 0.0), mix(8.0, 90.0, gloss)) * gloss * 0.5 * step(0.0, ndl);
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
+    vec3 outColor = albedo * (ambient * ao + uLightColor * diffuse * lit) + uLightColor * highlight * lit +
+                    uSky * rim * ao + uEmission;
+#endif
+    float f = uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
+    outColor = mix(outColor, uFogColor, f);
     // A soft shoulder instead of clipping: colours up to 0.8 stay as they are, brighter ones roll
     // off towards white, so lit pastel surfaces keep their hue.
     vec3 over = max(outColor - 0.8, 0.0);
@@ -150,6 +161,16 @@ void main() {
     fragColor = vec4(pow(outColor, vec3(1.0 / 2.2)), base.a);
 }
 )";
+
+// The lines put after `#version` for each lit variant (see LitVariant).
+const char* const kLitVariantDefines[kLitVariants] = {
+    "",
+    "#define SHADOWS\n",
+    "#define STRANDS\n",
+    "#define SHADOWS\n#define STRANDS\n",
+    "#define UNLIT\n",
+    "#define UNLIT\n#define STRANDS\n",
+};
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
@@ -306,7 +327,7 @@ void main() {
 }
 )";
 
-// The edge filter: copies the 3D view to the window and smooths its stair steps. Where the
+// The edge filter: smooths the stair steps of the 3D view copied to the window under it. Where the
 // brightness changes sharply, it tells whether the edge runs across or along, walks along it both
 // ways to where it ends, and from where this pixel lies on that stretch works out how far the edge
 // line crosses it; it then samples the view that much towards the neighbour across the edge, so
@@ -330,11 +351,14 @@ const float kStep[10] = float[](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 float lumaAt(vec2 uv) { return luma(textureLod(uScene, uv, 0.0).rgb); }
-// A neighbour's brightness (the offset must be a constant, hence a macro).
-#define LUMA_NEAR(x, y) luma(textureLodOffset(uScene, vUv, 0.0, ivec2(x, y)).rgb)
+// A neighbour's brightness. Whole texels, read without filtering: on a software rasteriser an
+// unfiltered read costs a fraction of a filtered one.
+#define LUMA_NEAR(x, y) luma(texelFetch(uScene, clamp(pixel + ivec2(x, y), ivec2(0), last), 0).rgb)
 
 void main() {
-    vec3 centre = textureLod(uScene, vUv, 0.0).rgb;
+    ivec2 pixel = ivec2(gl_FragCoord.xy);
+    ivec2 last = textureSize(uScene, 0) - 1;
+    vec3 centre = texelFetch(uScene, pixel, 0).rgb;
     float lM = luma(centre);
     float lN = LUMA_NEAR(0, 1);
     float lS = LUMA_NEAR(0, -1);
@@ -343,10 +367,10 @@ void main() {
     float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
     float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
     float range = lMax - lMin;
-    if (range < max(kThresholdMin, lMax * kThreshold)) {
-        fragColor = vec4(centre, 1.0);
-        return;
-    }
+    // Away from edges the copy already under this pass stands. Discarding (rather than writing the
+    // centre back) matters on a software rasteriser: a block of pixels that all discard skips the
+    // rest of the shader, where a return would still run it for them, masked.
+    if (range < max(kThresholdMin, lMax * kThreshold)) discard;
     float lNW = LUMA_NEAR(-1, 1);
     float lNE = LUMA_NEAR(1, 1);
     float lSW = LUMA_NEAR(-1, -1);
