@@ -8,6 +8,8 @@ GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), owning
     auto t = std::make_unique<Transform>();
     t->owner = this;
     tf = t.get();
+    // Room for the transform and the few components most objects get, in one allocation.
+    components.reserve(4);
     components.push_back(std::move(t));
 }
 
