@@ -5,8 +5,10 @@ namespace rb::gles {
 // Meshes: per-vertex position, normal, uv, colour; per-instance model matrix (4 columns) and tint.
 // The lit program is built in variants (see kLitVariantDefines): a software rasteriser runs both
 // sides of every branch for every pixel, so a surface pays only for what its variant needs.
-// Colours reach the fragment shader in linear light: the material colour is made linear on the
-// CPU, the vertex colour times tint here (a power of a product is the product of the powers).
+// The material colour comes in linear light (made so on the CPU); the vertex colour times tint is
+// made linear per pixel, after interpolation, so that a mesh shading from one vertex colour to
+// another blends them as authored (a power of a product is the product of the powers, so the
+// result is that of linearising the whole product).
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -42,8 +44,7 @@ void main() {
     vNormal = normalize(cofactor * aNormal) * handed;
     vWorld = world.xyz;
     vUv = aUv;
-    vec4 tinted = aColor * aTint;
-    vColor = vec4(pow(max(tinted.rgb, vec3(0.0)), vec3(2.2)), tinted.a);
+    vColor = aColor * aTint;
 #ifdef SHADOWS
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
 #endif
@@ -58,7 +59,7 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;  // linear
+in vec4 vColor;  // sRGB
 #ifdef SHADOWS
 in vec4 vShadow;
 #endif
@@ -119,7 +120,7 @@ float strandShade() {
 #endif
 
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = uColor * vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(2.2)), vColor.a);
 #ifdef STRANDS
     // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
     base.rgb *= pow(strandShade(), 2.2);
