@@ -1,5 +1,7 @@
 #include "core/GameObject.h"
 
+#include <algorithm>
+
 #include "core/Scene.h"
 
 namespace rb {
@@ -18,6 +20,10 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner = this;
+    // Room for a few at once: most objects get two to four components besides their transform,
+    // and growing one slot at a time would copy the list for each.
+    if (components.size() == components.capacity())
+        components.reserve(std::max<size_t>(4, components.size() * 2));
     components.push_back(std::move(c));
     // A template's components never run: only their copies take part in the frame.
     if (!templ) owningScene->Register(ref);
