@@ -94,6 +94,10 @@ class Component : public Object {
           isEnabled(o.isEnabled) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
+    // Components come and go by the thousand with every scene load: their blocks are kept (the
+    // deleting destructor passes the size of the concrete type).
+    static void* operator new(size_t size) { return detail::TakeBlock(size); }
+    static void operator delete(void* p, size_t size) { detail::GiveBlock(p, size); }
 
     GameObject& gameObject() const { return *owner; }
     Transform& transform() const;

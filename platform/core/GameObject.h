@@ -25,6 +25,9 @@ class GameObject final : public Object {
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
+    // Scene objects come and go by the thousand with every scene load: their blocks are kept.
+    static void* operator new(size_t size) { return detail::TakeBlock(size); }
+    static void operator delete(void* p, size_t size) { detail::GiveBlock(p, size); }
 
     Transform& transform() { return *tf; }
     const Transform& transform() const { return *tf; }
@@ -115,6 +118,8 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
+    // activeInHierarchy as this object's flags and its parent's state make it.
+    bool WantsActive() const;
     void WakeComponent(Component& c);
 
     template <class T, class F>

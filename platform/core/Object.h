@@ -6,6 +6,8 @@
 #include <memory>
 #include <type_traits>
 
+#include "core/BlockPool.h"
+
 namespace rb {
 
 struct LifeToken {
@@ -14,9 +16,9 @@ struct LifeToken {
 
 class Object {
   public:
-    Object() : life(std::make_shared<LifeToken>()) {}
+    Object() : life(NewLife()) {}
     // A copy is a new object with its own life.
-    Object(const Object&) : life(std::make_shared<LifeToken>()) {}
+    Object(const Object&) : life(NewLife()) {}
     Object& operator=(const Object&) { return *this; }
     virtual ~Object() { life->alive = false; }
 
@@ -27,6 +29,9 @@ class Object {
     void MarkDead() { life->alive = false; }
 
   private:
+    static std::shared_ptr<LifeToken> NewLife() {
+        return std::allocate_shared<LifeToken>(BlockAllocator<LifeToken>{});
+    }
     std::shared_ptr<LifeToken> life;
 };
 

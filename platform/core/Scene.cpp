@@ -31,7 +31,9 @@ GameObject& Scene::CreateObject(std::string name, Transform* parent, bool active
     } else {
         rootOrder.push_back(&ref);
     }
-    ref.RefreshActivation();
+    // A new object has no children and no component but its transform: its activation is its own
+    // flag and its parent's, with no lifecycle call to make (what RefreshActivation would find).
+    ref.activeInTree = active && !ref.templ && !isBuilding && (!parent || parent->gameObject().activeInTree);
     return ref;
 }
 

@@ -109,19 +109,15 @@ struct GlesRenderer::Impl {
         size_t vboBytes = 0, iboBytes = 0;
     };
     struct LitUniforms {
-        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, toLight, lightColor, sky,
-            ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
+        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, toLight, lightColor,
+            sky, ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
             strands;
     };
-    // One variant of the lit program, and the frame whose uniforms it was last given. Each linked
-    // program keeps about half a megabyte of the driver's memory, so the variants a game rarely or
-    // never draws are linked when a surface first needs one (`failed` once it would not link: its
-    // surfaces are drawn with the plain shadowed variant).
+    // One variant of the lit program, and the frame whose uniforms it was last given.
     struct LitProgram {
         GLuint program = 0;
         LitUniforms u{};
         uint64_t frameSet = 0;
-        bool failed = false;
     };
     // The values every lit variant takes for the whole frame (given to a variant when the frame
     // first uses it).
@@ -151,8 +147,7 @@ struct GlesRenderer::Impl {
     int samples = 0;
     LitProgram lits[gles::kLitVariants];
     LitFrame litFrame;
-    int usedLit = -1;              // the variant in use, -1 after another program
-    bool linkedThisFrame = false;  // a lazily linked variant: the compiler is released after the frame
+    int usedLit = -1;  // the variant in use, -1 after another program
     GLuint shadow = 0, ui = 0, edgeFilter = 0;
     GLint shadowViewProj = -1, uiProj = -1, uiAtlas = -1, uiAtlasSize = -1;
     GLint filterScene = -1, filterTexel = -1, filterSearch = -1;
@@ -512,39 +507,8 @@ struct GlesRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    // The stand-in for a variant that will not link: linked at start, what a plain lit surface takes
-    // while shadows are on.
-    static constexpr int kEagerLit = gles::LitVariant(false, true, false);
-
-    // Links lit variant `i` and finds its uniforms; false (logged once) when it does not link.
-    bool LinkLit(int i, std::string* error = nullptr) {
-        LitProgram& p = lits[i];
-        if (p.program) return true;
-        if (p.failed) return false;
-        std::string err;
-        const GLuint program =
-            Link(gles::kLitVertex, gles::kLitFragment, "lit", err, gles::kLitVariantDefines[i]);
-        linkedThisFrame = true;
-        if (!program) {
-            p.failed = true;
-            if (error)
-                *error = err;
-            else
-                Log::Error("render", err + " (its surfaces are drawn with the shadowed variant)");
-            return false;
-        }
-        p.program = program;
-        auto U = [&](const char* name) { return glGetUniformLocation(program, name); };
-        p.u = {U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"),   U("uColor"),       U("uEmission"),
-               U("uRoughness"), U("uToLight"),       U("uLightColor"),     U("uSky"),         U("uGround"),
-               U("uCameraPos"), U("uShadowMap"),     U("uShadowStrength"), U("uShadowTexel"), U("uSoftness"),
-               U("uFog"),       U("uFogColor"),      U("uGroundAo"),       U("uStrands")};
-        return true;
-    }
-
     // Makes `variant` the program in use, giving it this frame's uniforms if it has not had them.
     const LitUniforms& UseLit(int variant) {
-        if (!lits[variant].program && !LinkLit(variant)) variant = kEagerLit;
         LitProgram& p = lits[variant];
         if (usedLit != variant) {
             glUseProgram(p.program);
@@ -563,7 +527,6 @@ struct GlesRenderer::Impl {
             glUniform3f(u.ground, f.ground.x, f.ground.y, f.ground.z);
             glUniform3f(u.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
             glUniform1i(u.shadowMap, 1);
-            glUniform1f(u.shadowStrength, f.shadowStrength);
             const float texel = 1.0f / kSoftnessTexels;
             glUniform2f(u.shadowTexel, texel, texel);
             glUniform1f(u.softness, f.softness);
@@ -574,11 +537,13 @@ struct GlesRenderer::Impl {
         return p.u;
     }
 
-    // Picks the variant for a material (shadows only where this frame has them and the surface
-    // takes them) and sets the material's uniforms on it.
+    // Picks the variant for a material and sets the material's uniforms on it (a shadow strength
+    // only where this frame has shadows and the surface takes them).
     void SetMaterial(const Material& m, bool receive, bool frameShadows) {
         const bool strands = m.strands > 0 && m.strandLay > 0 && std::isfinite(m.strandLay);
-        const LitUniforms& lu = UseLit(gles::LitVariant(m.unlit, frameShadows && receive, strands));
+        const LitUniforms& lu = UseLit(gles::LitVariant(strands));
+        glUniform1f(lu.shadowStrength, frameShadows && receive && !m.unlit ? litFrame.shadowStrength : 0.0f);
+        glUniform1f(lu.unlit, m.unlit ? 1.0f : 0.0f);
         const Vec3 color = Linear(m.color), emission = Linear(m.emission);
         glUniform4f(lu.color, color.x, color.y, color.z, m.color.a);
         glUniform3f(lu.emission, emission.x, emission.y, emission.z);
@@ -675,22 +640,26 @@ std::string GlesRenderer::Init(const Options& o) {
     Impl& m = *impl;
     m.options = o;
     std::string error;
-    // The shadowed lit variants, plain and stranded, now: every lit surface of a scene whose sun
-    // casts shadows takes one of them (and a driver that cannot build the shader fails here, at
-    // start). The others (unlit, no shadows) when a surface first needs them: linking one later
-    // brings the compiler back for a frame, several megabytes at that moment.
-    for (const bool strands : {false, true})
-        if (!m.LinkLit(gles::LitVariant(false, true, strands), &error)) return error;
+    for (int i = 0; i < gles::kLitVariants; ++i) {
+        GLuint p = Link(gles::kLitVertex, gles::kLitFragment, "lit", error, gles::kLitVariantDefines[i]);
+        if (!p) return error;
+        m.lits[i].program = p;
+        auto U = [&](const char* name) { return glGetUniformLocation(p, name); };
+        m.lits[i].u = {
+            U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"), U("uColor"),          U("uEmission"),
+            U("uRoughness"), U("uUnlit"),         U("uToLight"),      U("uLightColor"),     U("uSky"),
+            U("uGround"),    U("uCameraPos"),     U("uShadowMap"),    U("uShadowStrength"), U("uShadowTexel"),
+            U("uSoftness"),  U("uFog"),           U("uFogColor"),     U("uGroundAo"),       U("uStrands")};
+    }
     m.shadow = Link(gles::kShadowVertex, gles::kShadowFragment, "shadow", error);
     if (!m.shadow) return error;
     m.ui = Link(gles::kUiVertex, gles::kUiFragment, "ui", error);
     if (!m.ui) return error;
     m.edgeFilter = Link(gles::kCopyVertex, gles::kEdgeFilterFragment, "edge filter", error);
     if (!m.edgeFilter) return error;
-    // The programs are linked: the GLSL compiler's built-in function library (several megabytes in
-    // Mesa) can go. (It comes back for a variant linked later, and goes again after that frame.)
+    // Every program is linked: the GLSL compiler's built-in function library (several megabytes in
+    // Mesa) can go.
     glReleaseShaderCompiler();
-    m.linkedThisFrame = false;
 
     m.shadowViewProj = glGetUniformLocation(m.shadow, "uLightViewProj");
     m.uiProj = glGetUniformLocation(m.ui, "uProj");
@@ -920,10 +889,6 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
     m.Present();
-    if (m.linkedThisFrame) {
-        glReleaseShaderCompiler();
-        m.linkedThisFrame = false;
-    }
 
     if (m.frameNo % 120 == 0) m.CollectGarbage();
 }
