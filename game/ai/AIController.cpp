@@ -236,7 +236,9 @@ rb::Routine AIController::DrawRope() {
     // shared random sequence.
     const float speed = IncrementalSystem::SpeedFactor();
     const float wait = _DrawDelay.random() / speed;
-    rb::Log::Debug("ai", "opponent turn: moving in " + std::to_string(wait) + " s");
+    // The message is only put together when debug lines are kept: a match plays many turns.
+    if (rb::Log::MinLevel() <= rb::LogLevel::Debug)
+        rb::Log::Debug("ai", "opponent turn: moving in " + std::to_string(wait) + " s");
     co_await rb::WaitForSeconds(wait);
 
     AdjacentLines* line = ChooseLine();

@@ -19,10 +19,25 @@ void CustomChainGenerator::Generate() {
     rb::GameObject& go = gameObject();
 
     _Rope = &go.AddComponent<rb::RopeActor>();
-    _ChainRenderer = &go.AddComponent<rb::RopeChainRenderer>();
-    _CustomChainRenderer = &go.AddComponent<rb::RopeChainRenderer>();
+    // Without drawn looks (the match simulator) a chain is only its strand and its two attachments:
+    // its links are never drawn and nothing of the game reads them.
+    const bool looks = LooksBuilt();
+    if (looks) {
+        _ChainRenderer = &go.AddComponent<rb::RopeChainRenderer>();
+        _CustomChainRenderer = &go.AddComponent<rb::RopeChainRenderer>();
+    }
     _StartAttachment = &go.AddComponent<rb::ParticleAttachment>();
     _EndAttachment = &go.AddComponent<rb::ParticleAttachment>();
+    if (looks) BuildLinks(go);
+
+    _Rope->stretchingScale = RopeStretchScale();
+    _Rope->SetRopeBlueprint(_StrandBlueprint);
+
+    BindAttachments();
+    PlaceUnderSolver();
+}
+
+void CustomChainGenerator::BuildLinks(rb::GameObject& go) {
     go.AddComponent<rb::RopePathSmoother>();
 
     _CustomChainRenderer->twistAnchor = kTwistAnchor;
@@ -39,12 +54,6 @@ void CustomChainGenerator::Generate() {
     _CustomChainRenderer->instantiateLinks = false;
     _LinkInstances = &go.AddComponent<ChainLinkInstances>();
     _LinkInstances->chain = _CustomChainRenderer;
-
-    _Rope->stretchingScale = RopeStretchScale();
-    _Rope->SetRopeBlueprint(_StrandBlueprint);
-
-    BindAttachments();
-    PlaceUnderSolver();
 }
 
 void CustomChainGenerator::SetLinkPieces(const std::vector<rb::GameObject*>& pieces) {

@@ -7,7 +7,8 @@
 // standing and a lying link); a single piece has every other link turned 90 degrees. A chain has no mesh
 // renderer of its own: its links are drawn as instances of the link pieces' meshes (_LinkInstances, one
 // instanced draw for every link of a material on the board). The opponent swaps _CustomChainRenderer's pieces
-// for its own.
+// for its own. Without drawn looks (the match simulator) only the actor and the attachments are
+// made: the renderer pointers stay null.
 #include <vector>
 
 #include "game/rope/CustomRopeGeneratorBase.h"
@@ -30,4 +31,8 @@ class CustomChainGenerator : public rb::Script<CustomChainGenerator, CustomRopeG
     void UpdateBlueprint() override {}
 
     void RemapReferences(const rb::CloneMap& map) override;
+
+  private:
+    // The path smoother and the link instances, and the settings of _CustomChainRenderer's links.
+    void BuildLinks(rb::GameObject& go);
 };

@@ -9,16 +9,22 @@ void CustomRodGenerator::Generate() {
     rb::GameObject& go = gameObject();
 
     _Rod = &go.AddComponent<rb::RodActor>();
-    rb::MeshRenderer& mesh = AddStrandMesh();
-    _ExtrudedRenderer = &go.AddComponent<rb::RopeExtrudedRenderer>();
+    // Without drawn looks (the match simulator) the tube and its mesh are left out: never drawn.
+    rb::MeshRenderer* mesh = nullptr;
+    if (LooksBuilt()) {
+        mesh = &AddStrandMesh();
+        _ExtrudedRenderer = &go.AddComponent<rb::RopeExtrudedRenderer>();
+    }
     _StartAttachment = &go.AddComponent<rb::ParticleAttachment>();
     _EndAttachment = &go.AddComponent<rb::ParticleAttachment>();
 
-    _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
-    _ExtrudedRenderer->thicknessScale = RopeWidth();
-    // A rod is smooth: with texture coordinates that never change, a twisted rope's strands do not
-    // show on it, though it shares its side's rope material.
-    _ExtrudedRenderer->uvScale = {0, 0};
+    if (_ExtrudedRenderer) {
+        _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
+        _ExtrudedRenderer->thicknessScale = RopeWidth();
+        // A rod is smooth: with texture coordinates that never change, a twisted rope's strands do
+        // not show on it, though it shares its side's rope material.
+        _ExtrudedRenderer->uvScale = {0, 0};
+    }
 
     // The rod's particles: the same two-point path as the rope blueprint, as a rod blueprint.
     _StrandRodBlueprint = std::make_shared<rb::RodBlueprint>();
@@ -31,7 +37,7 @@ void CustomRodGenerator::Generate() {
     _Rod->SetRodBlueprint(_StrandRodBlueprint);
 
     BindAttachments();
-    _StrandRopeMeshRend = &mesh;
+    _StrandRopeMeshRend = mesh;
     PlaceUnderSolver();
     if (StrandMeshLink* link = go.GetComponent<StrandMeshLink>()) link->Refresh();
 }

@@ -9,19 +9,26 @@ void CustomRopeGenerator::Generate() {
     rb::GameObject& go = gameObject();
 
     _Rope = &go.AddComponent<rb::RopeActor>();
-    _ExtrudedRenderer = &go.AddComponent<rb::RopeExtrudedRenderer>();
-    rb::MeshRenderer& mesh = AddStrandMesh();
+    // Without drawn looks (the match simulator) the tube and its mesh are left out: never drawn.
+    const bool looks = LooksBuilt();
+    rb::MeshRenderer* mesh = nullptr;
+    if (looks) {
+        _ExtrudedRenderer = &go.AddComponent<rb::RopeExtrudedRenderer>();
+        mesh = &AddStrandMesh();
+    }
     _StartAttachment = &go.AddComponent<rb::ParticleAttachment>();
     _EndAttachment = &go.AddComponent<rb::ParticleAttachment>();
 
-    _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
-    _ExtrudedRenderer->thicknessScale = RopeWidth();
+    if (_ExtrudedRenderer) {
+        _ExtrudedRenderer->section = rb::RopeSection::Find(rb::RopeSection::kDefaultName);
+        _ExtrudedRenderer->thicknessScale = RopeWidth();
+    }
 
     _Rope->stretchingScale = RopeStretchScale();
     _Rope->SetRopeBlueprint(_StrandBlueprint);
 
     BindAttachments();
-    _StrandRopeMeshRend = &mesh;
+    _StrandRopeMeshRend = mesh;
     PlaceUnderSolver();
     if (StrandMeshLink* link = go.GetComponent<StrandMeshLink>()) link->Refresh();
 }

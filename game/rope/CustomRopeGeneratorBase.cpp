@@ -1,7 +1,9 @@
 #include "game/rope/CustomRopeGeneratorBase.h"
 
+#include <array>
 #include <cstdint>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "game/board/GameController.h"
@@ -26,32 +28,36 @@ constexpr float kPointThickness = 1;
 class SharedBlueprints {
   public:
     std::shared_ptr<rb::RopeBlueprint> Find(rb::Vec3 p0, rb::Vec3 p1, rb::Vec3 d) const {
-        for (const Entry& e : entries)
-            if (Same(e.p0, p0) && Same(e.p1, p1) && Same(e.d, d)) return e.blueprint;
-        return nullptr;
+        const auto it = entries.find(KeyOf(p0, p1, d));
+        return it == entries.end() ? nullptr : it->second;
     }
     void Keep(rb::Vec3 p0, rb::Vec3 p1, rb::Vec3 d, std::shared_ptr<rb::RopeBlueprint> blueprint) {
         if (entries.size() >= kMax) entries.clear();
-        entries.push_back({p0, p1, d, std::move(blueprint)});
+        entries[KeyOf(p0, p1, d)] = std::move(blueprint);
     }
 
   private:
     static constexpr size_t kMax = 256;
-    struct Entry {
-        rb::Vec3 p0, p1, d;
-        std::shared_ptr<rb::RopeBlueprint> blueprint;
-    };
     // Bit for bit: the blueprint must be the one these very ends would generate.
+    using Key = std::array<uint32_t, 9>;
+    struct KeyHash {
+        size_t operator()(const Key& k) const {
+            uint64_t h = 1469598103934665603ull;
+            for (uint32_t u : k) h = (h ^ u) * 1099511628211ull;
+            return static_cast<size_t>(h);
+        }
+    };
     // (memcpy rather than std::bit_cast, which the web toolchain's library lacks.)
     static uint32_t Bits(float f) {
         uint32_t u;
         std::memcpy(&u, &f, sizeof u);
         return u;
     }
-    static bool Same(rb::Vec3 a, rb::Vec3 b) {
-        return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+    static Key KeyOf(rb::Vec3 p0, rb::Vec3 p1, rb::Vec3 d) {
+        return {Bits(p0.x), Bits(p0.y), Bits(p0.z), Bits(p1.x), Bits(p1.y),
+                Bits(p1.z), Bits(d.x),  Bits(d.y),  Bits(d.z)};
     }
-    std::vector<Entry> entries;
+    std::unordered_map<Key, std::shared_ptr<rb::RopeBlueprint>, KeyHash> entries;
 };
 
 SharedBlueprints& Shared() {
@@ -74,7 +80,7 @@ bool CustomRopeGeneratorBase::GenerateStrandBlueprint() {
     const float length = rb::Distance(a, b);
     const rb::Vec3 d = length > kSamePoint ? (b - a) / length : rb::Vec3{};
 
-    const bool share = !DrawnLooks::Built();
+    const bool share = !LooksBuilt();
     if (share)
         if (std::shared_ptr<rb::RopeBlueprint> kept = Shared().Find(p0, p1, d)) {
             _StrandBlueprint = std::move(kept);
@@ -117,6 +123,10 @@ rb::MeshRenderer& CustomRopeGeneratorBase::AddStrandMesh() {
 
 void CustomRopeGeneratorBase::PlaceUnderSolver() {
     if (solver) transform().SetParent(&solver->transform(), true);
+}
+
+bool CustomRopeGeneratorBase::LooksBuilt() {
+    return DrawnLooks::Built();
 }
 
 float CustomRopeGeneratorBase::RopeWidth() {

@@ -67,5 +67,8 @@ class CustomRopeGeneratorBase : public rb::Script<CustomRopeGeneratorBase> {
     // The rope look shared with the player's ropes, read from the match controller (its class
     // defaults when there is none).
     static float RopeWidth();
+    // False in the match simulator, where nothing is drawn: the builders then leave out the parts
+    // that only show the rope (renderers, meshes, link instances).
+    static bool LooksBuilt();
     static float RopeStretchScale();
 };

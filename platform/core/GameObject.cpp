@@ -1,5 +1,7 @@
 #include "core/GameObject.h"
 
+#include <algorithm>
+
 #include "core/Scene.h"
 
 namespace rb {
@@ -18,6 +20,10 @@ GameObject::~GameObject() = default;
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
     ref.owner = this;
+    // Room for a few at once: most objects get two to four components besides their transform,
+    // and growing one slot at a time would copy the list for each.
+    if (components.size() == components.capacity())
+        components.reserve(std::max<size_t>(4, components.size() * 2));
     components.push_back(std::move(c));
     // A template's components never run: only their copies take part in the frame.
     if (!templ) owningScene->Register(ref);
@@ -46,16 +52,29 @@ void GameObject::SetActive(bool value) {
 
 void GameObject::CollectActivation(std::vector<GameObject*>& changed) {
     if (destroyed) return;
-    Transform* p = tf->parent();
-    bool want = active && !templ && !owningScene->building() && (!p || p->gameObject().activeInTree);
+    const bool want = WantsActive();
     if (want != activeInTree) {
         activeInTree = want;
         changed.push_back(this);
+    } else if (!want) {
+        // Inactive before and after: so is everything below it (an object is active only under an
+        // active parent), and a walk of the subtree would change nothing.
+        return;
     }
     for (size_t i = 0; i < tf->children.size(); ++i) tf->children[i]->gameObject().CollectActivation(changed);
 }
 
+bool GameObject::WantsActive() const {
+    const Transform* p = tf->parent();
+    return active && !templ && !owningScene->building() && (!p || p->gameObject().activeInTree);
+}
+
 void GameObject::RefreshActivation() {
+    // Most refreshes change nothing (a new object under an inactive parent, a child switched on
+    // under an inactive one): an object that keeps its state changes nothing below it when it is
+    // inactive or has no children.
+    if (destroyed) return;
+    if (const bool want = WantsActive(); want == activeInTree && (!want || tf->children.empty())) return;
     // First the whole subtree learns its new state, so that a component waking here already finds its
     // active children; then the lifecycle calls run in hierarchy order.
     // The lists are kept between calls, one pair per nesting level (a lifecycle call below may

@@ -118,6 +118,8 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
+    // activeInHierarchy as this object's flags and its parent's state make it.
+    bool WantsActive() const;
     void WakeComponent(Component& c);
 
     template <class T, class F>

@@ -177,20 +177,30 @@ void PoolManager::DespawnAfter(const std::string& name, GameObject& obj, float s
     if (NamedPool* n = FindNamed(name))
         if (Instance* inst = FindInstance(*n, obj)) serial = inst->serial;
     timers.push_back(Timer{name, Ref<GameObject>(obj), serial, Engine::Current().Clock().time + seconds});
+    nextDue = std::min(nextDue, timers.back().dueTime);
 }
 
 void PoolManager::OnRoutines() {
     if (timers.empty()) return;
     const double now = Engine::Current().Clock().time;
-    std::vector<Timer> due;
-    for (auto it = timers.begin(); it != timers.end();) {
-        if (now >= it->dueTime) {
-            due.push_back(std::move(*it));
-            it = timers.erase(it);
-        } else {
-            ++it;
+    // Most frames no timer is due: the earliest due time answers without a pass over them.
+    if (now < nextDue) return;
+    // The due timers leave the list in the order they were set; the others keep theirs.
+    due.clear();
+    double next = kNever;
+    size_t kept = 0;
+    for (size_t i = 0; i < timers.size(); ++i) {
+        if (now >= timers[i].dueTime) {
+            due.push_back(std::move(timers[i]));
+            continue;
         }
+        next = std::min(next, timers[i].dueTime);
+        if (kept != i) timers[kept] = std::move(timers[i]);
+        ++kept;
     }
+    timers.resize(kept);
+    // Timers set by the despawns below (their OnDisable may spawn again) lower it again.
+    nextDue = next;
     for (auto& t : due) {
         GameObject* go = t.obj.get();
         if (!go) continue;
@@ -200,6 +210,7 @@ void PoolManager::OnRoutines() {
         }
         Despawn(t.pool, *go);
     }
+    due.clear();
 }
 
 bool PoolManager::IsSpawned(const std::string& name, const GameObject& obj) const {
@@ -234,6 +245,7 @@ int PoolManager::AvailableCount(const std::string& name) const {
 void PoolManager::Clear() {
     named.clear();
     timers.clear();
+    nextDue = kNever;
 }
 
 void PoolManager::OnSceneUnload(Scene& /*scene*/) {

@@ -22,6 +22,7 @@
 // the object as it is. Pools belong to the scene: they are forgotten when the scene unloads, and
 // the next scene registers its own.
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -101,6 +102,10 @@ class PoolManager final : public EngineSystem {
 
     std::vector<NamedPool> named;
     std::vector<Timer> timers;
+    static constexpr double kNever = std::numeric_limits<double>::infinity();
+    // The earliest due time of `timers` (kNever when there is none); a frame before it has none due.
+    double nextDue = kNever;
+    std::vector<Timer> due;   // the timers being run, kept for its storage
     Ref<GameObject> staging;  // inactive holder that new copies are made under
     uint64_t nextSerial = 1;
 };

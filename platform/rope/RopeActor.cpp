@@ -39,10 +39,11 @@ void RopeActorBase::Load() {
     ++particleVersion;
     rt.value.wakeRequested = true;
     if (!blueprint) return;
-    const Transform& tf = transform();
+    // One world pose for every particle (the transform cannot move while they are placed).
+    const Transform::WorldPose pose = transform().World();
     const std::vector<Vec3>& rest = blueprint->positions();
     x.reserve(rest.size());
-    for (Vec3 p : rest) x.push_back(tf.TransformPoint(p));
+    for (Vec3 p : rest) x.push_back(pose.TransformPoint(p));
     v.assign(x.size(), Vec3{});
     invMass = blueprint->invMasses();
     radius = blueprint->radii();
@@ -53,9 +54,19 @@ void RopeActorBase::Load() {
 void RopeActorBase::BuildBends() {
     bends.clear();
     const int n = static_cast<int>(x.size());
-    // Rest distance of each particle from the first, along the strand.
-    std::vector<float> arc(x.size(), 0.0f);
-    for (size_t i = 1; i < arc.size(); ++i) arc[i] = arc[i - 1] + restLengths[i - 1];
+    // Rest distance of each particle from the first, along the strand. Ropes are short: the
+    // distances of a usual one stay on the stack.
+    constexpr size_t kOnStack = 32;
+    float arcOnStack[kOnStack];
+    std::vector<float> arcOnHeap;
+    float* arc = arcOnStack;
+    if (x.size() > kOnStack) {
+        arcOnHeap.resize(x.size());
+        arc = arcOnHeap.data();
+    }
+    if (!x.empty()) arc[0] = 0.0f;
+    for (size_t i = 1; i < x.size(); ++i) arc[i] = arc[i - 1] + restLengths[i - 1];
+    if (n > 2) bends.reserve(static_cast<size_t>(n - 2));
     // Each bend keeps a particle where it would be on a straight strand between two particles either
     // side of it (the strand's natural shape is straight). The constraint is linear in the positions,
     // so it stays well behaved however the strand is folded, stretched or squeezed.

@@ -7,6 +7,7 @@
 namespace rb {
 
 Behaviour::~Behaviour() {
+    if (!mayHaveRoutines) return;
     if (Engine* e = Engine::CurrentOrNull())
         if (auto* s = e->FindSystem<RoutineScheduler>()) s->StopAll(this);
 }
@@ -17,6 +18,7 @@ Coroutine Behaviour::StartCoroutine(Routine routine) {
                                   "\": the component is not active and enabled");
         return {};
     }
+    mayHaveRoutines = true;
     return Coroutine{RoutineScheduler::Get().Start(this, std::move(routine))};
 }
 
@@ -26,16 +28,22 @@ void Behaviour::StopCoroutine(Coroutine c) {
 }
 
 void Behaviour::StopAllCoroutines() {
-    if (Engine* e = Engine::CurrentOrNull())
+    if (!mayHaveRoutines) return;
+    if (Engine* e = Engine::CurrentOrNull()) {
         if (auto* s = e->FindSystem<RoutineScheduler>()) s->StopAll(this);
+        // Every routine of this component is stopped (a running one ends when it next yields).
+        mayHaveRoutines = false;
+    }
 }
 
 int Behaviour::RunningCoroutines() const {
+    if (!mayHaveRoutines) return 0;
     auto* s = Engine::Current().FindSystem<RoutineScheduler>();
     return s ? s->Count(this) : 0;
 }
 
 bool Behaviour::IsRunning(Coroutine c) const {
+    if (!mayHaveRoutines) return false;
     auto* s = Engine::Current().FindSystem<RoutineScheduler>();
     return s && c.id && s->IsRunning(c.id);
 }

@@ -29,6 +29,11 @@ class Behaviour : public Component {
 
   protected:
     void StopComponentWork() override { StopAllCoroutines(); }
+
+  private:
+    // Set by StartCoroutine and cleared when every routine is stopped: most components never start
+    // one, and stopping them (on each disable or destroy) then needs no search of the routines.
+    bool mayHaveRoutines = false;
 };
 
 template <class Derived, class Base = Behaviour>

@@ -16,10 +16,12 @@
 // Behaviour that started them and end when it is disabled, deactivated or destroyed.
 // Write routines as member functions or free functions with parameters: a capturing lambda that is
 // called and dropped at once leaves its captures behind.
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
 #include "routine/CoroutineCompat.h"
+#include "routine/FramePool.h"
 
 namespace rb {
 
@@ -37,6 +39,12 @@ class Routine {
     };
 
     struct promise_type {
+        // Frames come from the routine frame pool (routine/FramePool.h), not the heap.
+        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            detail::FreeFrame(frame, size);
+        }
+
         RoutineTask* task = nullptr;
         coro::coroutine_handle<> continuation;
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }

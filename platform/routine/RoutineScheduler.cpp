@@ -7,6 +7,7 @@ namespace rb {
 
 RoutineScheduler::RoutineScheduler() {
     tasks.reserve(256);
+    spare.reserve(256);
 }
 
 RoutineScheduler::~RoutineScheduler() {
@@ -16,7 +17,15 @@ RoutineScheduler::~RoutineScheduler() {
 
 uint64_t RoutineScheduler::Start(const void* owner, Routine routine) {
     if (!routine.valid()) return 0;
-    auto task = std::make_unique<RoutineTask>();
+    // Records of ended routines are reused, so that starting one allocates nothing.
+    std::unique_ptr<RoutineTask> task;
+    if (!spare.empty()) {
+        task = std::move(spare.back());
+        spare.pop_back();
+        *task = RoutineTask{};
+    } else {
+        task = std::make_unique<RoutineTask>();
+    }
     RoutineTask& t = *task;
     t.owner = owner;
     t.id = nextId++;
@@ -153,9 +162,15 @@ void RoutineScheduler::OnEndOfFrame() {
 
 void RoutineScheduler::Compact() {
     if (depth > 0) return;
-    tasks.erase(std::remove_if(tasks.begin(), tasks.end(),
-                               [](const std::unique_ptr<RoutineTask>& t) { return t->finished && !t->root; }),
-                tasks.end());
+    // Ended records move to the spare list, the others keep their order.
+    size_t kept = 0;
+    for (size_t i = 0; i < tasks.size(); ++i) {
+        if (tasks[i]->finished && !tasks[i]->root)
+            spare.push_back(std::move(tasks[i]));
+        else
+            tasks[kept++] = std::move(tasks[i]);
+    }
+    tasks.resize(kept);
 }
 
 }  // namespace rb

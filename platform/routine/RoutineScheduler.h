@@ -38,6 +38,7 @@ class RoutineScheduler final : public EngineSystem {
     void Compact();
 
     std::vector<std::unique_ptr<RoutineTask>> tasks;
+    std::vector<std::unique_ptr<RoutineTask>> spare;  // records of ended routines, for reuse
     uint64_t nextId = 1;
     int depth = 0;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <string>
 
 #include "core/Log.h"
@@ -583,8 +584,11 @@ void TweenManager::Compact() {
         if (!t.inUse || t.alive) continue;
         // Resetting may run destructors of captured state that kill tweens: take the record out
         // first so that it is never seen half reset.
+        // The moved-from record owns nothing any more, so it is remade in place (cheaper than
+        // assigning a fresh record over it).
         TweenCore old = std::move(t);
-        t = TweenCore{};
+        t.~TweenCore();
+        new (&t) TweenCore();
         t.generation = old.generation + 1;
         freeList.push_back(i);
     }

@@ -109,8 +109,8 @@ struct GlesRenderer::Impl {
         size_t vboBytes = 0, iboBytes = 0;
     };
     struct LitUniforms {
-        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, toLight, lightColor, sky,
-            ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
+        GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, toLight, lightColor,
+            sky, ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
             strands;
     };
     // One variant of the lit program, and the frame whose uniforms it was last given.
@@ -527,7 +527,6 @@ struct GlesRenderer::Impl {
             glUniform3f(u.ground, f.ground.x, f.ground.y, f.ground.z);
             glUniform3f(u.cameraPos, f.cameraPos.x, f.cameraPos.y, f.cameraPos.z);
             glUniform1i(u.shadowMap, 1);
-            glUniform1f(u.shadowStrength, f.shadowStrength);
             const float texel = 1.0f / kSoftnessTexels;
             glUniform2f(u.shadowTexel, texel, texel);
             glUniform1f(u.softness, f.softness);
@@ -538,11 +537,13 @@ struct GlesRenderer::Impl {
         return p.u;
     }
 
-    // Picks the variant for a material (shadows only where this frame has them and the surface
-    // takes them) and sets the material's uniforms on it.
+    // Picks the variant for a material and sets the material's uniforms on it (a shadow strength
+    // only where this frame has shadows and the surface takes them).
     void SetMaterial(const Material& m, bool receive, bool frameShadows) {
         const bool strands = m.strands > 0 && m.strandLay > 0 && std::isfinite(m.strandLay);
-        const LitUniforms& lu = UseLit(gles::LitVariant(m.unlit, frameShadows && receive, strands));
+        const LitUniforms& lu = UseLit(gles::LitVariant(strands));
+        glUniform1f(lu.shadowStrength, frameShadows && receive && !m.unlit ? litFrame.shadowStrength : 0.0f);
+        glUniform1f(lu.unlit, m.unlit ? 1.0f : 0.0f);
         const Vec3 color = Linear(m.color), emission = Linear(m.emission);
         glUniform4f(lu.color, color.x, color.y, color.z, m.color.a);
         glUniform3f(lu.emission, emission.x, emission.y, emission.z);
@@ -645,10 +646,10 @@ std::string GlesRenderer::Init(const Options& o) {
         m.lits[i].program = p;
         auto U = [&](const char* name) { return glGetUniformLocation(p, name); };
         m.lits[i].u = {
-            U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"),   U("uColor"),       U("uEmission"),
-            U("uRoughness"), U("uToLight"),       U("uLightColor"),     U("uSky"),         U("uGround"),
-            U("uCameraPos"), U("uShadowMap"),     U("uShadowStrength"), U("uShadowTexel"), U("uSoftness"),
-            U("uFog"),       U("uFogColor"),      U("uGroundAo"),       U("uStrands")};
+            U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"), U("uColor"),          U("uEmission"),
+            U("uRoughness"), U("uUnlit"),         U("uToLight"),      U("uLightColor"),     U("uSky"),
+            U("uGround"),    U("uCameraPos"),     U("uShadowMap"),    U("uShadowStrength"), U("uShadowTexel"),
+            U("uSoftness"),  U("uFog"),           U("uFogColor"),     U("uGroundAo"),       U("uStrands")};
     }
     m.shadow = Link(gles::kShadowVertex, gles::kShadowFragment, "shadow", error);
     if (!m.shadow) return error;

@@ -3,10 +3,14 @@
 namespace rb::gles {
 
 // Meshes: per-vertex position, normal, uv, colour; per-instance model matrix (4 columns) and tint.
-// The lit program is built in variants (see kLitVariantDefines): a software rasteriser runs both
-// sides of every branch for every pixel, so a surface pays only for what its variant needs.
-// Colours reach the fragment shader in linear light: the material colour is made linear on the
-// CPU, the vertex colour times tint here (a power of a product is the product of the powers).
+// The lit program is built in two variants, with and without a twisted rope's strands (see
+// kLitVariantDefines): a software rasteriser runs both sides of every branch for every pixel, so
+// only rope surfaces pay for the strands. Every other choice is a uniform that costs next to nothing
+// when it is off (an unlit colour blended in, a shadow strength of 0 for surfaces that take none).
+// The material colour comes in linear light (made so on the CPU); the vertex colour times tint is
+// made linear per pixel, after interpolation, so that a mesh shading from one vertex colour to
+// another blends them as authored (a power of a product is the product of the powers, so the
+// result is that of linearising the whole product).
 const char* const kLitVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,9 +30,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColor;
-#ifdef SHADOWS
 out vec4 vShadow;
-#endif
 
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -42,11 +44,8 @@ void main() {
     vNormal = normalize(cofactor * aNormal) * handed;
     vWorld = world.xyz;
     vUv = aUv;
-    vec4 tinted = aColor * aTint;
-    vColor = vec4(pow(max(tinted.rgb, vec3(0.0)), vec3(2.2)), tinted.a);
-#ifdef SHADOWS
+    vColor = aColor * aTint;
     vShadow = uLightViewProj * vec4(world.xyz + vNormal * uNormalOffset, 1.0);
-#endif
     gl_Position = uViewProj * world;
 }
 )";
@@ -58,14 +57,13 @@ precision highp sampler2DShadow;
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColor;  // linear
-#ifdef SHADOWS
+in vec4 vColor;  // sRGB
 in vec4 vShadow;
-#endif
 
 uniform vec4 uColor;     // linear
 uniform vec3 uEmission;  // linear
 uniform float uRoughness;
+uniform float uUnlit;  // 1: the colour as it is, without light or shadow
 
 uniform vec3 uToLight;
 uniform vec3 uLightColor;
@@ -74,7 +72,7 @@ uniform vec3 uGround;
 uniform vec3 uCameraPos;
 
 uniform sampler2DShadow uShadowMap;
-uniform float uShadowStrength;
+uniform float uShadowStrength;  // 0 for a surface that takes no shadows
 uniform vec2 uShadowTexel;
 uniform float uSoftness;
 
@@ -85,7 +83,6 @@ uniform vec2 uStrands;   // strands, turns per unit of v
 
 out vec4 fragColor;
 
-#ifdef SHADOWS
 // Four hardware-filtered comparisons on a rotated square about as wide as the blur: each one
 // already blends a 2x2 texel footprint, so together they make a tent over the blur radius, as
 // smooth as a dozen taps on a disk for the sub-texel to few-texel blurs the game uses.
@@ -100,7 +97,6 @@ float shadowAt(vec4 s) {
     bool outside = p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0;
     return outside ? 1.0 : sum * 0.25;
 }
-#endif
 
 #ifdef STRANDS
 // A twisted rope's strands: the brightness of the strand under this point, from where it lies across
@@ -119,14 +115,11 @@ float strandShade() {
 #endif
 
 void main() {
-    vec4 base = uColor * vColor;
+    vec4 base = uColor * vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(2.2)), vColor.a);
 #ifdef STRANDS
     // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
     base.rgb *= pow(strandShade(), 2.2);
 #endif
-#ifdef UNLIT
-    vec3 outColor = base.rgb + uEmission;
-#else
     vec3 albedo = base.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -136,11 +129,7 @@ void main() {
     // Wrapped diffuse: the light reaches a little past the terminator, for a soft look.
     float diffuse = clamp((ndl + 0.4) / 1.4, 0.0, 1.0);
     diffuse *= diffuse;
-#ifdef SHADOWS
     float lit = mix(1.0 - uShadowStrength, 1.0, shadowAt(vShadow));
-#else
-    float lit = 1.0;
-#endif
     // Sky from above, ground bounce from below.
     vec3 ambient = mix(uGround, uSky, n.y * 0.5 + 0.5);
     // Things darken where they meet the ground (not the ground itself, which faces up).
@@ -151,7 +140,7 @@ void main() {
     float rim = pow(1.0 - max(dot(n, v), 0.0), 3.0) * 0.12;
     vec3 outColor = albedo * (ambient * ao + uLightColor * diffuse * lit) + uLightColor * highlight * lit +
                     uSky * rim * ao + uEmission;
-#endif
+    outColor = mix(outColor, base.rgb + uEmission, uUnlit);
     float f = uFog.z * smoothstep(uFog.x, uFog.y, length(uCameraPos - vWorld));
     outColor = mix(outColor, uFogColor, f);
     // A soft shoulder instead of clipping: colours up to 0.8 stay as they are, brighter ones roll
@@ -163,14 +152,7 @@ void main() {
 )";
 
 // The lines put after `#version` for each lit variant (see LitVariant).
-const char* const kLitVariantDefines[kLitVariants] = {
-    "",
-    "#define SHADOWS\n",
-    "#define STRANDS\n",
-    "#define SHADOWS\n#define STRANDS\n",
-    "#define UNLIT\n",
-    "#define UNLIT\n#define STRANDS\n",
-};
+const char* const kLitVariantDefines[kLitVariants] = {"", "#define STRANDS\n"};
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;

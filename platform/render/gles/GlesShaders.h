@@ -4,12 +4,12 @@ namespace rb::gles {
 
 extern const char* const kLitVertex;
 extern const char* const kLitFragment;
-// The lit program's variants: what a surface needs of the shader, each compiled on its own.
-constexpr int kLitVariants = 6;
+// The lit program's variants (each compiled on its own, each costing the driver memory for its
+// compiled code): plain, and with a twisted rope's strands.
+constexpr int kLitVariants = 2;
 extern const char* const kLitVariantDefines[kLitVariants];
-// Unlit surfaces neither take light nor shadows; strands go with either.
-constexpr int LitVariant(bool unlit, bool shadows, bool strands) {
-    return unlit ? 4 + (strands ? 1 : 0) : (shadows ? 1 : 0) + (strands ? 2 : 0);
+constexpr int LitVariant(bool strands) {
+    return strands ? 1 : 0;
 }
 extern const char* const kShadowVertex;
 extern const char* const kShadowFragment;

@@ -17,6 +17,7 @@
 #include "game/rope/CustomRodGenerator.h"
 #include "game/rope/CustomRopeGenerator.h"
 #include "game/rope/StrandMeshLink.h"
+#include "game/scene/DrawnLooks.h"
 #include "physics/Camera.h"
 #include "render/Mesh.h"
 #include "render/MeshRenderer.h"
@@ -376,6 +377,42 @@ TEST_F(RopeBuilderTest, AMissingEndLeavesTheObjectEmpty) {
             ExpectNear(go.transform().position(), {0, 0, 0});
         }
     }
+}
+
+// Without drawn looks (the match simulator) every builder makes only what the rules and the rope's
+// ends need: the strand with the two attachments bound to the poles, no renderer of any kind.
+TEST_F(RopeBuilderTest, WithoutDrawnLooksOnlyTheStrandAndItsAttachmentsAreMade) {
+    DrawnLooks::SetBuilt(false);
+    struct Restore {
+        ~Restore() { DrawnLooks::SetBuilt(true); }
+    } restore;
+    for (Builder b : {Builder::Rope, Builder::Chain, Builder::Rod}) {
+        SCOPED_TRACE(Name(b));
+        rb::Transform& a = Pole({0, 0, 0});
+        rb::Transform& z = Pole({0, 0, 3});
+        CustomRopeGeneratorBase& gen = Make(b, &a, &z);
+        rb::GameObject& go = gen.gameObject();
+        EXPECT_NE(go.GetComponent<rb::RopeActorBase>(), nullptr);
+        ASSERT_NE(gen._StartAttachment, nullptr);
+        ASSERT_NE(gen._EndAttachment, nullptr);
+        EXPECT_EQ(gen._StartAttachment->target, &a);
+        EXPECT_EQ(gen._EndAttachment->target, &z);
+        EXPECT_EQ(gen._EndAttachment->attachmentType, rb::AttachmentType::Dynamic);
+        EXPECT_EQ(go.GetComponent<rb::RopeExtrudedRenderer>(), nullptr);
+        EXPECT_EQ(go.GetComponent<rb::RopeChainRenderer>(), nullptr);
+        EXPECT_EQ(go.GetComponent<rb::RopePathSmoother>(), nullptr);
+        EXPECT_EQ(go.GetComponent<ChainLinkInstances>(), nullptr);
+        EXPECT_EQ(go.GetComponent<StrandMeshLink>(), nullptr);
+        EXPECT_EQ(go.GetComponent<rb::MeshRenderer>(), nullptr);
+        EXPECT_EQ(gen._StrandRopeMeshRend, nullptr);
+        EXPECT_EQ(go.transform().parent(), &solver->transform());
+        engine.Frame(kDt);
+    }
+    // The opponent's link pieces have no renderer to go to.
+    auto& chain =
+        static_cast<CustomChainGenerator&>(Make(Builder::Chain, &Pole({1, 0, 0}), &Pole({1, 0, 3})));
+    chain.SetLinkPieces({&LinkPiece("EnemyLink")});
+    EXPECT_EQ(chain._CustomChainRenderer, nullptr);
 }
 
 TEST_F(RopeBuilderTest, UpdateBlueprintChangesNothing) {

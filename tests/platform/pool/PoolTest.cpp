@@ -254,6 +254,44 @@ TEST_F(PoolTest, DespawnAfterWaitsScaledGameTimeAndIgnoresAStaleTimer) {
     EXPECT_FALSE(a->activeSelf());
 }
 
+// Timers set in any order of their due times: each despawns in the frame its time is up, however
+// many others wait longer, and those due in one frame despawn in the order they were set.
+TEST_F(PoolTest, DespawnTimersFireAtTheirOwnTimesInTheOrderTheyWereSet) {
+    auto& fx = scene.CreateTemplate("Fx");
+    Calls order;
+    struct Named : rb::Cloneable<Named> {
+        Calls* order = nullptr;
+        void OnDisable() override {
+            if (order) order->push_back(gameObject().name);
+        }
+    };
+    fx.AddComponent<Named>().order = &order;
+    std::vector<rb::GameObject*> objs;
+    for (const char* name : {"long", "short", "mid1", "mid2"}) {
+        objs.push_back(rb::Pools::Spawn("UI", fx));
+        objs.back()->name = name;
+    }
+    rb::Pools::DespawnAfter("UI", *objs[0], 2.0f);
+    rb::Pools::DespawnAfter("UI", *objs[1], 0.25f);
+    rb::Pools::DespawnAfter("UI", *objs[2], 1.0f);
+    rb::Pools::DespawnAfter("UI", *objs[3], 0.9f);
+    Frame(0.25f);
+    EXPECT_EQ(order, (Calls{"short"}));
+    Frame(0.5f);
+    EXPECT_EQ(order, (Calls{"short"})) << "0.75 s";
+    Frame(0.25f);
+    EXPECT_EQ(order, (Calls{"short", "mid1", "mid2"})) << "1 s";
+    // A timer set later for an earlier time than the one left is not held back by it.
+    ASSERT_EQ(rb::Pools::Spawn("UI", fx), objs[1]);
+    rb::Pools::DespawnAfter("UI", *objs[1], 0.25f);
+    Frame(0.25f);
+    EXPECT_EQ(order.back(), "short");
+    EXPECT_TRUE(objs[0]->activeSelf());
+    Frame(0.75f);
+    EXPECT_FALSE(objs[0]->activeSelf());
+    EXPECT_EQ(order.back(), "long");
+}
+
 TEST_F(PoolTest, DespawnAfterLooksThePoolNameUpWhenItsTimeIsUp) {
     rb::GameObject* a = rb::Pools::Spawn("UI", templ);
     rb::LogCapture cap;

@@ -214,3 +214,48 @@ TEST_F(Fixture, SecondsToNextEventPointsAtTheEarliestTimeWait) {
 }
 
 }  // namespace
+
+namespace {
+
+// A routine whose frame holds `Bytes` bytes of locals, filled with its own mark, that checks them
+// after every wait and counts how many of its locals were destroyed.
+template <size_t Bytes>
+rb::Routine Marked(unsigned char mark, int frames, int* intact, int* destroyed) {
+    struct Guard {
+        int* count;
+        ~Guard() { ++*count; }
+    } guard{destroyed};
+    unsigned char data[Bytes];
+    std::fill(std::begin(data), std::end(data), mark);
+    for (int i = 0; i < frames; ++i) {
+        co_await rb::NextFrame();
+        if (std::all_of(std::begin(data), std::end(data), [mark](unsigned char b) { return b == mark; }))
+            ++*intact;
+    }
+}
+
+}  // namespace
+
+TEST_F(Fixture, FramesOfEverySizeKeepTheirOwnLocalsWhileOthersStartAndStop) {
+    // Small and large frames (the largest beyond what the frame pool keeps), started, stopped half
+    // way and started again so that new frames reuse the memory of ended ones.
+    int intact = 0, destroyed = 0;
+    std::vector<rb::Coroutine> started;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 8; ++i) {
+            const auto mark = static_cast<unsigned char>(round * 16 + i + 1);
+            started.push_back(r.StartCoroutine(Marked<24>(mark, 4, &intact, &destroyed)));
+            started.push_back(r.StartCoroutine(Marked<300>(mark, 4, &intact, &destroyed)));
+            started.push_back(r.StartCoroutine(Marked<2000>(mark, 4, &intact, &destroyed)));
+        }
+        Frames(2);
+        // Every other routine of this round ends early, without running its remaining steps.
+        for (size_t i = started.size() - 24; i < started.size(); i += 2) r.StopCoroutine(started[i]);
+        Frames(1);
+    }
+    Frames(6);
+    EXPECT_EQ(r.RunningCoroutines(), 0);
+    EXPECT_EQ(destroyed, 72) << "every frame destroyed once";
+    // Stopped routines checked their locals 2 times, the others 4 times.
+    EXPECT_EQ(intact, 36 * 2 + 36 * 4);
+}
