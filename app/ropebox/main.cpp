@@ -197,8 +197,13 @@ int main(int argc, char** argv) {
     rb::Engine engine;
     rb::DesktopApp app(opts);
     // With a sound device the clips are made on other threads while the window opens; without one
-    // nothing ever needs their samples.
-    if (app.OpenSound(engine)) rb::Synth::Prepare();
+    // nothing ever needs their samples. A player who turned both music and sound effects off hears
+    // nothing: the device opens (and a clip is made) only once one of them is turned back on.
+    const rb::Settings& saved = rb::Settings::Current();
+    if (saved.GetInt(DataStrings::_MusicVolume, 1) == 0 && saved.GetInt(DataStrings::_SFXVolume, 1) == 0)
+        app.OpenSoundWhenHeard(engine);
+    else if (app.OpenSound(engine))
+        rb::Synth::Prepare();
     if (std::string err = GameScene::Register(engine, gameData); !err.empty()) {
         std::fprintf(stderr, "ropebox: %s\n", err.c_str());
         return 1;

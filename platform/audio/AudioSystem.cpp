@@ -31,6 +31,16 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> b) {
     }
 }
 
+void AudioSystem::SetBackendWhenHeard(std::function<std::unique_ptr<AudioBackend>()> open) {
+    pendingBackend = std::move(open);
+}
+
+void AudioSystem::OpenPendingBackend() {
+    auto open = std::move(pendingBackend);
+    pendingBackend = nullptr;
+    SetBackend(open());
+}
+
 void AudioSystem::SetMasterVolume(float v) {
     master = std::clamp(v, 0.0f, 1.0f);
     back->SetMasterGain(master);
@@ -40,6 +50,7 @@ void AudioSystem::Send(Voice& v) {
     const AudioSource* s = v.source.get();
     if (!s || !v.handle) return;
     const float gain = s->EffectiveGain(v.volumeScale);
+    if (pendingBackend && gain > 0) OpenPendingBackend();
     const float pitch = s->ClampedPitch();
     if (gain != v.gain || pitch != v.pitch || v.loop != v.sentLoop) {
         back->Update(v.handle, gain, pitch, v.loop);
@@ -62,6 +73,7 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     v.gain = source.EffectiveGain(v.volumeScale);
     v.pitch = source.ClampedPitch();
     v.sentLoop = v.loop;
+    if (pendingBackend && v.gain > 0) OpenPendingBackend();
     v.handle = back->Play(clip, v.gain, v.pitch, v.loop);
     voices.push_back(std::move(v));
 }

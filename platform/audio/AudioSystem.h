@@ -7,6 +7,7 @@
 //
 //   engine.GetSystem<rb::AudioSystem>().SetBackend(rb::OpenAlBackend::Open());
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -57,6 +58,11 @@ class AudioSystem final : public EngineSystem {
 
     void SetBackend(std::unique_ptr<AudioBackend> b);
     AudioBackend& backend() { return *back; }
+    // Opens the backend later: until a voice that can be heard starts (or a playing one is turned
+    // up) the current backend stays, so a game started with its sound off never opens the device,
+    // and turning the sound on opens it at once.
+    void SetBackendWhenHeard(std::function<std::unique_ptr<AudioBackend>()> open);
+    bool backendPending() const { return static_cast<bool>(pendingBackend); }
 
     // Everything the engine plays, 0..1 (the listener's volume).
     void SetMasterVolume(float v);
@@ -93,7 +99,10 @@ class AudioSystem final : public EngineSystem {
     void End(size_t index);
     void Send(Voice& v);
 
+    void OpenPendingBackend();
+
     std::unique_ptr<AudioBackend> back;
+    std::function<std::unique_ptr<AudioBackend>()> pendingBackend;
     std::vector<Voice> voices;
     float master = 1;
 };

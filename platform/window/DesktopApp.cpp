@@ -78,6 +78,19 @@ bool DesktopApp::OpenSound(Engine& e) {
     return soundDevice;
 }
 
+void DesktopApp::OpenSoundWhenHeard(Engine& e) {
+    if (soundEngine == &e) return;
+    soundEngine = &e;
+    soundDevice = false;
+    if (!opts.audio) return;
+    e.GetSystem<AudioSystem>().SetBackendWhenHeard([this]() -> std::unique_ptr<AudioBackend> {
+        std::unique_ptr<OpenAlBackend> backend = OpenAlBackend::Open();
+        soundDevice = backend->hasDevice();
+        Log::Debug("window", "sound opened when first heard");
+        return backend;
+    });
+}
+
 std::string DesktopApp::Start(Engine& e) {
     engine = &e;
     // The renderer draws the 3D view into its own framebuffer (depth, smoothing) and copies it to

@@ -45,6 +45,9 @@ class DesktopApp {
     // done). True when a device plays, false without one (or with `audio` off): the game is then
     // silent and nothing needs the clips' samples.
     bool OpenSound(Engine& engine);
+    // Opens the sound device only once something is to be heard (see
+    // AudioSystem::SetBackendWhenHeard): for a game whose player turned its sound off.
+    void OpenSoundWhenHeard(Engine& engine);
     // "" when the window, the renderer and the sound are ready; otherwise what failed (see
     // displayMissing()). Sound never fails: without a device the game is silent.
     std::string Start(Engine& engine);

@@ -233,3 +233,49 @@ TEST(AudioClipTest, SamplesAreKeptInRangeAndBadRatesRefused) {
 }
 
 }  // namespace
+
+// A game started with its sound off opens no device until something can be heard: silent one-shots
+// and muted sources do not open it, the first audible sound does (once) and plays on it at once, and
+// a silent voice turned up opens it too.
+TEST_F(AudioSourceTest, APendingDeviceOpensWithTheFirstSoundThatCanBeHeard) {
+    for (const bool turnUp : {false, true}) {
+        SCOPED_TRACE(turnUp ? "a muted source is turned up" : "an audible one-shot starts");
+        system().SetBackend(nullptr);
+        RecordingBackend* device = nullptr;
+        int opened = 0;
+        system().SetBackendWhenHeard([&]() -> std::unique_ptr<rb::AudioBackend> {
+            ++opened;
+            auto b = std::make_unique<RecordingBackend>();
+            device = b.get();
+            return b;
+        });
+        source->mute = false;
+        source->PlayOneShot(Tone(0.2f), 0);  // sound effects off
+        source->mute = true;
+        source->clip = Tone(1);
+        source->loop = true;
+        source->Play();  // a muted source
+        Frames(3);
+        EXPECT_EQ(opened, 0);
+        EXPECT_TRUE(system().backendPending());
+        if (turnUp) {
+            source->mute = false;
+            Frames(1);
+        } else {
+            source->mute = false;
+            source->PlayOneShot(Tone(0.2f), 1);  // before any frame sends the unmuted loop
+        }
+        ASSERT_EQ(opened, 1);
+        ASSERT_NE(device, nullptr);
+        EXPECT_FALSE(system().backendPending());
+        EXPECT_EQ(&system().backend(), device);
+        // Every voice still playing moved to the device; the audible one is heard there now.
+        EXPECT_FALSE(device->plays.empty());
+        EXPECT_GT(device->live, 0);
+        source->PlayOneShot(Tone(0.2f), 1);
+        Frames(2);
+        EXPECT_EQ(opened, 1) << "the device opens once";
+        source->Stop();
+        Frames(30);
+    }
+}
