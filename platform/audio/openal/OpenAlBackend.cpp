@@ -13,6 +13,7 @@
 #include <vector>
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <dlfcn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -56,6 +57,67 @@ bool SoundMayExist(std::string& why) {
     return true;
 #endif
 }
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// OpenAL is loaded when a device is first opened, not linked: a muted game or one on a machine
+// without sound never maps the library nor the sound-system libraries it pulls in (about half a
+// megabyte of resident memory). These pointers stand in for the library's functions within rb, so
+// the code below calls them by their usual names.
+#define RB_OPENAL_FUNCTIONS(X) \
+    X(alGenBuffers);           \
+    X(alBufferData);           \
+    X(alGetError);             \
+    X(alDeleteBuffers);        \
+    X(alGenSources);           \
+    X(alDeleteSources);        \
+    X(alGetSourcei);           \
+    X(alSourceStop);           \
+    X(alSourcePlay);           \
+    X(alSourcei);              \
+    X(alSourcef);              \
+    X(alSource3f);             \
+    X(alListenerf);            \
+    X(alcOpenDevice);          \
+    X(alcCloseDevice);         \
+    X(alcCreateContext);       \
+    X(alcDestroyContext);      \
+    X(alcMakeContextCurrent);  \
+    X(alcGetString);
+#define RB_OPENAL_POINTER(name) decltype(&::name) name = nullptr
+RB_OPENAL_FUNCTIONS(RB_OPENAL_POINTER)
+#undef RB_OPENAL_POINTER
+
+// Loads the library once; false (with the reason) when it or one of its functions is missing.
+bool LoadOpenAl(std::string& why) {
+    static void* library = nullptr;
+    if (library) return true;
+    void* handle = dlopen("libopenal.so.1", RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* e = dlerror();
+        why = e ? e : "libopenal.so.1 cannot be loaded";
+        return false;
+    }
+    bool complete = true;
+#define RB_OPENAL_LOAD(name)                                          \
+    name = reinterpret_cast<decltype(&::name)>(dlsym(handle, #name)); \
+    if (!name) {                                                      \
+        complete = false;                                             \
+        why = "libopenal.so.1 has no " #name;                         \
+    }
+    RB_OPENAL_FUNCTIONS(RB_OPENAL_LOAD)
+#undef RB_OPENAL_LOAD
+    if (!complete) {
+        dlclose(handle);
+        return false;
+    }
+    library = handle;
+    return true;
+}
+#else
+bool LoadOpenAl(std::string&) {
+    return true;
+}
+#endif
 
 }  // namespace
 
@@ -154,6 +216,10 @@ std::unique_ptr<OpenAlBackend> OpenAlBackend::Open() {
     Impl& m = *b->impl;
     if (std::string why; !SoundMayExist(why)) {
         Log::Info("audio", "no sound device (" + why + "): the game plays silently");
+        return b;
+    }
+    if (std::string why; !LoadOpenAl(why)) {
+        Log::Info("audio", "no OpenAL (" + why + "): the game plays silently");
         return b;
     }
     m.device = alcOpenDevice(nullptr);

@@ -326,10 +326,6 @@ struct GlesRenderer::Impl {
             glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
             glInvalidateFramebuffer(GL_FRAMEBUFFER, 1, &depthPart);
         }
-        // The view is copied to the window; the edge filter then redraws only the pixels on edges.
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-        glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         if (aa == AntiAliasing::EdgeFilter) {
             glBindFramebuffer(GL_FRAMEBUFFER, 0);
             glViewport(0, 0, t.width, t.height);
@@ -347,6 +343,11 @@ struct GlesRenderer::Impl {
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindVertexArray(0);
             glDepthMask(GL_TRUE);
+        } else {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, t.fbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+            glBlitFramebuffer(0, 0, t.width, t.height, 0, 0, t.width, t.height, GL_COLOR_BUFFER_BIT,
+                              GL_NEAREST);
         }
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
     }

@@ -309,7 +309,7 @@ void main() {
 }
 )";
 
-// The edge filter: smooths the stair steps of the 3D view copied to the window under it. Where the
+// The edge filter: copies the 3D view to the window and smooths its stair steps. Where the
 // brightness changes sharply, it tells whether the edge runs across or along, walks along it both
 // ways to where it ends, and from where this pixel lies on that stretch works out how far the edge
 // line crosses it; it then samples the view that much towards the neighbour across the edge, so
@@ -349,10 +349,10 @@ void main() {
     float lMin = min(lM, min(min(lN, lS), min(lE, lW)));
     float lMax = max(lM, max(max(lN, lS), max(lE, lW)));
     float range = lMax - lMin;
-    // Away from edges the copy already under this pass stands. Discarding (rather than writing the
-    // centre back) matters on a software rasteriser: a block of pixels that all discard skips the
-    // rest of the shader, where a return would still run it for them, masked.
-    if (range < max(kThresholdMin, lMax * kThreshold)) discard;
+    if (range < max(kThresholdMin, lMax * kThreshold)) {
+        fragColor = vec4(centre, 1.0);
+        return;
+    }
     float lNW = LUMA_NEAR(-1, 1);
     float lNE = LUMA_NEAR(1, 1);
     float lSW = LUMA_NEAR(-1, -1);
