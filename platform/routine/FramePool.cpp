@@ -95,7 +95,8 @@ void* AllocateFrame(std::size_t size) {
 void FreeFrame(void* frame, std::size_t size) noexcept {
     const std::size_t cls = ClassOf(size);
     if (cls >= kClasses) {
-        ::operator delete(frame, size);
+        // Unsized: clang builds (the fuzzers) do not declare the sized form without -fsized-deallocation.
+        ::operator delete(frame);
         return;
     }
     FramePool().Give(frame, cls);
