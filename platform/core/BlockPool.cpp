@@ -19,7 +19,7 @@ constexpr bool kPlain = false;
 
 // Blocks up to kMaxSize bytes, in steps of kStep: one list per step.
 constexpr size_t kStep = 16;
-constexpr size_t kMaxSize = 512;
+constexpr size_t kMaxSize = 1024;
 constexpr size_t kLists = kMaxSize / kStep;
 
 struct FreeBlock {
@@ -53,7 +53,7 @@ void* TakeBlock(size_t size) {
     return ::operator new((i + 1) * kStep);
 }
 
-void GiveBlock(void* block, size_t size) {
+void GiveBlock(void* block, size_t size) noexcept {
     if (!block) return;
     if (kPlain || size == 0 || size > kMaxSize) {
         ::operator delete(block);

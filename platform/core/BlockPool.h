@@ -1,8 +1,9 @@
 #pragma once
 // Free lists of small blocks of one size, for what every scene object allocates: the object itself,
-// its transform and components, and the shared block of each one's life token. A scene load makes and frees
-// thousands of each; a free block goes back to its list for the next object and is never returned to the
-// system. Each thread has lists of its own, so a block may be taken and given back on any thread.
+// its transform and components, the shared block of each one's life token, and routine frames. A scene load
+// makes and frees thousands of each; a free block goes back to its list for the next object and is never
+// returned to the system. Each thread has lists of its own, so a block may be taken and given back on any
+// thread.
 #include <cstddef>
 #include <new>
 
@@ -10,7 +11,7 @@ namespace rb {
 
 namespace detail {
 void* TakeBlock(size_t size);
-void GiveBlock(void* block, size_t size);
+void GiveBlock(void* block, size_t size) noexcept;
 // False under the address sanitizer, where every block is a plain allocation so that a use after
 // free is still caught.
 bool BlocksArePooled();

@@ -20,8 +20,8 @@
 #include <cstdint>
 #include <utility>
 
+#include "core/BlockPool.h"
 #include "routine/CoroutineCompat.h"
-#include "routine/FramePool.h"
 
 namespace rb {
 
@@ -39,10 +39,11 @@ class Routine {
     };
 
     struct promise_type {
-        // Frames come from the routine frame pool (routine/FramePool.h), not the heap.
-        static void* operator new(std::size_t size) { return detail::AllocateFrame(size); }
+        // Frames come from the small-block lists (core/BlockPool.h), not the heap: starting and
+        // ending routines (several on each touch and move) allocates nothing once warm.
+        static void* operator new(std::size_t size) { return detail::TakeBlock(size); }
         static void operator delete(void* frame, std::size_t size) noexcept {
-            detail::FreeFrame(frame, size);
+            detail::GiveBlock(frame, size);
         }
 
         RoutineTask* task = nullptr;

@@ -17,8 +17,8 @@ TEST(BlockPoolTest, AGivenBackBlockServesOnlyRequestsItCanHold) {
         bool reused;
     };
     const Case cases[] = {
-        {1, 16, true},   {16, 1, true},    {16, 17, false},   {17, 32, true},
-        {32, 33, false}, {100, 112, true}, {112, 113, false}, {512, 497, true},
+        {1, 16, true},    {16, 1, true},     {16, 17, false},  {17, 32, true},     {32, 33, false},
+        {100, 112, true}, {112, 113, false}, {512, 497, true}, {1024, 1009, true},
     };
     for (const Case& c : cases) {
         void* block = rb::detail::TakeBlock(c.given);
