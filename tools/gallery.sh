@@ -27,6 +27,16 @@ sed -i 's/"_RopeDrawTime": [0-9.]*/"_RopeDrawTime": 0.3/; s/"_DrawDelay": {[^}]*
   "$work/fast/game.json"
 wait_after=3.5
 
+# One rope drawn as a player draws it: press on a pole, slide to the other in six steps, let go.
+drag() {  # window x0 y0 x1 y1
+  local wid=$1 x0=$2 y0=$3 x1=$4 y1=$5 i
+  xdotool mousemove --window "$wid" "$x0" "$y0" || true; sleep 0.15; xdotool mousedown 1 || true
+  for i in 1 2 3 4 5 6; do
+    xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || true; sleep 0.05
+  done
+  sleep 0.15; xdotool mouseup 1 || true
+}
+
 shot() {  # name level frames data-folder moves...
   local name=$1 level=$2 frames=$3 data=$4
   shift 4
@@ -51,11 +61,7 @@ shot() {  # name level frames data-folder moves...
     read -r a b <<<"$m"
     read -r x0 y0 <<<"${xy[$a]}"
     read -r x1 y1 <<<"${xy[$b]}"
-    xdotool mousemove --window "$wid" "$x0" "$y0" || true; sleep 0.15; xdotool mousedown 1 || true
-    for i in 1 2 3 4 5 6; do
-      xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || true; sleep 0.05
-    done
-    sleep 0.15; xdotool mouseup 1 || true; sleep "$wait_after"
+    drag "$wid" "$x0" "$y0" "$x1" "$y1"; sleep "$wait_after"
   done
   wait "$pid"
   echo "saved $out/$name.png"
@@ -98,11 +104,7 @@ played() {  # name level frames data-folder settings-json moves ("a b" or "a b r
     before=$(grep -c 'match: turn: player' "$work/$name.log" || true)
     read -r x0 y0 <<<"${xy[$a]}"
     read -r x1 y1 <<<"${xy[$b]}"
-    xdotool mousemove --window "$wid" "$x0" "$y0" || true; sleep 0.15; xdotool mousedown 1 || true
-    for i in 1 2 3 4 5 6; do
-      xdotool mousemove --window "$wid" $((x0 + (x1 - x0) * i / 6)) $((y0 + (y1 - y0) * i / 6)) || true; sleep 0.05
-    done
-    sleep 0.15; xdotool mouseup 1 || true
+    drag "$wid" "$x0" "$y0" "$x1" "$y1"
     if [ "${reply:-}" = reply ]; then
       # The turn comes back once the opponent's last move (it moves again after a capture) is in.
       timeout 180 bash -c "until [ \$(grep -c 'match: turn: player' '$work/$name.log') -gt $before ]; do sleep 0.3; done" || true
