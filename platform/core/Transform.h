@@ -103,11 +103,10 @@ class Transform final : public Component {
     unsigned long long poseStamp() const { return stamp; }
 
     // Watching, for a cache built from part of the scene (the UI's hit list): after WatchPose(),
-    // every change of this transform's pose (a new parent included) counts in WatchedChanges();
-    // after WatchChildren(), so does every object that moves in under it. The cache holds while
-    // the count stands still. Others add to the count with NoteWatchedChange().
+    // every change of this transform's pose (a new parent included) counts in WatchedChanges().
+    // The cache holds while the count stands still. Others add to the count with
+    // NoteWatchedChange().
     void WatchPose() const { poseWatched = true; }
-    void WatchChildren() const { childrenWatched = true; }
     bool poseIsWatched() const { return poseWatched; }
     static unsigned long long WatchedChanges() { return watchedChanges; }
     static void NoteWatchedChange() { ++watchedChanges; }
@@ -138,7 +137,6 @@ class Transform final : public Component {
     mutable unsigned long long poseParentStamp = 0;
     mutable bool poseDirty = true;
     mutable bool poseWatched = false;
-    mutable bool childrenWatched = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
