@@ -45,6 +45,11 @@ void Engine::SortSystems() {
     for (auto& s : systems) ordered.push_back(s.get());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+    for (unsigned p = 0; p < kPhaseCount; ++p) {
+        phaseSystems[p].clear();
+        for (EngineSystem* s : ordered)
+            if (s->phases & (1u << p)) phaseSystems[p].push_back(s);
+    }
 }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
@@ -104,7 +109,7 @@ void Engine::Frame(float dt) {
     clock.frameCount++;
 
     // 2. input
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnInput();
+    for (size_t i = 0; i < phaseSystems[kInput].size(); ++i) phaseSystems[kInput][i]->OnInput();
 
     // 3. fixed steps, on scaled time; deltaTime reads as the fixed step inside them
     fixedAccumulator += clock.deltaTime;
@@ -115,7 +120,8 @@ void Engine::Frame(float dt) {
         ++steps;
         clock.deltaTime = clock.fixedDeltaTime;
         scene->FixedUpdate();
-        for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnFixedStep(clock.fixedDeltaTime);
+        for (size_t i = 0; i < phaseSystems[kFixedStep].size(); ++i)
+            phaseSystems[kFixedStep][i]->OnFixedStep(clock.fixedDeltaTime);
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;
     clock.deltaTime = frameDelta;
@@ -124,14 +130,15 @@ void Engine::Frame(float dt) {
     scene->StartPending();
     scene->Update();
     // 5. routines
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRoutines();
+    for (size_t i = 0; i < phaseSystems[kRoutines].size(); ++i) phaseSystems[kRoutines][i]->OnRoutines();
     // 6. tweens
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnTweens();
+    for (size_t i = 0; i < phaseSystems[kTweens].size(); ++i) phaseSystems[kTweens][i]->OnTweens();
     // 7. late update, render
     scene->LateUpdate();
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRender();
+    for (size_t i = 0; i < phaseSystems[kRender].size(); ++i) phaseSystems[kRender][i]->OnRender();
     // 8. end of frame
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnEndOfFrame();
+    for (size_t i = 0; i < phaseSystems[kEndOfFrame].size(); ++i)
+        phaseSystems[kEndOfFrame][i]->OnEndOfFrame();
     // 9. cleanup and scene changes
     scene->FlushDestroyed();
     inFrame = false;
