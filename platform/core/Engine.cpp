@@ -6,33 +6,23 @@
 
 namespace rb {
 namespace {
-Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine() : scene(std::make_unique<Scene>(*this, "")) {
-    previousCurrent = gCurrent;
-    gCurrent = this;
+    previousCurrent = current;
+    current = this;
 }
 
 Engine::~Engine() {
     // Components may reach the engine while they are destroyed.
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     scene->Clear();
     scene.reset();
     systems.clear();
     systemSlots.clear();
-    gCurrent = saved == this ? previousCurrent : saved;
-}
-
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
-}
-
-Engine* Engine::CurrentOrNull() {
-    return gCurrent;
+    current = saved == this ? previousCurrent : saved;
 }
 
 size_t Engine::NextSystemId() {
@@ -83,8 +73,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
 }
 
 void Engine::SwitchScene(std::string name) {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     for (auto* s : ordered) s->OnSceneUnload(*scene);
     scene->Clear();
     scene = std::make_unique<Scene>(*this, name);
@@ -92,12 +82,12 @@ void Engine::SwitchScene(std::string name) {
     builders[name](*scene);
     scene->FinishBuild();
     for (auto* s : ordered) s->OnSceneLoaded(*scene);
-    gCurrent = saved;
+    current = saved;
 }
 
 void Engine::Frame(float dt) {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     inFrame = true;
     if (dt < 0) dt = 0;
 
@@ -159,7 +149,7 @@ void Engine::Frame(float dt) {
             asyncOp->progress = 0.9f * static_cast<float>(asyncFramesDone) / static_cast<float>(asyncFrames);
         }
     }
-    gCurrent = saved;
+    current = saved;
 }
 
 }  // namespace rb

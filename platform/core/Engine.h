@@ -65,8 +65,12 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // The engine of the running program (the last one constructed that is still alive).
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    // Inline: the whole engine layer asks for it many times a frame.
+    static Engine& Current() {
+        assert(current && "no engine is running");
+        return *current;
+    }
+    static Engine* CurrentOrNull() { return current; }
 
     void Frame(float dt);
 
@@ -140,6 +144,8 @@ class Engine {
         static const size_t id = NextSystemId();
         return id;
     }
+
+    inline static Engine* current = nullptr;
 
     void SortSystems();
     void SwitchScene(std::string name);
