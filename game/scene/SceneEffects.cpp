@@ -70,6 +70,8 @@ void BurstEffect::OnEnable() {
 }
 
 void BurstEffect::Update() {
+    // Past its lifetime the burst keeps its last look until its pool takes it back.
+    if (elapsed >= lifetime) return;
     elapsed += rb::Time::deltaTime();
     Apply();
 }
