@@ -102,6 +102,16 @@ class Transform final : public Component {
     // results kept from a pose, such as a collider's world shape).
     unsigned long long poseStamp() const { return stamp; }
 
+    // Watching, for a cache built from part of the scene (the UI's hit list): after WatchPose(),
+    // every change of this transform's pose (a new parent included) counts in WatchedChanges();
+    // after WatchChildren(), so does every object that moves in under it. The cache holds while
+    // the count stands still. Others add to the count with NoteWatchedChange().
+    void WatchPose() const { poseWatched = true; }
+    void WatchChildren() const { childrenWatched = true; }
+    bool poseIsWatched() const { return poseWatched; }
+    static unsigned long long WatchedChanges() { return watchedChanges; }
+    static void NoteWatchedChange() { ++watchedChanges; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -117,14 +127,18 @@ class Transform final : public Component {
         poseDirty = true;
         stamp = ++stampCounter;
         ++changeCounter;
+        if (poseWatched) ++watchedChanges;
     }
     static inline unsigned long long stampCounter = 0;
     static inline unsigned long long changeCounter = 1;
+    static inline unsigned long long watchedChanges = 0;
     mutable unsigned long long checkedAt = 0;  // changeCounter when worldPose was last found exact
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
     mutable unsigned long long poseParentStamp = 0;
     mutable bool poseDirty = true;
+    mutable bool poseWatched = false;
+    mutable bool childrenWatched = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
