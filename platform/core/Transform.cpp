@@ -8,13 +8,13 @@
 
 namespace rb {
 
-Transform::WorldPose Transform::World() const {
-    if (!parentTf) return {localPos, localRot, localScl};
-    if (checkedAt == changeCounter) return worldPose;
+const Transform::WorldPose& Transform::WorldFromParent() const {
     // The parent's pose first: that brings its stamp up to date.
-    const WorldPose p = parentTf->World();
+    const Transform& parent = *parentTf;
+    parent.CheckedPoseStamp();
     checkedAt = changeCounter;
-    if (!poseDirty && poseParentStamp == parentTf->stamp) return worldPose;
+    if (!poseDirty && poseParentStamp == parent.stamp) return worldPose;
+    const WorldPose p = parent.World();
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};
     poseParentStamp = parentTf->stamp;
@@ -23,27 +23,14 @@ Transform::WorldPose Transform::World() const {
     return worldPose;
 }
 
-Vec3 Transform::position() const {
-    if (!parentTf) return localPos;
-    return World().position;
-}
-
 void Transform::SetPosition(Vec3 p) {
     localPos = parentTf ? parentTf->InverseTransformPoint(p) : p;
     Changed();
 }
 
-Quat Transform::rotation() const {
-    return parentTf ? World().rotation : localRot;
-}
-
 void Transform::SetRotation(Quat q) {
     localRot = parentTf ? (parentTf->rotation().Inverse() * q).Normalized() : q;
     Changed();
-}
-
-Vec3 Transform::lossyScale() const {
-    return parentTf ? World().scale : localScl;
 }
 
 Vec3 Transform::TransformPoint(Vec3 p) const {

@@ -37,14 +37,14 @@ class Transform final : public Component {
     }
 
     // World values.
-    Vec3 position() const;
+    Vec3 position() const { return parentTf ? World().position : localPos; }
     void SetPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return parentTf ? World().rotation : localRot; }
     void SetRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     // The world scale as the product of local scales (exact without rotated non-uniform parents).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parentTf ? World().scale : localScl; }
     void SetPositionAndRotation(Vec3 p, Quat q) {
         SetPosition(p);
         SetRotation(q);
@@ -97,10 +97,21 @@ class Transform final : public Component {
         Vec3 scale;
         Vec3 TransformPoint(Vec3 p) const { return position + rotation * Scale(scale, p); }
     };
-    WorldPose World() const;
+    // Inline for the common reads: a root, or a pose already found exact since the last change.
+    WorldPose World() const {
+        if (!parentTf) return {localPos, localRot, localScl};
+        if (checkedAt == changeCounter) return worldPose;
+        return WorldFromParent();
+    }
     // The stamp of the pose World() gave last: it changes whenever that pose may have changed (for
     // results kept from a pose, such as a collider's world shape).
     unsigned long long poseStamp() const { return stamp; }
+    // Brings the kept world pose up to date, as World() does, and gives its stamp, without copying
+    // the pose (for a kept result that is most often still good).
+    unsigned long long CheckedPoseStamp() const {
+        if (parentTf && checkedAt != changeCounter) WorldFromParent();
+        return stamp;
+    }
 
   private:
     friend class GameObject;
@@ -113,6 +124,8 @@ class Transform final : public Component {
     // Every change also counts in `changeCounter`: a pose checked when no transform has changed
     // since is still exact, so reads between two changes (every pole of a raycast, say, under the
     // same parents) skip the walk up the chain.
+    // World() for a child whose kept pose has to be checked against its parent's.
+    const WorldPose& WorldFromParent() const;
     void Changed() {
         poseDirty = true;
         stamp = ++stampCounter;
