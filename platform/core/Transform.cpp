@@ -9,18 +9,20 @@
 namespace rb {
 
 const Transform::WorldPose& Transform::WorldFromParent() const {
-    // The parent's pose first: that brings its stamp up to date.
-    const Transform& parent = *parentTf;
-    parent.CheckedPoseStamp();
-    checkedAt = changeCounter;
-    if (!poseDirty && poseParentStamp == parent.stamp) return worldPose;
-    const WorldPose p = parent.World();
+    const WorldPose p = parentTf->World();
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};
-    poseParentStamp = parentTf->stamp;
     stamp = ++stampCounter;
     poseDirty = false;
     return worldPose;
+}
+
+void Transform::MarkChildrenDirty() const {
+    for (Transform* c : children) {
+        if (c->poseDirty) continue;
+        c->poseDirty = true;
+        if (!c->children.empty()) c->MarkChildrenDirty();
+    }
 }
 
 void Transform::SetPosition(Vec3 p) {

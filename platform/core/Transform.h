@@ -97,10 +97,10 @@ class Transform final : public Component {
         Vec3 scale;
         Vec3 TransformPoint(Vec3 p) const { return position + rotation * Scale(scale, p); }
     };
-    // Inline for the common reads: a root, or a pose already found exact since the last change.
+    // Inline for the common reads: a root, or a kept pose that no change above has touched.
     WorldPose World() const {
         if (!parentTf) return {localPos, localRot, localScl};
-        if (checkedAt == changeCounter) return worldPose;
+        if (!poseDirty) return worldPose;
         return WorldFromParent();
     }
     // The stamp of the pose World() gave last: it changes whenever that pose may have changed (for
@@ -109,35 +109,37 @@ class Transform final : public Component {
     // Brings the kept world pose up to date, as World() does, and gives its stamp, without copying
     // the pose (for a kept result that is most often still good).
     unsigned long long CheckedPoseStamp() const {
-        if (parentTf && checkedAt != changeCounter) WorldFromParent();
+        if (parentTf && poseDirty) WorldFromParent();
         return stamp;
     }
 
   private:
     friend class GameObject;
     friend class Scene;
-    // A world pose is kept once computed, with the stamp of the parent's pose it was made from: it
-    // holds while this transform has not changed and the parent's pose still carries that stamp
-    // (each new pose gets a new stamp, so a change anywhere above shows on the way down). A read
-    // walks up to the root comparing stamps and computes only what changed: most frames move few
-    // transforms and read many (every collider of a raycast, say).
-    // Every change also counts in `changeCounter`: a pose checked when no transform has changed
-    // since is still exact, so reads between two changes (every pole of a raycast, say, under the
-    // same parents) skip the walk up the chain.
-    // World() for a child whose kept pose has to be checked against its parent's.
+    // A child's world pose is kept once computed. A change marks the changed transform and every
+    // transform below it as dirty (the walk down stops at one already dirty: below a dirty
+    // transform everything is dirty, since a read cleans only the transforms on its way up). A
+    // read of a clean pose is then one flag test, and a dirty one computes the poses from the
+    // nearest clean ancestor down: most frames move few transforms and read many (every pole of
+    // a ray cast, say), and the walk down costs no more than the reads that cleaned the poses.
+    // A root's pose is its local values: its flag stays clear. Each computed pose gets a new stamp.
+    // World() for a child whose kept pose is dirty.
     const WorldPose& WorldFromParent() const;
     void Changed() {
-        poseDirty = true;
         stamp = ++stampCounter;
-        ++changeCounter;
+        if (parentTf) {
+            if (poseDirty) return;
+            poseDirty = true;
+        } else {
+            poseDirty = false;
+        }
+        if (!children.empty()) MarkChildrenDirty();
     }
+    void MarkChildrenDirty() const;
     static inline unsigned long long stampCounter = 0;
-    static inline unsigned long long changeCounter = 1;
-    mutable unsigned long long checkedAt = 0;  // changeCounter when worldPose was last found exact
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
-    mutable unsigned long long poseParentStamp = 0;
-    mutable bool poseDirty = true;
+    mutable bool poseDirty = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
