@@ -77,7 +77,10 @@ void Engine::SwitchScene(std::string name) {
     current = this;
     for (auto* s : ordered) s->OnSceneUnload(*scene);
     scene->Clear();
-    scene = std::make_unique<Scene>(*this, name);
+    // The new scene reuses the old one's (now empty) lists: a reload of the same scene then grows none.
+    auto next = std::make_unique<Scene>(*this, name);
+    next->TakeStorage(*scene);
+    scene = std::move(next);
     scene->BeginBuild();
     builders[name](*scene);
     scene->FinishBuild();

@@ -6,7 +6,7 @@
 
 namespace rb {
 
-GameObject::GameObject(Scene& scene, std::string n) : name(std::move(n)), owningScene(&scene) {
+GameObject::GameObject(Scene& scene, std::string&& n) : name(std::move(n)), owningScene(&scene) {
     auto t = std::make_unique<Transform>();
     t->owner = this;
     tf = t.get();

@@ -21,7 +21,9 @@ class GameObject final : public Object {
     int layer = 0;
     std::string tag = "Untagged";
 
-    GameObject(Scene& scene, std::string name);
+    // The name is moved in: callers hand down the one string made for it (moving a short name still
+    // copies its bytes, and objects are made by the thousand with every scene load).
+    GameObject(Scene& scene, std::string&& name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
