@@ -334,7 +334,7 @@ std::shared_ptr<rb::Mesh> Make(const std::string& kind, const Palette& palette, 
     return b.Build(kind);
 }
 
-std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides) {
+std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides, int rings) {
     MeshBuilder b;
     // Streaks run along the post and wander a little; the top shows rings around the heart.
     auto grain = [=](Vec3 p) {
@@ -349,7 +349,8 @@ std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, i
         return Scale(wood, 1.02f - 0.2f * streak * streak - 0.06f * fine);
     };
     // The post's foot is in the ground and its top under the cap: neither is closed.
-    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, 3, grain, MeshBuilder::Caps::None);
+    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, std::max(rings, 1), grain,
+               MeshBuilder::Caps::None);
     // A rounded, slightly darker cap so the top reads as cut wood.
     b.Cylinder(At({0, height, 0}), radius * 0.9f, radius * 0.78f, radius * 0.18f, sides, Scale(wood, 0.92f),
                1, grain, MeshBuilder::Caps::Top);

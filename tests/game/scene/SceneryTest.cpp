@@ -10,6 +10,7 @@
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/EnvManager.h"
+#include "game/scene/BoardArt.h"
 #include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/MeshBuilder.h"
@@ -143,6 +144,41 @@ TEST(PropMeshes, HaveNoTrianglesWithoutArea) {
         }
         EXPECT_EQ(flat, 0) << name << ": " << flat << " of " << mesh->triangleCount() << " triangles";
     }
+}
+
+// A board of many poles is shown from further away: its poles have fewer sides and rings (fewer
+// triangles to draw), and every pole keeps the size and height of the small board's.
+TEST(BoardArtPoles, LargerBoardsGetLeanerPolesOfTheSameSize) {
+    const BoardArt art =
+        BoardArt::Make({0.8f, 0.6f, 0.4f, 1}, 0.2f, 1.0f, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 1});
+    const struct {
+        size_t poles;
+        size_t triangles;  // 0: fewer than the row above
+    } rows[] = {{4, 108}, {9, 108}, {16, 108}, {25, 0}, {36, 0}, {49, 0}, {64, 0}, {100, 0}};
+    const rb::Bounds& full = art.poleMeshes[0]->bounds();
+    size_t above = 0;
+    int detail = 0;
+    for (const auto& row : rows) {
+        const int d = BoardArt::PoleDetail(row.poles);
+        ASSERT_GE(d, detail) << row.poles << " poles";
+        const std::shared_ptr<const rb::Mesh>& mesh = art.poleMeshes[d];
+        ASSERT_TRUE(mesh) << row.poles << " poles";
+        const size_t tris = mesh->triangleCount();
+        if (row.triangles)
+            EXPECT_EQ(tris, row.triangles) << row.poles << " poles";
+        else
+            EXPECT_LE(tris, above) << row.poles << " poles";
+        if (d > detail) {
+            EXPECT_LT(tris, above) << row.poles << " poles";
+        }
+        const rb::Bounds& b = mesh->bounds();
+        EXPECT_NEAR(b.max().y, full.max().y, 1e-4f) << row.poles << " poles";
+        EXPECT_NEAR(b.min().y, full.min().y, 1e-4f) << row.poles << " poles";
+        EXPECT_NEAR(b.extents.x, full.extents.x, 0.015f) << row.poles << " poles";
+        above = tris;
+        detail = d;
+    }
+    EXPECT_EQ(detail, BoardArt::kPoleDetails - 1);
 }
 
 // Each end of a cylinder or a cone is closed only when asked, and a closed end faces outwards.
