@@ -38,12 +38,12 @@ const std::vector<Kind>& Table() {
              b.Cylinder(At({0, 0, 0}), 0.22f, 0.15f, 1.4f, 7, color("trunk"), 1, nullptr,
                         MeshBuilder::Caps::None);
              const Color leaves = color("leaves");
-             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 10, 7, leaves, 0.1f, seed);
-             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 8, 5, Scale(leaves, 0.92f), 0.1f,
+             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 9, 6, leaves, 0.1f, seed);
+             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 7, 4, Scale(leaves, 0.92f), 0.1f,
                     seed + 1);
-             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 8, 5, Scale(leaves, 1.06f), 0.1f,
+             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 7, 4, Scale(leaves, 1.06f), 0.1f,
                     seed + 2);
-             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 8, 5, Scale(leaves, 1.12f), 0.1f,
+             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 7, 4, Scale(leaves, 1.12f), 0.1f,
                     seed + 3);
          }},
         {"PineTree",
@@ -98,7 +98,7 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 5; ++i) {
                  const float a = static_cast<float>(i) * 1.3f + static_cast<float>(seed);
                  b.Blob(At({0.5f * std::cos(a), 0.62f + 0.1f * std::sin(a * 2), 0.45f * std::sin(a)}),
-                        {0.1f, 0.08f, 0.1f}, 4, 3, color("petals"));
+                        {0.1f, 0.08f, 0.1f}, 4, 2, color("petals"));
              }
          }},
         {"Rock",
