@@ -158,6 +158,8 @@ void FaceTravel::OnEnable() {
 }
 
 void FaceTravel::LateUpdate() {
+    // Only a look: without drawn looks (the match simulator) the hand need not turn.
+    if (!DrawnLooks::Built()) return;
     const rb::Vec3 now = transform().position();
     const rb::Vec3 d = now - last;
     last = now;

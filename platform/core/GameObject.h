@@ -21,7 +21,9 @@ class GameObject final : public Object {
     int layer = 0;
     std::string tag = "Untagged";
 
-    GameObject(Scene& scene, std::string name);
+    // The name is moved in: callers hand down the one string made for it (moving a short name still
+    // copies its bytes, and objects are made by the thousand with every scene load).
+    GameObject(Scene& scene, std::string&& name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -118,6 +120,8 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
+    // The lifecycle calls of one object whose activeInHierarchy just changed.
+    static void CallActivation(const Ref<GameObject>& ref);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "core/Log.h"
@@ -15,6 +14,8 @@ using detail::Blend;
 using detail::Prop;
 using detail::SeqItem;
 using detail::TweenCore;
+using detail::TweenOwned;
+using detail::TweenState;
 
 namespace {
 
@@ -582,14 +583,20 @@ void TweenManager::Compact() {
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
-        // Resetting may run destructors of captured state that kill tweens: take the record out
-        // first so that it is never seen half reset.
-        // The moved-from record owns nothing any more, so it is remade in place (cheaper than
-        // assigning a fresh record over it).
-        TweenCore old = std::move(t);
-        t.~TweenCore();
-        new (&t) TweenCore();
-        t.generation = old.generation + 1;
+        // Releasing may run destructors of captured state that kill tweens: what the record owns is
+        // taken out first and released once the record is reset, so that it is never seen half reset.
+        TweenOwned owned = std::move(static_cast<TweenOwned&>(t));
+        // Moved-from parts need not read empty: make sure they do.
+        t.link.reset();
+        t.transform.Reset();
+        t.getter = nullptr;
+        t.setter = nullptr;
+        t.onStart = t.onUpdate = t.onComplete = nullptr;
+        t.items.clear();
+        const uint32_t generation = t.generation + 1;
+        static_cast<TweenState&>(t) = TweenState{};
+        t.generation = generation;
+        t.slot = i;
         freeList.push_back(i);
     }
     recycling.clear();
