@@ -361,7 +361,7 @@ std::shared_ptr<rb::Mesh> CartoonHand(rb::Color skin, rb::Color cuff, bool point
     MeshBuilder b;
     const Color shade = Scale(skin, 0.9f);
     // Palm: a soft, flat-ish block, wider than long.
-    b.Blob(At({0, 0, 0.55f}), {0.5f, 0.24f, 0.5f}, 14, 8, skin);
+    b.Blob(At({0, 0, 0.55f}), {0.5f, 0.24f, 0.5f}, 12, 7, skin);
     // Fingers: stretched or curled under the palm.
     const float xs[4] = {-0.33f, -0.11f, 0.11f, 0.33f};
     const float lengths[4] = {0.6f, 0.72f, 0.68f, 0.55f};
@@ -370,21 +370,23 @@ std::shared_ptr<rb::Mesh> CartoonHand(rb::Color skin, rb::Color cuff, bool point
         const float len = lengths[i];
         const Vec3 root{xs[i] * (pointing ? 0.9f : 1.0f), 0.02f, 0.95f};
         if (straight) {
-            b.Cylinder(At(root, {90, 0, 0}), 0.11f, 0.1f, len, 10, i % 2 ? skin : shade);
-            b.Blob(At(root + Vec3{0, 0, len}), {0.1f, 0.1f, 0.1f}, 10, 6, i % 2 ? skin : shade);
+            // The finger's root is in the palm and its end in the fingertip: no caps.
+            b.Cylinder(At(root, {90, 0, 0}), 0.11f, 0.1f, len, 10, i % 2 ? skin : shade, 1, nullptr,
+                       MeshBuilder::Caps::None);
+            b.Blob(At(root + Vec3{0, 0, len}), {0.1f, 0.1f, 0.1f}, 8, 5, i % 2 ? skin : shade);
         } else {
             // A curled finger: a knuckle and a short segment folded down and back.
-            b.Blob(At(root + Vec3{0, -0.05f, 0.05f}), {0.12f, 0.13f, 0.16f}, 10, 6, shade);
-            b.Blob(At(root + Vec3{0, -0.16f, -0.08f}), {0.1f, 0.1f, 0.14f}, 8, 5, shade);
+            b.Blob(At(root + Vec3{0, -0.05f, 0.05f}), {0.12f, 0.13f, 0.16f}, 8, 5, shade);
+            b.Blob(At(root + Vec3{0, -0.16f, -0.08f}), {0.1f, 0.1f, 0.14f}, 6, 4, shade);
         }
     }
     // Thumb: out to the side and forward.
-    b.Cylinder(At({0.45f, 0, 0.45f}, {90, 35, 0}), 0.13f, 0.11f, 0.42f, 10, skin);
-    b.Blob(At({0.45f, 0, 0.45f}) * At({}, {0, 35, 0}) * At({0, 0, 0.42f}), {0.12f, 0.12f, 0.12f}, 10, 6,
-           skin);
+    b.Cylinder(At({0.45f, 0, 0.45f}, {90, 35, 0}), 0.13f, 0.11f, 0.42f, 10, skin, 1, nullptr,
+               MeshBuilder::Caps::None);
+    b.Blob(At({0.45f, 0, 0.45f}) * At({}, {0, 35, 0}) * At({0, 0, 0.42f}), {0.12f, 0.12f, 0.12f}, 8, 5, skin);
     // Cuff at the wrist, and a little of the sleeve.
     b.Cylinder(At({0, 0, 0.2f}, {-90, 0, 0}), 0.3f, 0.3f, 0.2f, 16, cuff);
-    b.Blob(At({0, 0, 0.05f}), {0.31f, 0.24f, 0.14f}, 14, 6, Scale(cuff, 0.85f));
+    b.Blob(At({0, 0, 0.05f}), {0.31f, 0.24f, 0.14f}, 12, 5, Scale(cuff, 0.85f));
     return b.Build(pointing ? "PointingHand" : "Hand");
 }
 
