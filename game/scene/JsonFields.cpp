@@ -43,7 +43,7 @@ bool JsonFields::Has(const char* key) const {
 const json* JsonFields::Get(const char* key) {
     auto it = object->find(key);
     if (it == object->end()) return nullptr;
-    used.emplace_back(key);
+    used.push_back(&*it);
     return &*it;
 }
 
@@ -219,6 +219,6 @@ std::vector<JsonFields> JsonFields::Objects(const char* key) {
 
 void JsonFields::Finish() const {
     for (auto it = object->begin(); it != object->end(); ++it)
-        if (std::find(used.begin(), used.end(), it.key()) == used.end())
+        if (std::find(used.begin(), used.end(), &*it) == used.end())
             throw JsonFieldError{FieldPath(it.key().c_str()), "unknown field (check its spelling)"};
 }

@@ -65,5 +65,7 @@ class JsonFields {
 
     const nlohmann::json* object;
     std::string objectPath;
-    std::vector<std::string> used;
+    // The values read so far (by their place in the document): cheaper to keep and compare than
+    // their keys, and the tuning is read again with every scene load.
+    std::vector<const nlohmann::json*> used;
 };

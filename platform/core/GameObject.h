@@ -15,13 +15,19 @@ namespace rb {
 
 class Scene;
 
+// An object's components, the transform first. The list's storage comes from the small-block lists
+// like the objects themselves: every object has one and a scene load makes and frees thousands.
+using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
   public:
     std::string name;
     int layer = 0;
     std::string tag = "Untagged";
 
-    GameObject(Scene& scene, std::string name);
+    // The name is moved in: callers hand down the one string made for it (moving a short name still
+    // copies its bytes, and objects are made by the thousand with every scene load).
+    GameObject(Scene& scene, std::string&& name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -107,7 +113,7 @@ class GameObject final : public Object {
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
 
   private:
     friend class Scene;
@@ -118,6 +124,8 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
+    // The lifecycle calls of one object whose activeInHierarchy just changed.
+    static void CallActivation(const Ref<GameObject>& ref);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);
@@ -138,7 +146,7 @@ class GameObject final : public Object {
 
     Scene* owningScene;
     Transform* tf = nullptr;  // owned in `components` (always first)
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
     bool active = true;
     bool activeInTree = false;
     bool templ = false;

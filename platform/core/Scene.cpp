@@ -18,7 +18,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     return CreateObject(std::move(name), parent, true);
 }
 
-GameObject& Scene::CreateObject(std::string name, Transform* parent, bool active) {
+GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool active) {
     auto go = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& ref = *go;
     ref.active = active;
@@ -49,7 +49,7 @@ GameObject& Scene::CreateTemplate(std::string name) {
 GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                              std::vector<GameObject*>& made) {
     // The root copy stays inactive until the whole copy exists; the caller restores its flag.
-    GameObject& copy = CreateObject(src.name, parent, made.empty() ? false : src.active);
+    GameObject& copy = CreateObject(std::string(src.name), parent, made.empty() ? false : src.active);
     copy.templ = false;
     copy.layer = src.layer;
     copy.tag = src.tag;
@@ -217,8 +217,39 @@ void Scene::Clear() {
         if (!r->destroyed) DestroyNow(*r);
     destroyQueue.clear();
     componentDestroyQueue.clear();
+    // Usually nothing is left: the frame-call lists and the objects go as a whole, without the
+    // sweep's passes over every entry. A callback of the destruction may have made new objects,
+    // which stay (as the sweep keeps them).
+    const bool passRunning = updating.running || lateUpdating.running || fixedUpdating.running;
+    if (!passRunning && std::all_of(objects.begin(), objects.end(),
+                                    [](const std::unique_ptr<GameObject>& o) { return o->destroyed; })) {
+        gSweepFlagged = false;
+        starting.clear();
+        updating.list.clear();
+        lateUpdating.list.clear();
+        fixedUpdating.list.clear();
+        objects.clear();
+        return;
+    }
     gSweepFlagged = true;
     FlushDestroyed();
+}
+
+void Scene::TakeStorage(Scene& cleared) {
+    const auto empty = [](const Scene& s) {
+        return s.objects.empty() && s.rootOrder.empty() && s.starting.empty() && s.updating.list.empty() &&
+               s.lateUpdating.list.empty() && s.fixedUpdating.list.empty() && s.destroyQueue.empty() &&
+               s.componentDestroyQueue.empty();
+    };
+    if (&cleared == this || !empty(cleared) || !empty(*this)) return;
+    objects.swap(cleared.objects);
+    rootOrder.swap(cleared.rootOrder);
+    starting.swap(cleared.starting);
+    updating.list.swap(cleared.updating.list);
+    lateUpdating.list.swap(cleared.lateUpdating.list);
+    fixedUpdating.list.swap(cleared.fixedUpdating.list);
+    destroyQueue.swap(cleared.destroyQueue);
+    componentDestroyQueue.swap(cleared.componentDestroyQueue);
 }
 
 GameObject* Scene::Find(std::string_view name) const {

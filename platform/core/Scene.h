@@ -97,6 +97,9 @@ class Scene {
     void BeginBuild() { isBuilding = true; }
     // Destroys every object now (scene unload).
     void Clear();
+    // Takes over the storage of the lists of `cleared` (a scene left empty by Clear) when this scene
+    // has nothing yet, so that a scene built after it grows none of them again.
+    void TakeStorage(Scene& cleared);
 
   private:
     friend class GameObject;
@@ -132,7 +135,7 @@ class Scene {
     template <void (Component::*Call)(), unsigned char IdleBit>
     void RunPhase(Pass& pass);
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
-    GameObject& CreateObject(std::string name, Transform* parent, bool active);
+    GameObject& CreateObject(std::string&& name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<GameObject*>& made);

@@ -162,6 +162,45 @@ TEST_F(LifecycleTest, FirstInstanceWinsAndTheSlotClearsOnReload) {
     EXPECT_EQ(Manager::Instance(), nullptr);
 }
 
+// Makes an object with a recorder in its own scene while it is destroyed.
+class LeavesOneBehind : public rb::Cloneable<LeavesOneBehind> {
+  public:
+    void OnDestroy() override {
+        gameObject().scene().CreateGameObject("late").AddComponent<Recorder>(
+            [](Recorder& r) { r.tag = "late"; });
+    }
+};
+
+TEST_F(LifecycleTest, ReloadsRunOnlyTheNewScenesCallsAndWhatUnloadingMadeGoesWithTheOldScene) {
+    int built = 0;
+    engine.RegisterScene("S", [&](rb::Scene& s) {
+        ++built;
+        rb::GameObject& a = s.CreateGameObject("a");
+        a.AddComponent<Recorder>().tag = "a" + std::to_string(built);
+        if (built == 1) a.AddComponent<LeavesOneBehind>();
+    });
+    engine.LoadScene("S");
+    engine.Frame(0.016f);
+    Take();
+    // The first unload leaves an object behind; the second leaves nothing and the new scene reuses
+    // the old one's lists.
+    engine.ReloadScene();
+    EXPECT_EQ(Take(), (Calls{"a1.OnDisable", "a1.OnDestroy", "late.Awake", "late.OnEnable", "late.OnDisable",
+                             "late.OnDestroy", "a2.Awake", "a2.OnEnable"}));
+    EXPECT_EQ(engine.ActiveScene().ObjectCount(), 1u);
+    EXPECT_EQ(engine.ActiveScene().Find("late"), nullptr);
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a2.Start", "a2.Update", "a2.LateUpdate"}));
+    for (int i = 3; i <= 4; ++i) {
+        engine.ReloadScene();
+        engine.Frame(0.016f);
+        const std::string was = "a" + std::to_string(i - 1), now = "a" + std::to_string(i);
+        EXPECT_EQ(Take(), (Calls{was + ".OnDisable", was + ".OnDestroy", now + ".Awake", now + ".OnEnable",
+                                 now + ".Start", now + ".Update", now + ".LateUpdate"}));
+        EXPECT_EQ(engine.ActiveScene().ObjectCount(), 1u);
+    }
+}
+
 TEST_F(LifecycleTest, LoadRequestedDuringAFrameHappensAtItsEnd) {
     engine.RegisterScene("A", [](rb::Scene& s) { s.CreateGameObject("inA"); });
     engine.RegisterScene("B", [](rb::Scene& s) { s.CreateGameObject("inB"); });
