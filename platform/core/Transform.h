@@ -113,6 +113,16 @@ class Transform final : public Component {
         return stamp;
     }
 
+    // Watching, for a cache built from part of the scene (the UI's hit list): after WatchPose(),
+    // every change of this transform's pose (a new parent included) counts in WatchedChanges();
+    // after WatchChildren(), so does every object that moves in under it. The cache holds while
+    // the count stands still. Others add to the count with NoteWatchedChange().
+    void WatchPose() const { poseWatched = true; }
+    void WatchChildren() const { childrenWatched = true; }
+    bool poseIsWatched() const { return poseWatched; }
+    static unsigned long long WatchedChanges() { return watchedChanges; }
+    static void NoteWatchedChange() { ++watchedChanges; }
+
   private:
     friend class GameObject;
     friend class Scene;
@@ -127,6 +137,7 @@ class Transform final : public Component {
     const WorldPose& WorldFromParent() const;
     void Changed() {
         stamp = ++stampCounter;
+        if (poseWatched) ++watchedChanges;
         if (parentTf) {
             if (poseDirty) return;
             poseDirty = true;
@@ -137,9 +148,12 @@ class Transform final : public Component {
     }
     void MarkChildrenDirty() const;
     static inline unsigned long long stampCounter = 0;
+    static inline unsigned long long watchedChanges = 0;
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
     mutable bool poseDirty = false;
+    mutable bool poseWatched = false;
+    mutable bool childrenWatched = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
