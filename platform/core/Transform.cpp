@@ -35,10 +35,6 @@ void Transform::SetRotation(Quat q) {
     Changed();
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const {
-    return World().TransformPoint(p);
-}
-
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     const WorldPose w = World();
     Vec3 s = w.scale;

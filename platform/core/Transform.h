@@ -56,7 +56,7 @@ class Transform final : public Component {
 
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
-    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 TransformPoint(Vec3 p) const { return World().TransformPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
