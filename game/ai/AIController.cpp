@@ -352,8 +352,6 @@ void AIController::StopCreatingRope() {
     if (!go) return;
     // A rope already reported belongs to the undo group that recorded it, which decides its fate;
     // only the rope of the move in progress is this controller's to remove.
-    if (GameController* gc = GameController::Instance())
-        for (const rb::Ref<CustomRopeGeneratorBase>& known : gc->ropesGenerated)
-            if (known && known.get() == _RopeGen.get()) return;
+    if (const CustomRopeGeneratorBase* gen = _RopeGen.get(); gen && gen->counted) return;
     rb::Destroy(go);
 }

@@ -212,8 +212,8 @@ void GameController::SwitchTurn() {
 }
 
 void GameController::UpdateRopeStats(CustomRopeGeneratorBase& rope, bool claimedByUser) {
-    for (const rb::Ref<CustomRopeGeneratorBase>& known : ropesGenerated)
-        if (known.get() == &rope) return;
+    if (rope.counted) return;
+    rope.counted = true;
     ropesGenerated.emplace_back(&rope);
 
     // The turn decision runs also when the rope claimed nothing, so the game goes on.

@@ -49,12 +49,20 @@ void LevelDetailScript::AutoAssignPairs() {
     polePos.reserve(_Connectors.size());
     for (ConnectorTip* pole : _Connectors) polePos.push_back(pole->transform().position());
     float poleHeight = polePos[0].y;
+    // A pole whose x or z alone is farther from the area's middle than the corner distance (with
+    // room to spare for the tolerance) cannot be a corner: most poles are passed over on that.
+    const float reach2 = (cornerDist + BoardGeometry::kSqrTolerance) * 1.01f + 0.001f;
+    std::vector<rb::Transform*> corners;
+    std::vector<rb::Vec3> cornerPos;
     for (CaptureArea* area : _Areas) {
         rb::Vec3 c = area->transform().position();
         rb::Vec3 ref{c.x, poleHeight, c.z};
-        std::vector<rb::Transform*> corners;
-        std::vector<rb::Vec3> cornerPos;
+        corners.clear();
+        cornerPos.clear();
         for (size_t i = 0; i < _Connectors.size(); ++i) {
+            const float dx = polePos[i].x - ref.x;
+            const float dz = polePos[i].z - ref.z;
+            if (dx * dx > reach2 || dz * dz > reach2) continue;
             rb::Transform* p = &_Connectors[i]->transform();
             if (AtSqrDistance(polePos[i], ref, cornerDist) &&
                 std::find(corners.begin(), corners.end(), p) == corners.end()) {

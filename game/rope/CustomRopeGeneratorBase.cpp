@@ -140,6 +140,7 @@ float CustomRopeGeneratorBase::RopeStretchScale() {
 }
 
 void CustomRopeGeneratorBase::RemapReferences(const rb::CloneMap& map) {
+    counted = false;
     map.Remap(start);
     map.Remap(end);
     map.Remap(solver);

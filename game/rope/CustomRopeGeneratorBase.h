@@ -44,6 +44,9 @@ class CustomRopeGeneratorBase : public rb::Script<CustomRopeGeneratorBase> {
     // Binds the rope's first particle group to `start`, and its second to `end`.
     rb::ParticleAttachment* _StartAttachment = nullptr;
     rb::ParticleAttachment* _EndAttachment = nullptr;
+    // Set when the match controller counts the rope (GameController::UpdateRopeStats): a rope
+    // counts once. A copy of a rope is a rope of its own, not yet counted.
+    bool counted = false;
 
     virtual void Generate() {}
     virtual void UpdateBlueprint() {}

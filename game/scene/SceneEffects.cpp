@@ -43,8 +43,9 @@ void SprayMark::LateUpdate() {
     // A mark whose fill is done keeps its size: it is not placed again every frame for the rest of
     // the level.
     const float side = full * f;
-    if (s.x == side && s.z == side) return;
-    tf.SetLocalScale({side, s.y, side});
+    if (s.x != side || s.z != side) tf.SetLocalScale({side, s.y, side});
+    // Once the fill is complete nothing changes the mark again: it leaves the per-frame calls.
+    if (f >= 1) SetEnabled(false);
 }
 
 void PenMotion::OnEnable() {
@@ -69,6 +70,8 @@ void BurstEffect::OnEnable() {
 }
 
 void BurstEffect::Update() {
+    // Past its lifetime the burst keeps its last look until its pool takes it back.
+    if (elapsed >= lifetime) return;
     elapsed += rb::Time::deltaTime();
     Apply();
 }

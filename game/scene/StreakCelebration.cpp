@@ -6,6 +6,7 @@
 
 #include "core/SeededRandom.h"
 #include "game/common/CameraShake.h"
+#include "game/scene/DrawnLooks.h"
 #include "physics/Camera.h"
 #include "render/MeshRenderer.h"
 #include "tween/Ease.h"
@@ -157,7 +158,8 @@ void StreakCelebration::Apply() {
     if (!confetti) return;
     // Every piece: thrown, pulled down, spinning, shrinking away over the last part of its life.
     confetti->Clear();
-    if (t >= 1) return;
+    // Without drawn looks (the match simulator) nobody sees the pieces: they are not placed.
+    if (t >= 1 || !DrawnLooks::Built()) return;
     const float s = elapsed;
     const float shrink = 1 - rb::EaseEvaluate(rb::Ease::InQuad, rb::Clamp01((t - 0.45f) / 0.55f));
     for (const Piece& p : pieces) {

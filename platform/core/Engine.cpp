@@ -6,33 +6,23 @@
 
 namespace rb {
 namespace {
-Engine* gCurrent = nullptr;
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
 Engine::Engine() : scene(std::make_unique<Scene>(*this, "")) {
-    previousCurrent = gCurrent;
-    gCurrent = this;
+    previousCurrent = current;
+    current = this;
 }
 
 Engine::~Engine() {
     // Components may reach the engine while they are destroyed.
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     scene->Clear();
     scene.reset();
     systems.clear();
     systemSlots.clear();
-    gCurrent = saved == this ? previousCurrent : saved;
-}
-
-Engine& Engine::Current() {
-    assert(gCurrent && "no engine is running");
-    return *gCurrent;
-}
-
-Engine* Engine::CurrentOrNull() {
-    return gCurrent;
+    current = saved == this ? previousCurrent : saved;
 }
 
 size_t Engine::NextSystemId() {
@@ -45,6 +35,11 @@ void Engine::SortSystems() {
     for (auto& s : systems) ordered.push_back(s.get());
     std::stable_sort(ordered.begin(), ordered.end(),
                      [](EngineSystem* a, EngineSystem* b) { return a->Order() < b->Order(); });
+    for (unsigned p = 0; p < kPhaseCount; ++p) {
+        phaseSystems[p].clear();
+        for (EngineSystem* s : ordered)
+            if (s->phases & (1u << p)) phaseSystems[p].push_back(s);
+    }
 }
 
 void Engine::RegisterScene(const std::string& name, SceneBuilder builder) {
@@ -78,8 +73,8 @@ std::shared_ptr<AsyncOperation> Engine::LoadSceneAsync(const std::string& name, 
 }
 
 void Engine::SwitchScene(std::string name) {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     for (auto* s : ordered) s->OnSceneUnload(*scene);
     scene->Clear();
     // The new scene reuses the old one's (now empty) lists: a reload of the same scene then grows none.
@@ -90,12 +85,12 @@ void Engine::SwitchScene(std::string name) {
     builders[name](*scene);
     scene->FinishBuild();
     for (auto* s : ordered) s->OnSceneLoaded(*scene);
-    gCurrent = saved;
+    current = saved;
 }
 
 void Engine::Frame(float dt) {
-    Engine* saved = gCurrent;
-    gCurrent = this;
+    Engine* saved = current;
+    current = this;
     inFrame = true;
     if (dt < 0) dt = 0;
 
@@ -107,7 +102,7 @@ void Engine::Frame(float dt) {
     clock.frameCount++;
 
     // 2. input
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnInput();
+    for (size_t i = 0; i < phaseSystems[kInput].size(); ++i) phaseSystems[kInput][i]->OnInput();
 
     // 3. fixed steps, on scaled time; deltaTime reads as the fixed step inside them
     fixedAccumulator += clock.deltaTime;
@@ -118,7 +113,8 @@ void Engine::Frame(float dt) {
         ++steps;
         clock.deltaTime = clock.fixedDeltaTime;
         scene->FixedUpdate();
-        for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnFixedStep(clock.fixedDeltaTime);
+        for (size_t i = 0; i < phaseSystems[kFixedStep].size(); ++i)
+            phaseSystems[kFixedStep][i]->OnFixedStep(clock.fixedDeltaTime);
     }
     if (steps == kMaxFixedStepsPerFrame) fixedAccumulator = 0;
     clock.deltaTime = frameDelta;
@@ -127,14 +123,15 @@ void Engine::Frame(float dt) {
     scene->StartPending();
     scene->Update();
     // 5. routines
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRoutines();
+    for (size_t i = 0; i < phaseSystems[kRoutines].size(); ++i) phaseSystems[kRoutines][i]->OnRoutines();
     // 6. tweens
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnTweens();
+    for (size_t i = 0; i < phaseSystems[kTweens].size(); ++i) phaseSystems[kTweens][i]->OnTweens();
     // 7. late update, render
     scene->LateUpdate();
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnRender();
+    for (size_t i = 0; i < phaseSystems[kRender].size(); ++i) phaseSystems[kRender][i]->OnRender();
     // 8. end of frame
-    for (size_t i = 0; i < ordered.size(); ++i) ordered[i]->OnEndOfFrame();
+    for (size_t i = 0; i < phaseSystems[kEndOfFrame].size(); ++i)
+        phaseSystems[kEndOfFrame][i]->OnEndOfFrame();
     // 9. cleanup and scene changes
     scene->FlushDestroyed();
     inFrame = false;
@@ -155,7 +152,7 @@ void Engine::Frame(float dt) {
             asyncOp->progress = 0.9f * static_cast<float>(asyncFramesDone) / static_cast<float>(asyncFrames);
         }
     }
-    gCurrent = saved;
+    current = saved;
 }
 
 }  // namespace rb

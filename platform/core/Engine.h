@@ -17,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "core/Scene.h"
@@ -40,6 +41,12 @@ class EngineSystem {
     // The active scene is about to be destroyed (load or reload).
     virtual void OnSceneUnload(Scene& /*scene*/) {}
     virtual void OnSceneLoaded(Scene& /*scene*/) {}
+
+  private:
+    friend class Engine;
+    // The frame phases whose hook the system's type overrides (Engine::Phase bits), set when the
+    // engine creates it: a phase calls only the systems that have work in it.
+    unsigned phases = ~0u;
 };
 
 // Background loading: progress runs from 0 to 1 over a few frames, then the scene switches.
@@ -58,8 +65,12 @@ class Engine {
     Engine& operator=(const Engine&) = delete;
 
     // The engine of the running program (the last one constructed that is still alive).
-    static Engine& Current();
-    static Engine* CurrentOrNull();
+    // Inline: the whole engine layer asks for it many times a frame.
+    static Engine& Current() {
+        assert(current && "no engine is running");
+        return *current;
+    }
+    static Engine* CurrentOrNull() { return current; }
 
     void Frame(float dt);
 
@@ -81,6 +92,7 @@ class Engine {
         const size_t id = SystemId<T>();
         if (id < systemSlots.size() && systemSlots[id]) return static_cast<T&>(*systemSlots[id]);
         auto sys = std::make_unique<T>();
+        static_cast<EngineSystem&>(*sys).phases = PhasesOf<T>();
         T& ref = *sys;
         if (id >= systemSlots.size()) systemSlots.resize(id + 1, nullptr);
         systemSlots[id] = sys.get();
@@ -95,6 +107,36 @@ class Engine {
     }
 
   private:
+    enum Phase : unsigned { kInput, kFixedStep, kRoutines, kTweens, kRender, kEndOfFrame, kPhaseCount };
+    // The phases whose hook `T` overrides. A hook that cannot be named from here (private,
+    // overloaded) counts as overridden, so that it is always called.
+    template <class T>
+    static constexpr unsigned PhasesOf() {
+        unsigned bits = 0;
+        if constexpr (!requires { requires std::is_same_v<decltype(&T::OnInput), void (EngineSystem::*)()>; })
+            bits |= 1u << kInput;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnFixedStep), void (EngineSystem::*)(float)>;
+                      })
+            bits |= 1u << kFixedStep;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnRoutines), void (EngineSystem::*)()>;
+                      })
+            bits |= 1u << kRoutines;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnTweens), void (EngineSystem::*)()>;
+                      })
+            bits |= 1u << kTweens;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnRender), void (EngineSystem::*)()>;
+                      })
+            bits |= 1u << kRender;
+        if constexpr (!requires {
+                          requires std::is_same_v<decltype(&T::OnEndOfFrame), void (EngineSystem::*)()>;
+                      })
+            bits |= 1u << kEndOfFrame;
+        return bits;
+    }
     // A small number per system type, the same in every engine: its slot in `systemSlots`.
     static size_t NextSystemId();
     template <class T>
@@ -102,6 +144,8 @@ class Engine {
         static const size_t id = NextSystemId();
         return id;
     }
+
+    inline static Engine* current = nullptr;
 
     void SortSystems();
     void SwitchScene(std::string name);
@@ -111,6 +155,8 @@ class Engine {
     std::map<std::string, SceneBuilder> builders;
     std::vector<std::unique_ptr<EngineSystem>> systems;
     std::vector<EngineSystem*> ordered;
+    // `ordered` split by phase: the systems whose type has work in it, in the same order.
+    std::vector<EngineSystem*> phaseSystems[kPhaseCount];
     std::vector<EngineSystem*> systemSlots;  // by SystemId, null for systems not created
     std::string pendingLoad;
     std::shared_ptr<AsyncOperation> asyncOp;

@@ -74,7 +74,15 @@ void GameObject::RefreshActivation() {
     // under an inactive one): an object that keeps its state changes nothing below it when it is
     // inactive or has no children.
     if (destroyed) return;
-    if (const bool want = WantsActive(); want == activeInTree && (!want || tf->children.empty())) return;
+    const bool want = WantsActive();
+    if (want == activeInTree && (!want || tf->children.empty())) return;
+    if (tf->children.empty()) {
+        // A leaf (most switches: an effect, a label, a marker): it is the only object that changes.
+        activeInTree = want;
+        const Ref<GameObject> self(this);
+        CallActivation(self);
+        return;
+    }
     // First the whole subtree learns its new state, so that a component waking here already finds its
     // active children; then the lifecycle calls run in hierarchy order.
     // The lists are kept between calls, one pair per nesting level (a lifecycle call below may
@@ -100,21 +108,25 @@ void GameObject::RefreshActivation() {
     CollectActivation(changed);
     std::vector<Ref<GameObject>>& order = lists.order;
     order.assign(changed.begin(), changed.end());
-    for (auto& ref : order) {
-        GameObject* go = ref.get();
-        if (!go || go->destroyed) continue;
-        const bool nowActive = go->activeInTree;
-        // Index loop: a callback may add components.
-        for (size_t i = 1; i < go->components.size() && go->activeInTree == nowActive; ++i) {
-            Component& c = *go->components[i];
-            if (nowActive) {
-                go->WakeComponent(c);
-            } else if (c.enableCalled) {
-                c.enableCalled = false;
-                c.OnDisable();
-                c.StopComponentWork();
-            }
+    for (auto& ref : order) CallActivation(ref);
+}
+
+void GameObject::CallActivation(const Ref<GameObject>& ref) {
+    GameObject* go = ref.get();
+    if (!go || go->destroyed) return;
+    const bool nowActive = go->activeInTree;
+    // Index loop: a callback may add components.
+    for (size_t i = 1; i < go->components.size() && go->activeInTree == nowActive; ++i) {
+        Component& c = *go->components[i];
+        if (nowActive) {
+            go->WakeComponent(c);
+        } else if (c.enableCalled) {
+            c.enableCalled = false;
+            c.OnDisable();
+            c.StopComponentWork();
         }
+        // A callback may have destroyed the object at once.
+        if (!ref.get()) return;
     }
 }
 

@@ -124,6 +124,8 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
+    // The lifecycle calls of one object whose activeInHierarchy just changed.
+    static void CallActivation(const Ref<GameObject>& ref);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);

@@ -171,6 +171,15 @@ std::shared_ptr<Font> Font::FromMemory(std::vector<uint8_t> ttf, std::string& er
         error = "the glyphs do not fit into a glyph atlas";
         return nullptr;
     }
+    // The packer fills rows from the top: the empty rows under the lowest glyph are cut off (the
+    // texture and its mipmaps are that much smaller), leaving a few blank rows for the filtering and
+    // a height that stays a multiple of 32, so that the first mip levels keep the glyphs and the
+    // icons below them in separate texels.
+    int lowest = 0;
+    for (const stbtt_packedchar& p : packed) lowest = std::max(lowest, static_cast<int>(p.y1));
+    const int trimmed = std::min(font->ah, (lowest + 4 + 31) / 32 * 32);
+    font->ah = trimmed;
+    font->pixels.resize(static_cast<size_t>(font->aw) * static_cast<size_t>(trimmed));
     for (size_t i = 0; i < cps.size(); ++i) {
         const stbtt_packedchar& p = packed[i];
         Glyph gl;

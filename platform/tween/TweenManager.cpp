@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <new>
 #include <string>
 
 #include "core/Log.h"
@@ -15,6 +14,7 @@ using detail::Blend;
 using detail::Prop;
 using detail::SeqItem;
 using detail::TweenCore;
+using detail::TweenState;
 
 namespace {
 
@@ -582,14 +582,23 @@ void TweenManager::Compact() {
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
-        // Resetting may run destructors of captured state that kill tweens: take the record out
-        // first so that it is never seen half reset.
-        // The moved-from record owns nothing any more, so it is remade in place (cheaper than
-        // assigning a fresh record over it).
-        TweenCore old = std::move(t);
-        t.~TweenCore();
-        new (&t) TweenCore();
-        t.generation = old.generation + 1;
+        // The plain state first, so that the record reads free (and every handle to it empty) while
+        // what it owns is released: destructors of captured state may create or kill tweens, and no
+        // query looks into a record that is not alive.
+        static const TweenState kFresh{};
+        const uint32_t generation = t.generation + 1;
+        static_cast<TweenState&>(t) = kFresh;
+        t.generation = generation;
+        t.slot = i;
+        // In the order a destructor of the record would release them.
+        t.items.clear();  // keeps its room for the next sequence in this record
+        t.onComplete = nullptr;
+        t.onUpdate = nullptr;
+        t.onStart = nullptr;
+        t.setter = nullptr;
+        t.getter = nullptr;
+        t.transform.Reset();
+        t.link.reset();
         freeList.push_back(i);
     }
     recycling.clear();

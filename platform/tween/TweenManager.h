@@ -58,7 +58,9 @@ struct SeqItem {
     std::function<void()> callback;
 };
 
-struct TweenCore {
+// The plain part of a tween record: flags, timing and values, reset in one assignment when the
+// record is reused.
+struct TweenState {
     uint32_t generation = 0;
     uint32_t slot = 0;   // its index in the manager's records
     bool inUse = false;  // the record holds a tween (running, or ended and waiting for reuse)
@@ -81,10 +83,8 @@ struct TweenCore {
     double elapsed = 0;   // root tweens: game time since the first update, the delay included
     double position = 0;  // time played after the delay, at the last update
 
-    // Target: the key that Kill(target) matches, and what must still be alive to be touched.
+    // The key that Kill(target) matches.
     const void* target = nullptr;
-    std::shared_ptr<LifeToken> link;
-    Ref<Transform> transform;
 
     // Value tweens.
     Prop prop = Prop::Custom;
@@ -97,18 +97,26 @@ struct TweenCore {
     double from[4] = {};
     double end[4] = {};
     double change[4] = {};
-    Getter getter;
-    Setter setter;
-
-    std::function<void()> onStart, onUpdate, onComplete;
 
     // Sequences.
-    std::vector<SeqItem> items;
     double seqDuration = 0;
     double lastStart = 0;
     int cycle = 0;
     bool cycleRan = false;
 };
+
+// What a tween record owns: released (its captured state destroyed) before the record is reused.
+struct TweenOwned {
+    // What must still be alive for the tween to touch its target.
+    std::shared_ptr<LifeToken> link;
+    Ref<Transform> transform;
+    Getter getter;
+    Setter setter;
+    std::function<void()> onStart, onUpdate, onComplete;
+    std::vector<SeqItem> items;
+};
+
+struct TweenCore : TweenState, TweenOwned {};
 
 }  // namespace detail
 

@@ -246,13 +246,17 @@ class Match {
 
         size_t settled = 0;
         while (harness.InGameplay()) {
-            for (; settled < gc->ropesGenerated.size(); ++settled)
-                if (CustomRopeGeneratorBase* rope = gc->ropesGenerated[settled].get())
-                    SettleRope(rope->gameObject());
-            const size_t now = DrawnLines(view);
-            if (now != drawn) {
-                drawn = now;
-                lastProgress = harness.Time();
+            // A line is drawn only when a rope counts, and every counted rope is listed first: the
+            // lines are counted again only after a new one.
+            if (settled < gc->ropesGenerated.size()) {
+                for (; settled < gc->ropesGenerated.size(); ++settled)
+                    if (CustomRopeGeneratorBase* rope = gc->ropesGenerated[settled].get())
+                        SettleRope(rope->gameObject());
+                const size_t now = DrawnLines(view);
+                if (now != drawn) {
+                    drawn = now;
+                    lastProgress = harness.Time();
+                }
             }
             if (harness.Time() - lastProgress > kStallSeconds) {
                 out.error = "no line was drawn for " + std::to_string(static_cast<int>(kStallSeconds)) +

@@ -210,11 +210,7 @@ bool Harness::PlayerRopePending() const {
         const rb::GameObject* go = rope.get();
         if (!go) continue;
         const CustomRopeGeneratorBase* gen = go->GetComponent<CustomRopeGeneratorBase>();
-        if (!gen) continue;
-        bool counted = false;
-        for (const rb::Ref<CustomRopeGeneratorBase>& known : gc->ropesGenerated)
-            if (known.get() == gen) counted = true;
-        if (!counted) return true;
+        if (gen && !gen->counted) return true;
     }
     return false;
 }

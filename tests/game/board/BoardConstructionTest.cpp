@@ -107,6 +107,31 @@ TEST_F(BoardConstruction, OnlyTheAreasXAndZCount) {
     EXPECT_EQ(L.areas[0]->_AdjacentLines.size(), 4u);
 }
 
+TEST_F(BoardConstruction, ACornerIsAnyPoleAtTheCornerDistanceWithinTheTolerance) {
+    // Poles straight along x or z from the area's middle, where that one coordinate carries the
+    // whole distance: just inside and just outside the 0.1 tolerance on the squared corner
+    // distance (4.5 for side 3), on both sides of it.
+    struct Case {
+        rb::Vec3 at;
+        bool corner;
+    };
+    const float farIn = std::sqrt(4.5f + 0.09f), farOut = std::sqrt(4.5f + 0.11f);
+    const float nearIn = std::sqrt(4.5f - 0.09f), nearOut = std::sqrt(4.5f - 0.11f);
+    const std::vector<Case> cases = {
+        {{farIn, 0, 0}, true},  {{0, 0, -farIn}, true},   {{-farOut, 0, 0}, false}, {{0, 0, farOut}, false},
+        {{nearIn, 0, 0}, true}, {{0, 0, nearOut}, false}, {{-1.5f, 0, 1.5f}, true}, {{1.5f, 0, 4.5f}, false},
+    };
+    TestLayout L(scene);
+    std::vector<rb::Transform*> expected;
+    for (const Case& c : cases) {
+        rb::Transform& pole = L.AddPole(c.at);
+        if (c.corner) expected.push_back(&pole);
+    }
+    L.AddArea({0, 0, 0});
+    L.Activate();
+    EXPECT_EQ(L.areas[0]->_AdjacentPoles, expected);
+}
+
 TEST_F(BoardConstruction, PolesAndAreasAreFoundInHierarchyOrderAndInactiveOnesAreSkipped) {
     TestLayout L(scene);
     L.Grid(2, 1);

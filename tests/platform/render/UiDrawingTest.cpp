@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 
@@ -305,6 +306,33 @@ TEST_F(FontTest, TheDrawnIconsAreInTheAtlasBesideTheText) {
     const int x = static_cast<int>((star.u0 + star.u1) * 0.5f * font->atlasWidth());
     const int y = static_cast<int>((star.v0 + star.v1) * 0.5f * font->atlasHeight());
     EXPECT_GT(font->atlas()[static_cast<size_t>(y) * font->atlasWidth() + x], 200);
+}
+
+// The atlas is no taller than its glyphs need (its texture and mipmaps are uploaded whole), and
+// every text glyph's texture rectangle still holds its own ink above the icons' rows.
+TEST_F(FontTest, TheAtlasEndsUnderItsLowestGlyphAndEveryGlyphKeepsItsInk) {
+    const int w = font->atlasWidth(), h = font->atlasHeight();
+    const auto& px = font->atlas();
+    ASSERT_EQ(px.size(), static_cast<size_t>(w) * static_cast<size_t>(h));
+    float lowestText = 0;
+    for (uint32_t c = 33; c < 127; ++c) {
+        const rb::Font::Glyph& g = font->Find(c);
+        const int x0 = static_cast<int>(std::floor(g.u0 * w)), x1 = static_cast<int>(std::ceil(g.u1 * w));
+        const int y0 = static_cast<int>(std::floor(g.v1 * h)), y1 = static_cast<int>(std::ceil(g.v0 * h));
+        ASSERT_TRUE(x0 >= 0 && x1 <= w && y0 >= 0 && y1 <= h && x0 < x1 && y0 < y1) << static_cast<char>(c);
+        int ink = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) ink = std::max<int>(ink, px[static_cast<size_t>(y) * w + x]);
+        EXPECT_GT(ink, 128) << "glyph '" << static_cast<char>(c) << "' lost its pixels";
+        lowestText = std::max(lowestText, g.v0);
+    }
+    // The icons start a few rows under the lowest glyph: no band of empty rows in between.
+    float topIcon = 1;
+    for (uint32_t cp : rb::IconCodepoints())
+        topIcon = std::min(topIcon, std::min(font->Find(cp).v0, font->Find(cp).v1));
+    EXPECT_GE(topIcon, lowestText);
+    EXPECT_LT((topIcon - lowestText) * static_cast<float>(h), 40)
+        << "blank rows between the glyphs and the icons";
 }
 
 // Labels fit their boxes: a word too wide or lines too tall shrink the text, wrapped lines are
