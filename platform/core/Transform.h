@@ -10,6 +10,11 @@
 
 namespace rb {
 
+class Transform;
+// A transform's children in order. The list's storage comes from the small-block lists: most objects
+// of a scene are some transform's child, and a scene load makes and frees thousands of them.
+using TransformList = std::vector<Transform*, BlockAllocator<Transform*>>;
+
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -74,7 +79,7 @@ class Transform final : public Component {
     Transform* root();
     int childCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    const TransformList& Children() const { return children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -156,7 +161,7 @@ class Transform final : public Component {
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     Transform* parentTf = nullptr;
-    std::vector<Transform*> children;
+    TransformList children;
 };
 
 }  // namespace rb
