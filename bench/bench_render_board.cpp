@@ -11,6 +11,7 @@
 // through operator new (the driver's own malloc calls are not seen); ROPEBOX_TRACE_ALLOCS=N prints
 // where the first N of them come from. ROPEBOX_BENCH_SHOTS=DIR saves the last frame of each board as
 // DIR/board-LEVEL-KIND.png (KIND 0 empty, 1 chains, 2 ropes), to look at what the timed frames drew.
+// ROPEBOX_BENCH_AA=off leaves out the edge filter (a plain copy to the window), to time its share.
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -20,6 +21,13 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#else
+#define CALLGRIND_START_INSTRUMENTATION
+#define CALLGRIND_STOP_INSTRUMENTATION
+#endif
 
 #include "AllocationCount.h"
 #include "ChainBoardBench.h"
@@ -60,7 +68,11 @@ void BM_RenderFrame(benchmark::State& state) {
     }
     {
         rb::GlesRenderer gles;
-        if (std::string err = gles.Init(); !err.empty()) {
+        // ROPEBOX_BENCH_AA=off draws the boards without the edge filter, to time its share.
+        rb::GlesRenderer::Options options;
+        if (const char* aa = std::getenv("ROPEBOX_BENCH_AA"); aa && std::string(aa) == "off")
+            options.antiAliasing = rb::AntiAliasing::Off;
+        if (std::string err = gles.Init(options); !err.empty()) {
             state.SkipWithError(err.c_str());
             return;
         }
@@ -78,6 +90,10 @@ void BM_RenderFrame(benchmark::State& state) {
             *mallocTrace = std::atoi(trace);
         long allocations = 0, frames = 0, mallocCalls = 0;
         const double threadStart = ThreadSeconds();
+        // Under `valgrind --tool=callgrind --instr-atstart=no` only the timed frames are counted
+        // (instructions do not depend on the machine's load; LP_NUM_THREADS=0 keeps the rasteriser
+        // on this thread).
+        CALLGRIND_START_INSTRUMENTATION;
         for (auto _ : state) {
             const long before = gAllocations.load(std::memory_order_relaxed);
             const long mallocsBefore = mallocs ? mallocs->load(std::memory_order_relaxed) : 0;
@@ -86,6 +102,7 @@ void BM_RenderFrame(benchmark::State& state) {
             if (mallocs) mallocCalls += mallocs->load(std::memory_order_relaxed) - mallocsBefore;
             ++frames;
         }
+        CALLGRIND_STOP_INSTRUMENTATION;
         gTraceAllocations = 0;
         if (mallocTrace) *mallocTrace = 0;
         if (mallocs)

@@ -5,6 +5,7 @@
 // hierarchy under an enabled root Canvas.
 #include "core/Component.h"
 #include "core/Math.h"
+#include "ui/UiChanges.h"
 
 namespace rb {
 
@@ -20,19 +21,34 @@ class Graphic : public Component {
     float alpha() const { return col.a; }
     void SetAlpha(float a) { col.a = a; }
     bool raycastTarget() const { return target; }
-    void SetRaycastTarget(bool v) { target = v; }
+    void SetRaycastTarget(bool v) {
+        target = v;
+        NoteUiChange();
+    }
 
     RectTransform* rectTransform() const;
     // The root canvas above this graphic, or nullptr.
     Canvas* canvas() const;
 
     void Awake() override;
+    // A raycast target that comes or goes changes what the ray cast hits; other graphics do not.
+    void OnEnable() override {
+        if (target) NoteUiChange();
+    }
+    void OnDisable() override {
+        if (target) NoteUiChange();
+    }
+    ~Graphic() override {
+        if (target) NoteUiChange();
+    }
 
     // Fills the fields of a draw item that belong to this kind of graphic.
     virtual void FillDrawItem(UiDrawItem& item) const = 0;
 
   protected:
     Graphic(Color c, bool raycast) : col(c), target(raycast) {}
+    Graphic(const Graphic&) = default;
+    Graphic& operator=(const Graphic&) = delete;
 
   private:
     Color col;

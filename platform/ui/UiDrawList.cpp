@@ -9,6 +9,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "physics/Screen.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
@@ -135,6 +136,8 @@ struct UiWalker {
     static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f) {
         const GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
+        // An object that moves in under a walked element may bring a raycast target with it.
+        t.WatchChildren();
         // The first live component of each kind, as GetComponent finds them, in one pass.
         const RectTransform* rt = nullptr;
         const Canvas* nested = nullptr;
@@ -295,6 +298,68 @@ std::vector<UiHit> UiRaycastAll(Scene& scene, Vec2 screenPos) {
     });
     std::reverse(hits.begin(), hits.end());
     return hits;
+}
+
+namespace {
+
+// Whether anything is hit needs neither the draw order nor the graphics that cannot be hit, and
+// most queries (the game asks at every touch whether it is over the HUD) come while the HUD's
+// buttons stand still, however much else on it moves. So the raycast targets a walk finds are
+// kept with their screen corners and clip rectangles, and the list is made again only when the
+// scene or the screen size differs or something it depends on may have changed: the pose of a
+// target or of anything above it (the list watches them: Transform::WatchPose), an object moving
+// in under a walked element (WatchChildren), a target, group, mask or element on the way to a
+// target coming, going or switched on or off, layout values, canvas settings, raycast flags
+// (ui/UiChanges.h). Destroying an object only flags its components until the end of the frame:
+// queries pass over targets flagged since, as a walk does.
+struct HitList {
+    struct Target {
+        Graphic* graphic = nullptr;
+        std::array<Vec2, 4> corners{};
+        Rect clip;
+        bool clipped = false;
+    };
+    std::vector<Target> targets;
+    const Scene* scene = nullptr;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    unsigned long long changes = 0;
+    bool built = false;
+};
+
+const HitList& CurrentHits(Scene& scene) {
+    thread_local HitList list;
+    const int w = Screen::width(), h = Screen::height();
+    if (list.built && list.scene == &scene && list.screenWidth == w && list.screenHeight == h &&
+        list.changes == Transform::WatchedChanges())
+        return list;
+    list.targets.clear();
+    UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
+        if (!g.raycastTarget()) return;
+        // Watched whether or not a group lets rays through it now: the group is on the way.
+        for (const Transform* t = &rt.transform(); t; t = t->parent()) t->WatchPose();
+        if (!ctx.blocksRaycasts) return;
+        list.targets.push_back({&g, UiWalker::Corners(rt), ctx.clip, ctx.clipped});
+    });
+    // The walk lays out what it visits, which may move watched transforms: the list matches the
+    // count as it stands after the walk (a second walk would move nothing).
+    list.scene = &scene;
+    list.screenWidth = w;
+    list.screenHeight = h;
+    list.changes = Transform::WatchedChanges();
+    list.built = true;
+    return list;
+}
+
+}  // namespace
+
+bool UiRaycastAny(Scene& scene, Vec2 screenPos) {
+    for (const HitList::Target& t : CurrentHits(scene).targets) {
+        if (t.graphic->destroyPending()) continue;
+        if (t.clipped && !t.clip.Contains(screenPos)) continue;
+        if (InsideQuad(t.corners, screenPos)) return true;
+    }
+    return false;
 }
 
 void UpdateCanvases(Scene& scene) {

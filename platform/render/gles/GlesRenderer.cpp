@@ -93,6 +93,10 @@ GLuint Link(const char* vs, const char* fs, const char* name, std::string& error
 // The shadow blur is given in texels of a map this size (see Light::shadowSoftness).
 constexpr float kSoftnessTexels = 2048;
 
+// The brightness twisted strands average to, which a rope's surface takes where its strands would be
+// too narrow to draw (the shader's strandShade).
+constexpr float kStrandMean = 0.93f;
+
 Vec3 Linear(Color c, float scale = 1) {
     auto f = [](float v) { return std::pow(std::max(v, 0.0f), 2.2f); };
     return {f(c.r) * scale, f(c.g) * scale, f(c.b) * scale};
@@ -111,16 +115,16 @@ struct GlesRenderer::Impl {
     struct LitUniforms {
         GLint viewProj, lightViewProj, normalOffset, color, emission, roughness, unlit, toLight, lightColor,
             sky, ground, cameraPos, shadowMap, shadowStrength, shadowTexel, softness, fog, fogColor, groundAo,
-            strands;
+            strands, strandMean;
     };
-    // One variant of the lit program, and the frame whose uniforms it was last given.
+    // The lit program, and the frame whose uniforms it was last given.
     struct LitProgram {
         GLuint program = 0;
         LitUniforms u{};
         uint64_t frameSet = 0;
     };
-    // The values every lit variant takes for the whole frame (given to a variant when the frame
-    // first uses it).
+    // The values the lit program takes for the whole frame (given to it when the frame first uses
+    // it).
     struct LitFrame {
         Mat4 viewProj, lightViewProj;
         float normalOffset = 0;
@@ -145,9 +149,9 @@ struct GlesRenderer::Impl {
     bool ready = false;
     AntiAliasing aa = AntiAliasing::EdgeFilter;
     int samples = 0;
-    LitProgram lits[gles::kLitVariants];
+    LitProgram lit;
     LitFrame litFrame;
-    int usedLit = -1;  // the variant in use, -1 after another program
+    bool litInUse = false;  // false after another program
     GLuint shadow = 0, ui = 0, edgeFilter = 0;
     GLint shadowViewProj = -1, uiProj = -1, uiAtlas = -1, uiAtlasSize = -1;
     GLint filterScene = -1, filterTexel = -1, filterSearch = -1;
@@ -180,7 +184,7 @@ struct GlesRenderer::Impl {
     ~Impl() {
         if (!ready) return;
         for (auto& [id, m] : meshes) Release(m);
-        for (LitProgram& p : lits) glDeleteProgram(p.program);
+        glDeleteProgram(lit.program);
         glDeleteProgram(shadow);
         glDeleteProgram(ui);
         glDeleteProgram(edgeFilter);
@@ -508,12 +512,12 @@ struct GlesRenderer::Impl {
         ++stats.drawCalls;
     }
 
-    // Makes `variant` the program in use, giving it this frame's uniforms if it has not had them.
-    const LitUniforms& UseLit(int variant) {
-        LitProgram& p = lits[variant];
-        if (usedLit != variant) {
+    // Makes the lit program the one in use, giving it this frame's uniforms if it has not had them.
+    const LitUniforms& UseLit() {
+        LitProgram& p = lit;
+        if (!litInUse) {
             glUseProgram(p.program);
-            usedLit = variant;
+            litInUse = true;
         }
         if (p.frameSet != frameNo) {
             p.frameSet = frameNo;
@@ -538,11 +542,11 @@ struct GlesRenderer::Impl {
         return p.u;
     }
 
-    // Picks the variant for a material and sets the material's uniforms on it (a shadow strength
-    // only where this frame has shadows and the surface takes them).
+    // Sets a material's uniforms on the lit program (a shadow strength only where this frame has
+    // shadows and the surface takes them; strands only on a twisted rope).
     void SetMaterial(const Material& m, bool receive, bool frameShadows) {
         const bool strands = m.strands > 0 && m.strandLay > 0 && std::isfinite(m.strandLay);
-        const LitUniforms& lu = UseLit(gles::LitVariant(strands));
+        const LitUniforms& lu = UseLit();
         glUniform1f(lu.shadowStrength, frameShadows && receive && !m.unlit ? litFrame.shadowStrength : 0.0f);
         glUniform1f(lu.unlit, m.unlit ? 1.0f : 0.0f);
         const Vec3 color = Linear(m.color), emission = Linear(m.emission);
@@ -551,6 +555,7 @@ struct GlesRenderer::Impl {
         glUniform1f(lu.roughness, Clamp01(m.roughness));
         glUniform2f(lu.strands, strands ? static_cast<float>(m.strands) : 0.0f,
                     strands ? 1.0f / m.strandLay : 0.0f);
+        glUniform1f(lu.strandMean, strands ? kStrandMean : 1.0f);
         if (m.doubleSided)
             glDisable(GL_CULL_FACE);
         else
@@ -641,16 +646,17 @@ std::string GlesRenderer::Init(const Options& o) {
     Impl& m = *impl;
     m.options = o;
     std::string error;
-    for (int i = 0; i < gles::kLitVariants; ++i) {
-        GLuint p = Link(gles::kLitVertex, gles::kLitFragment, "lit", error, gles::kLitVariantDefines[i]);
+    {
+        GLuint p = Link(gles::kLitVertex, gles::kLitFragment, "lit", error);
         if (!p) return error;
-        m.lits[i].program = p;
+        m.lit.program = p;
         auto U = [&](const char* name) { return glGetUniformLocation(p, name); };
-        m.lits[i].u = {
+        m.lit.u = {
             U("uViewProj"),  U("uLightViewProj"), U("uNormalOffset"), U("uColor"),          U("uEmission"),
             U("uRoughness"), U("uUnlit"),         U("uToLight"),      U("uLightColor"),     U("uSky"),
             U("uGround"),    U("uCameraPos"),     U("uShadowMap"),    U("uShadowStrength"), U("uShadowTexel"),
-            U("uSoftness"),  U("uFog"),           U("uFogColor"),     U("uGroundAo"),       U("uStrands")};
+            U("uSoftness"),  U("uFog"),           U("uFogColor"),     U("uGroundAo"),       U("uStrands"),
+            U("uStrandMean")};
     }
     m.shadow = Link(gles::kShadowVertex, gles::kShadowFragment, "shadow", error);
     if (!m.shadow) return error;
@@ -840,7 +846,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     // No height means no darkening (and keeps the shader's smoothstep away from an empty range).
     lf.aoHeight = std::max(1e-4f, rs.groundOcclusionHeight);
     lf.aoStrength = rs.groundOcclusionHeight > 0 ? Clamp01(rs.groundOcclusionStrength) : 0.0f;
-    m.usedLit = -1;
+    m.litInUse = false;
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
 
@@ -870,7 +876,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
         ++s.drawCalls;
         ++s.uiDraws;
         glDepthFunc(GL_LESS);
-        m.usedLit = -1;
+        m.litInUse = false;
     }
 
     if (!f.transparent.empty()) {

@@ -3,10 +3,10 @@
 namespace rb::gles {
 
 // Meshes: per-vertex position, normal, uv, colour; per-instance model matrix (4 columns) and tint.
-// The lit program is built in two variants, with and without a twisted rope's strands (see
-// kLitVariantDefines): a software rasteriser runs both sides of every branch for every pixel, so
-// only rope surfaces pay for the strands. Every other choice is a uniform that costs next to nothing
-// when it is off (an unlit colour blended in, a shadow strength of 0 for surfaces that take none).
+// One lit program draws every surface (each linked program costs the driver memory for its compiled
+// code): a software rasteriser runs both sides of every branch for every pixel, so every choice is a
+// uniform that costs next to nothing when it is off (an unlit colour blended in, a shadow strength of 0
+// for surfaces that take none, strands of 0 on anything but a twisted rope).
 // The material colour comes in linear light (made so on the CPU); the vertex colour times tint is
 // made linear per pixel, after interpolation, so that a mesh shading from one vertex colour to
 // another blends them as authored (a power of a product is the product of the powers, so the
@@ -79,7 +79,8 @@ uniform float uSoftness;
 uniform vec3 uFog;  // start, end, on (0 or 1)
 uniform vec3 uFogColor;  // linear
 uniform vec2 uGroundAo;  // height (above 0), strength (0: none)
-uniform vec2 uStrands;   // strands, turns per unit of v
+uniform vec2 uStrands;   // strands, turns per unit of v (0, 0: none)
+uniform float uStrandMean;  // the strands' average brightness (1 without strands)
 
 out vec4 fragColor;
 
@@ -98,28 +99,34 @@ float shadowAt(vec4 s) {
     return outside ? 1.0 : sum * 0.25;
 }
 
-#ifdef STRANDS
-// A twisted rope's strands: the brightness of the strand under this point, from where it lies across
-// the strand (0 and 1 in the grooves). Each strand is lit like a cord lying along it, brighter on
-// one flank than the other, so that the spiral reads even where the light falls flat.
+// A twisted rope's strands: the brightness (in linear light) of the strand under this point, from
+// where it lies across the strand (0 and 1 in the grooves). Each strand is lit like a cord lying
+// along it, brighter on one flank than the other, so that the spiral reads even where the light
+// falls flat. Every surface runs this (a software rasteriser runs every instruction for every
+// pixel, and one program costs the driver less memory than two), so it is made of a few products:
+// a rational curve for the cord's sine, a smoothed triangle wave for the flank's cosine, and a
+// cubic for the power of 2.2: together within about 1/255 of the exact functions on screen.
 float strandShade() {
     float across = fract((vUv.x - vUv.y * uStrands.y) * uStrands.x);
-    float cord = sin(across * 3.14159265);
-    float shade = mix(0.5, 1.0, sqrt(cord)) * (1.0 + 0.18 * cos(across * 6.2831853 - 1.2));
+    float q = across * (1.0 - across);
+    float cord = 16.0 * q / (5.0 - 4.0 * q);  // sin(pi * across)
+    float t = 4.0 * abs(fract(across - 0.191) - 0.5) - 1.0;
+    float flank = t * (1.5 - 0.5 * t * t);  // cos(2 pi across - 1.2)
+    float shade = mix(0.5, 1.0, sqrt(cord)) * (1.0 + 0.18 * flank);
     // Coordinates that do not change over the surface (a rod, a link) show no strands; strands
-    // narrower than about two pixels fade into their average brightness instead of flickering.
-    float w = fwidth(vUv.x * uStrands.x) + fwidth(vUv.y * uStrands.x * uStrands.y);
+    // narrower than about two pixels fade into their average brightness instead of flickering. A
+    // surface without strands (uStrands 0) has no width, so it takes uStrandMean, 1.
+    vec2 duv = fwidth(vUv);
+    float w = (duv.x + duv.y * uStrands.y) * uStrands.x;
     float show = smoothstep(0.0005, 0.004, w) * (1.0 - smoothstep(0.3, 0.6, w));
-    return mix(0.93, shade, show);
+    float s = mix(uStrandMean, shade, show);
+    return s * s * (0.757 + 0.244 * s);  // pow(s, 2.2) over the shades there are, 0.5 to 1.1
 }
-#endif
 
 void main() {
     vec4 base = uColor * vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(2.2)), vColor.a);
-#ifdef STRANDS
     // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
-    base.rgb *= pow(strandShade(), 2.2);
-#endif
+    base.rgb *= strandShade();
     vec3 albedo = base.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -150,9 +157,6 @@ void main() {
     fragColor = vec4(pow(outColor, vec3(1.0 / 2.2)), base.a);
 }
 )";
-
-// The lines put after `#version` for each lit variant (see LitVariant).
-const char* const kLitVariantDefines[kLitVariants] = {"", "#define STRANDS\n"};
 
 const char* const kShadowVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
