@@ -441,6 +441,26 @@ TEST(RopeActorTest, UnreadParticlesKeepThePoseOfTheMomentTheBlueprintWasGiven) {
     EXPECT_LT(rb::Distance(rope.GetParticlePosition(12), given.TransformPoint(bp->positions()[12])), 0.1f);
 }
 
+// Switching a rope's parts off and on, in any order, leaves each once on the system's lists.
+TEST(RopeSolverTest, PartsSwitchedOffAndOnAreSteppedAndLinkedOnce) {
+    RopeScene s;
+    Strand r = s.Make({-1.5f, 1, 0}, {1.5f, 1, 0});
+    s.Run(1);
+    for (int round = 0; round < 2; ++round) {
+        r.endAttachment->SetEnabled(false);
+        r.actor->SetEnabled(false);
+        r.endAttachment->SetEnabled(true);
+        r.actor->SetEnabled(true);
+        r.startAttachment->SetEnabled(false);
+        r.startAttachment->SetEnabled(true);
+    }
+    s.Run(1);
+    EXPECT_EQ(rb::RopeSystem::Get().actors().size(), 1u);
+    ASSERT_EQ(r.actor->attachments().size(), 2u);
+    EXPECT_NE(r.actor->attachments()[0], r.actor->attachments()[1]);
+    EXPECT_EQ(rb::RopeSystem::Get().lastStep().actors, 1);
+}
+
 TEST(RopeActorTest, InstantiatedCopyIsAnIndependentRope) {
     RopeScene s;
     Strand r = s.Make({-1.5f, 1, 0}, {1.5f, 1, 0}, StrandOptions{.stretchingScale = 1.1f});
