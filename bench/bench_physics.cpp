@@ -49,6 +49,45 @@ void BM_ScreenPickOnBoard(benchmark::State& state) {
 }
 BENCHMARK(BM_ScreenPickOnBoard)->Arg(6)->Arg(12);
 
+// One ray cast through the board from the camera, on poles built as levels build them (a tip with
+// the capsule under a holder under the level's "Poles"), with a rope end moved between casts, as a
+// frame of play does: every pole's kept shape is checked against its transform at every cast.
+void BM_RaycastPolesBetweenFrames(benchmark::State& state) {
+    rb::Engine engine;
+    rb::Scene& scene = engine.ActiveScene();
+    const int side = static_cast<int>(state.range(0));
+    rb::GameObject& level = scene.CreateGameObject("Level");
+    rb::GameObject& poles = scene.CreateGameObject("Poles", &level.transform());
+    for (int i = 0; i < side * side; ++i) {
+        rb::GameObject& holder = scene.CreateGameObject("Pole", &poles.transform());
+        holder.transform().SetLocalPosition(
+            {static_cast<float>(i % side) * 2, 0, static_cast<float>(i / side) * 2});
+        rb::GameObject& tip = scene.CreateGameObject("Tip", &holder.transform());
+        tip.layer = 8;
+        tip.AddComponent<rb::CapsuleCollider>([](rb::CapsuleCollider& c) {
+            c.radius = 0.3f;
+            c.height = 1.5f;
+            c.center = {0, 0.75f, 0};
+        });
+    }
+    rb::GameObject& rope = scene.CreateGameObject("RopeEnd", &level.transform());
+    rb::GameObject& camObject = scene.CreateGameObject("camera");
+    camObject.transform().SetPosition({static_cast<float>(side), 20, -10});
+    camObject.transform().LookAt({static_cast<float>(side), 0, static_cast<float>(side)});
+    rb::Camera& cam = camObject.AddComponent<rb::Camera>();
+    int t = 0;
+    for (auto _ : state) {
+        ++t;
+        if (state.range(1) != 0) rope.transform().SetLocalPosition({static_cast<float>(t % 7), 1, 0});
+        rb::Ray ray = cam.ScreenPointToRay(rb::Vec2{440 + static_cast<float>(t % 200), 900});
+        rb::RaycastHit hit;
+        benchmark::DoNotOptimize(rb::Physics::Raycast(ray, hit, rb::Physics::kInfinity, 1 << 8));
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+// {poles on a side, whether a transform moves between casts}
+BENCHMARK(BM_RaycastPolesBetweenFrames)->Args({6, 0})->Args({6, 1})->Args({12, 1});
+
 void BM_FixedStepWithTriggers(benchmark::State& state) {
     rb::Engine engine;
     rb::Scene& scene = engine.ActiveScene();

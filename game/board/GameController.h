@@ -242,6 +242,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // The current undo group (the last one).
     // Whether the line between the poles has a player's rope released on it that has not counted yet.
     bool LineSettling(const rb::Transform* start, const rb::Transform* end);
+    // The same for a line already looked up (nullptr: no line, so nothing settling).
+    bool LineSettling(const AdjacentLines* line);
     // Starts the tutorial hand's pointing loop along tutorialLine from its first pole.
     void PlayTutorialHand();
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }

@@ -246,7 +246,9 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     }
     if (!_StartTip || !_EndTip) return discard();
     rb::Transform* start = &_StartTip->transform();
-    if (LineAlreadyExists(start, _EndTip) || LineSettling(start, _EndTip)) return discard();
+    // The line between the two poles, found once for the checks and the undo record below.
+    AdjacentLines* const line = GetLineForPoints(start, _EndTip);
+    if ((line && line->RopeDrawn()) || LineSettling(line)) return discard();
     if (std::abs(rb::Distance(start->position(), _EndTip->position()) - _DistanceBWPoints) >
             kLengthTolerance ||
         _EndTip == start)
@@ -260,7 +262,7 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     if (_UndoGroupsCount <= 0) OpenUndoGroup();
     UndoInfo& group = CurrentUndoGroup();
     group._PlayerRopesCreated.emplace_back(_RopeObject.get());
-    if (AdjacentLines* line = GetLineForPoints(start, end)) {
+    if (line) {
         bool known = false;
         for (const AdjacentLines* l : group._PlayerRopeConnectors) known = known || l == line;
         if (!known) group._PlayerRopeConnectors.push_back(line);
@@ -272,10 +274,13 @@ void GameController::OnInputUp(rb::Vec3 pos) {
 }
 
 bool GameController::LineSettling(const rb::Transform* start, const rb::Transform* end) {
+    return LineSettling(GetLineForPoints(start, end));
+}
+
+bool GameController::LineSettling(const AdjacentLines* line) {
     // An accepted rope is recorded in the current undo group at once but counts only after its
     // settle time; its line is taken from the release on, so that a second release on it within
     // that time is discarded instead of counting nothing and passing the turn a second time.
-    const AdjacentLines* line = GetLineForPoints(start, end);
     if (!line || _UndoGroupsCount <= 0) return false;
     for (const AdjacentLines* l : CurrentUndoGroup()._PlayerRopeConnectors)
         if (l == line) return true;

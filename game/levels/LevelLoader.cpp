@@ -304,7 +304,7 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
             c.center = {0, options.poleColliderHeight * 0.5f, 0};
             c.direction = 1;
         });
-        if (options.decoratePole) options.decoratePole(tip);
+        if (options.decoratePole) options.decoratePole(tip, d.poles.size());
         holders.push_back(&holder.transform());
         tips.push_back(&tip.transform());
     }

@@ -38,7 +38,8 @@ struct LevelLoadOptions {
     float poleColliderRadius = 0.45f;
     float poleColliderHeight = 1.6f;
     // Decoration hooks, called on the template objects as they are made.
-    std::function<void(rb::GameObject& pole)> decoratePole;
+    // Given the pole and how many poles its layout has.
+    std::function<void(rb::GameObject& pole, size_t boardPoles)> decoratePole;
     std::function<void(rb::GameObject& area, const LevelAreaData& data)> decorateArea;
     std::function<void(Multiplier& multiplier)> decorateMultiplier;
     std::function<void(rb::GameObject& hand)> decorateTutorialHand;

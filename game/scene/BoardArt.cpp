@@ -35,7 +35,11 @@ BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight,
     a.advertPlateMaterial = rb::Material::Create("AdvertPlate", advertColor);
     // The meshes are only ever looked at: without drawn looks the renderers stay empty.
     if (DrawnLooks::Built()) {
-        a.poleMesh = SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor);
+        // Sides and rings along the post: up to 4 x 4 poles, up to 6 x 6, larger.
+        constexpr int kSides[kPoleDetails] = {12, 10, 8}, kRings[kPoleDetails] = {3, 2, 1};
+        for (int i = 0; i < kPoleDetails; ++i)
+            a.poleMeshes[i] =
+                SceneryMeshes::WoodPole(poleRadius, poleHeight, poleColor, kSides[i], kRings[i]);
         MeshBuilder plate;
         // A round plate with a lighter rim, like an enamel badge.
         // It lies on the ground: its undersides are never seen.
@@ -53,9 +57,13 @@ BoardArt BoardArt::Make(rb::Color poleColor, float poleRadius, float poleHeight,
     return a;
 }
 
-void BoardArt::DecoratePole(rb::GameObject& tip) const {
+int BoardArt::PoleDetail(size_t boardPoles) {
+    return boardPoles <= 16 ? 0 : boardPoles <= 36 ? 1 : 2;
+}
+
+void BoardArt::DecoratePole(rb::GameObject& tip, size_t boardPoles) const {
     rb::GameObject& mesh = tip.scene().CreateGameObject("Mesh", &tip.transform());
-    Renderer(mesh, poleMesh, wood);
+    Renderer(mesh, poleMeshes[PoleDetail(boardPoles)], wood);
 }
 
 void BoardArt::DecorateMultiplier(Multiplier& m, float fontSize) const {

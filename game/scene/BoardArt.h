@@ -14,7 +14,12 @@ class LevelDetailScript;
 class Multiplier;
 
 struct BoardArt {
-    std::shared_ptr<const rb::Mesh> poleMesh;
+    // The pole as it looks on a small board, a middle one and a large one: the more poles a board
+    // has, the further away the camera shows it and the smaller each pole is on screen, where
+    // fewer sides look as round (and a software rasteriser keeps memory for every triangle it
+    // draws, in the shadow map and in the view).
+    static constexpr int kPoleDetails = 3;
+    std::shared_ptr<const rb::Mesh> poleMeshes[kPoleDetails];
     std::shared_ptr<rb::Material> wood;
     std::shared_ptr<const rb::Mesh> plate;
     std::shared_ptr<rb::Material> plateMaterial, advertPlateMaterial;
@@ -25,7 +30,9 @@ struct BoardArt {
     static BoardArt Make(rb::Color poleColor, float poleRadius, float poleHeight, rb::Color badgeColor,
                          rb::Color advertColor, rb::Color enemyColor);
 
-    void DecoratePole(rb::GameObject& tip) const;
+    // The pole mesh for a board of `boardPoles` poles.
+    static int PoleDetail(size_t boardPoles);
+    void DecoratePole(rb::GameObject& tip, size_t boardPoles) const;
     // A plate under the "x2" text and a labelled advert badge.
     void DecorateMultiplier(Multiplier& m, float fontSize) const;
     // The tutorial's hand: points down at the pole and taps while it moves.

@@ -187,7 +187,7 @@ LevelLoadOptions LevelOptions(const BoardLooks& board, rb::GameObject* winSpray,
         {"WinSpray", winSpray}, {"WinPen", winPen}, {"LoseSpray", loseSpray}, {"LosePen", losePen}};
     // Wooden poles, badge plates and the pointing hand, made once and shared by every layout.
     auto art = std::make_shared<BoardArt>(board.art);
-    o.decoratePole = [art](rb::GameObject& tip) { art->DecoratePole(tip); };
+    o.decoratePole = [art](rb::GameObject& tip, size_t boardPoles) { art->DecoratePole(tip, boardPoles); };
     const float fontSize = board.looks.area.multiplierFontSize;
     o.decorateMultiplier = [art, fontSize](Multiplier& m) { art->DecorateMultiplier(m, fontSize); };
     o.decorateTutorialHand = [art](rb::GameObject& go) { art->DecorateTutorialHand(go); };

@@ -139,14 +139,42 @@ void MeshBuilder::Blob(const rb::Mat4& m, rb::Vec3 radii, int segments, int ring
 
 void MeshBuilder::Polygon(const rb::Mat4& m, const std::vector<rb::Vec2>& points, rb::Color color) {
     if (points.size() < 3) return;
+    auto turn = [](rb::Vec2 a, rb::Vec2 b, rb::Vec2 c) {
+        return (b.x - a.x) * (c.y - b.y) - (b.y - a.y) * (c.x - b.x);
+    };
+    // A convex outline (a tile, a quad of the path) is fanned from its first corner: n - 2
+    // triangles and no extra vertex, where the centre's fan takes n. Corners on a straight edge are
+    // dropped first, so that no triangle of the fan is flat. Any other outline (a star) keeps the
+    // fan from its centre.
+    std::vector<rb::Vec2>& corners = polygonCorners;
+    corners.clear();
+    const size_t count = points.size();
+    float area = 0;
+    for (size_t i = 0; i < count; ++i)
+        area += points[i].x * points[(i + 1) % count].y - points[(i + 1) % count].x * points[i].y;
+    const float straight = 1e-6f * std::fabs(area);
+    for (size_t i = 0; i < count; ++i)
+        if (std::fabs(turn(points[(i + count - 1) % count], points[i], points[(i + 1) % count])) > straight)
+            corners.push_back(points[i]);
+    bool convex = corners.size() >= 3;
+    for (size_t i = 0; convex && i < corners.size(); ++i) {
+        const size_t n = corners.size();
+        convex = turn(corners[i], corners[(i + 1) % n], corners[(i + 2) % n]) * area > 0;
+    }
+    const uint32_t first = static_cast<uint32_t>(positions.size());
+    if (convex) {
+        for (rb::Vec2 p : corners) Vertex(m, {p.x, 0, p.y}, {0, 1, 0}, color);
+        const uint32_t n = static_cast<uint32_t>(corners.size());
+        for (uint32_t i = 1; i + 1 < n; ++i) Tri(first, first + i + 1, first + i);
+        return;
+    }
     rb::Vec2 c{};
     for (rb::Vec2 p : points) c = c + p;
     c = c * (1.0f / static_cast<float>(points.size()));
-    const uint32_t centre = static_cast<uint32_t>(positions.size());
     Vertex(m, {c.x, 0, c.y}, {0, 1, 0}, color);
     for (rb::Vec2 p : points) Vertex(m, {p.x, 0, p.y}, {0, 1, 0}, color);
     const uint32_t n = static_cast<uint32_t>(points.size());
-    for (uint32_t i = 0; i < n; ++i) Tri(centre, centre + 1 + (i + 1) % n, centre + 1 + i);
+    for (uint32_t i = 0; i < n; ++i) Tri(first, first + 1 + (i + 1) % n, first + 1 + i);
 }
 
 std::shared_ptr<rb::Mesh> MeshBuilder::Build(const std::string& name) const {

@@ -36,7 +36,8 @@ class MeshBuilder {
     // triangles: the rings next to the poles are fans.
     void Blob(const rb::Mat4& m, rb::Vec3 radii, int segments, int rings, rb::Color color, float noise = 0,
               uint32_t seed = 1, const Shade& shade = nullptr);
-    // A flat convex polygon in the XZ plane facing up, fanned from its centre.
+    // A flat polygon in the XZ plane facing up: a convex one fanned from a corner (n - 2
+    // triangles), any other (a star around its centre) fanned from its centre.
     void Polygon(const rb::Mat4& m, const std::vector<rb::Vec2>& points, rb::Color color);
 
     size_t vertexCount() const { return positions.size(); }
@@ -51,4 +52,5 @@ class MeshBuilder {
     std::vector<rb::Vec3> positions, normals;
     std::vector<rb::Color> colors;
     std::vector<uint32_t> indices;
+    std::vector<rb::Vec2> polygonCorners;  // Polygon's outline without its straight corners
 };

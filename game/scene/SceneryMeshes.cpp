@@ -38,12 +38,12 @@ const std::vector<Kind>& Table() {
              b.Cylinder(At({0, 0, 0}), 0.22f, 0.15f, 1.4f, 7, color("trunk"), 1, nullptr,
                         MeshBuilder::Caps::None);
              const Color leaves = color("leaves");
-             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 10, 7, leaves, 0.1f, seed);
-             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 8, 5, Scale(leaves, 0.92f), 0.1f,
+             b.Blob(At({0, 2.0f, 0}), {1.05f, 0.95f, 1.05f}, 9, 6, leaves, 0.1f, seed);
+             b.Blob(At({0.55f, 1.65f, 0.2f}), {0.65f, 0.6f, 0.65f}, 7, 4, Scale(leaves, 0.92f), 0.1f,
                     seed + 1);
-             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 8, 5, Scale(leaves, 1.06f), 0.1f,
+             b.Blob(At({-0.5f, 1.7f, -0.25f}), {0.6f, 0.55f, 0.6f}, 7, 4, Scale(leaves, 1.06f), 0.1f,
                     seed + 2);
-             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 8, 5, Scale(leaves, 1.12f), 0.1f,
+             b.Blob(At({0.1f, 2.75f, 0.1f}), {0.55f, 0.45f, 0.55f}, 7, 4, Scale(leaves, 1.12f), 0.1f,
                     seed + 3);
          }},
         {"PineTree",
@@ -98,7 +98,7 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 5; ++i) {
                  const float a = static_cast<float>(i) * 1.3f + static_cast<float>(seed);
                  b.Blob(At({0.5f * std::cos(a), 0.62f + 0.1f * std::sin(a * 2), 0.45f * std::sin(a)}),
-                        {0.1f, 0.08f, 0.1f}, 4, 3, color("petals"));
+                        {0.1f, 0.08f, 0.1f}, 4, 2, color("petals"));
              }
          }},
         {"Rock",
@@ -174,7 +174,8 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 7; ++i) {
                  const float x = 0.6f * MeshBuilder::Hash(i, 5, seed),
                              z = 0.5f * MeshBuilder::Hash(i, 6, seed);
-                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 6, 2,
+                 // A leaf is a flat diamond, pointed along its length.
+                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 4, 2,
                         Scale(leaves, 0.8f + 0.12f * static_cast<float>(i % 3)));
              }
              b.Blob(At({0, 0.02f, 0}), {0.45f, 0.12f, 0.38f}, 8, 3, Scale(leaves, 0.9f), 0.2f, seed);
@@ -334,7 +335,7 @@ std::shared_ptr<rb::Mesh> Make(const std::string& kind, const Palette& palette, 
     return b.Build(kind);
 }
 
-std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides) {
+std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides, int rings) {
     MeshBuilder b;
     // Streaks run along the post and wander a little; the top shows rings around the heart.
     auto grain = [=](Vec3 p) {
@@ -349,7 +350,8 @@ std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, i
         return Scale(wood, 1.02f - 0.2f * streak * streak - 0.06f * fine);
     };
     // The post's foot is in the ground and its top under the cap: neither is closed.
-    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, 3, grain, MeshBuilder::Caps::None);
+    b.Cylinder(At({0, 0, 0}), radius, radius * 0.9f, height, sides, wood, std::max(rings, 1), grain,
+               MeshBuilder::Caps::None);
     // A rounded, slightly darker cap so the top reads as cut wood.
     b.Cylinder(At({0, height, 0}), radius * 0.9f, radius * 0.78f, radius * 0.18f, sides, Scale(wood, 0.92f),
                1, grain, MeshBuilder::Caps::Top);
@@ -360,7 +362,7 @@ std::shared_ptr<rb::Mesh> CartoonHand(rb::Color skin, rb::Color cuff, bool point
     MeshBuilder b;
     const Color shade = Scale(skin, 0.9f);
     // Palm: a soft, flat-ish block, wider than long.
-    b.Blob(At({0, 0, 0.55f}), {0.5f, 0.24f, 0.5f}, 14, 8, skin);
+    b.Blob(At({0, 0, 0.55f}), {0.5f, 0.24f, 0.5f}, 12, 7, skin);
     // Fingers: stretched or curled under the palm.
     const float xs[4] = {-0.33f, -0.11f, 0.11f, 0.33f};
     const float lengths[4] = {0.6f, 0.72f, 0.68f, 0.55f};
@@ -369,21 +371,23 @@ std::shared_ptr<rb::Mesh> CartoonHand(rb::Color skin, rb::Color cuff, bool point
         const float len = lengths[i];
         const Vec3 root{xs[i] * (pointing ? 0.9f : 1.0f), 0.02f, 0.95f};
         if (straight) {
-            b.Cylinder(At(root, {90, 0, 0}), 0.11f, 0.1f, len, 10, i % 2 ? skin : shade);
-            b.Blob(At(root + Vec3{0, 0, len}), {0.1f, 0.1f, 0.1f}, 10, 6, i % 2 ? skin : shade);
+            // The finger's root is in the palm and its end in the fingertip: no caps.
+            b.Cylinder(At(root, {90, 0, 0}), 0.11f, 0.1f, len, 10, i % 2 ? skin : shade, 1, nullptr,
+                       MeshBuilder::Caps::None);
+            b.Blob(At(root + Vec3{0, 0, len}), {0.1f, 0.1f, 0.1f}, 8, 5, i % 2 ? skin : shade);
         } else {
             // A curled finger: a knuckle and a short segment folded down and back.
-            b.Blob(At(root + Vec3{0, -0.05f, 0.05f}), {0.12f, 0.13f, 0.16f}, 10, 6, shade);
-            b.Blob(At(root + Vec3{0, -0.16f, -0.08f}), {0.1f, 0.1f, 0.14f}, 8, 5, shade);
+            b.Blob(At(root + Vec3{0, -0.05f, 0.05f}), {0.12f, 0.13f, 0.16f}, 8, 5, shade);
+            b.Blob(At(root + Vec3{0, -0.16f, -0.08f}), {0.1f, 0.1f, 0.14f}, 6, 4, shade);
         }
     }
     // Thumb: out to the side and forward.
-    b.Cylinder(At({0.45f, 0, 0.45f}, {90, 35, 0}), 0.13f, 0.11f, 0.42f, 10, skin);
-    b.Blob(At({0.45f, 0, 0.45f}) * At({}, {0, 35, 0}) * At({0, 0, 0.42f}), {0.12f, 0.12f, 0.12f}, 10, 6,
-           skin);
+    b.Cylinder(At({0.45f, 0, 0.45f}, {90, 35, 0}), 0.13f, 0.11f, 0.42f, 10, skin, 1, nullptr,
+               MeshBuilder::Caps::None);
+    b.Blob(At({0.45f, 0, 0.45f}) * At({}, {0, 35, 0}) * At({0, 0, 0.42f}), {0.12f, 0.12f, 0.12f}, 8, 5, skin);
     // Cuff at the wrist, and a little of the sleeve.
     b.Cylinder(At({0, 0, 0.2f}, {-90, 0, 0}), 0.3f, 0.3f, 0.2f, 16, cuff);
-    b.Blob(At({0, 0, 0.05f}), {0.31f, 0.24f, 0.14f}, 14, 6, Scale(cuff, 0.85f));
+    b.Blob(At({0, 0, 0.05f}), {0.31f, 0.24f, 0.14f}, 12, 5, Scale(cuff, 0.85f));
     return b.Build(pointing ? "PointingHand" : "Hand");
 }
 

@@ -29,8 +29,9 @@ float Height(const std::string& kind);
 // The mesh of `kind` with `palette` (missing roles take their defaults) and a shape seed.
 std::shared_ptr<rb::Mesh> Make(const std::string& kind, const Palette& palette, uint32_t seed);
 
-// A pole: a tapered post with wood grain (dark streaks along it and growth rings on the top).
-std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides = 12);
+// A pole: a tapered post with wood grain (dark streaks along it and growth rings on the top),
+// `sides` around and `rings` along the post (the rings let the streaks wander).
+std::shared_ptr<rb::Mesh> WoodPole(float radius, float height, rb::Color wood, int sides = 12, int rings = 3);
 // A cartoon hand: palm, four fingers and a thumb, with a cuff in `cuff`. Pointing: the index
 // finger stretched and the others curled, for a hand that shows where to tap. The hand lies palm
 // down with its fingers towards +Z; its wrist is at the origin.

@@ -15,15 +15,6 @@ AudioSystem& SystemOf(const AudioSource& s) {
 }
 }  // namespace
 
-float AudioSource::EffectiveGain(float volumeScale) const {
-    if (mute) return 0;
-    return std::clamp(volume * volumeScale, 0.0f, 1.0f);
-}
-
-float AudioSource::ClampedPitch() const {
-    return std::clamp(pitch, 0.05f, 4.0f);
-}
-
 void AudioSource::Play() {
     if (!isActiveAndEnabled()) {
         Log::Debug("audio", "Play on a disabled audio source of \"" + gameObject().name + "\" is ignored");

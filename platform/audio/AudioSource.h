@@ -11,6 +11,7 @@
 //   music.Play();
 //
 // Without a sound device everything works the same (isPlaying, time), only silently.
+#include <algorithm>
 #include <memory>
 
 #include "audio/AudioClip.h"
@@ -41,8 +42,10 @@ class AudioSource final : public Cloneable<AudioSource> {
     void OnDestroy() override;
 
     // The gain the device gets: volume x scale, 0 when muted.
-    float EffectiveGain(float volumeScale) const;
-    float ClampedPitch() const;
+    float EffectiveGain(float volumeScale) const {
+        return mute ? 0 : std::clamp(volume * volumeScale, 0.0f, 1.0f);
+    }
+    float ClampedPitch() const { return std::clamp(pitch, 0.05f, 4.0f); }
 };
 
 }  // namespace rb

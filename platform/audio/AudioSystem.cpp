@@ -47,11 +47,13 @@ void AudioSystem::SetMasterVolume(float v) {
 }
 
 void AudioSystem::Send(Voice& v) {
-    const AudioSource* s = v.source.get();
-    if (!s || !v.handle) return;
-    const float gain = s->EffectiveGain(v.volumeScale);
+    if (const AudioSource* s = v.source.get()) Send(v, *s, s->ClampedPitch());
+}
+
+void AudioSystem::Send(Voice& v, const AudioSource& s, float pitch) {
+    if (!v.handle) return;
+    const float gain = s.EffectiveGain(v.volumeScale);
     if (pendingBackend && gain > 0) OpenPendingBackend();
-    const float pitch = s->ClampedPitch();
     if (gain != v.gain || pitch != v.pitch || v.loop != v.sentLoop) {
         back->Update(v.handle, gain, pitch, v.loop);
         v.gain = gain;
@@ -120,10 +122,11 @@ void AudioSystem::OnEndOfFrame() {
             continue;
         }
         if (!v.oneShot) v.loop = s->loop;
+        const float pitch = s->ClampedPitch();
         if (v.fresh) {
             v.fresh = false;
         } else {
-            v.position += dt * s->ClampedPitch();
+            v.position += dt * pitch;
         }
         const double len = v.clip->length();
         if (v.position >= len) {
@@ -133,7 +136,7 @@ void AudioSystem::OnEndOfFrame() {
             }
             v.position = len > 0 ? std::fmod(v.position, len) : 0;
         }
-        Send(v);
+        Send(v, *s, pitch);
     }
     back->EndFrame();
 }

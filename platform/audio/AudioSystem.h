@@ -98,6 +98,8 @@ class AudioSystem final : public EngineSystem {
     };
     void End(size_t index);
     void Send(Voice& v);
+    // Sends the source's gain and `pitch` (its clamped pitch) when they changed.
+    void Send(Voice& v, const AudioSource& s, float pitch);
 
     void OpenPendingBackend();
 

@@ -1,68 +1,17 @@
 #include "core/BlockPool.h"
 
-#include <cstdint>
-
 namespace rb::detail {
-namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPlain = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPlain = true;
-#else
-constexpr bool kPlain = false;
-#endif
-#else
-constexpr bool kPlain = false;
-#endif
+constinit thread_local BlockLists blockLists;
 
-// Blocks up to kMaxSize bytes, in steps of kStep: one list per step.
-constexpr size_t kStep = 16;
-constexpr size_t kMaxSize = 1024;
-constexpr size_t kLists = kMaxSize / kStep;
-
-struct FreeBlock {
-    FreeBlock* next;
-};
-
-struct Lists {
-    FreeBlock* head[kLists] = {};
-};
-
-// No destructor: the blocks stay reachable from the lists until the process ends.
-thread_local Lists lists;
-
-size_t ListOf(size_t size) {
-    return (size + kStep - 1) / kStep - 1;
+void* NewBlock(size_t size) {
+    if (kPlainBlocks || size == 0 || size > kMaxBlockSize) return ::operator new(size);
+    // The whole size class, so that the block can serve any request of its list later.
+    return ::operator new(((size + kBlockStep - 1) / kBlockStep) * kBlockStep);
 }
 
-}  // namespace
-
-bool BlocksArePooled() {
-    return !kPlain;
-}
-
-void* TakeBlock(size_t size) {
-    if (kPlain || size == 0 || size > kMaxSize) return ::operator new(size);
-    const size_t i = ListOf(size);
-    if (FreeBlock* b = lists.head[i]) {
-        lists.head[i] = b->next;
-        return b;
-    }
-    return ::operator new((i + 1) * kStep);
-}
-
-void GiveBlock(void* block, size_t size) noexcept {
-    if (!block) return;
-    if (kPlain || size == 0 || size > kMaxSize) {
-        ::operator delete(block);
-        return;
-    }
-    FreeBlock* b = static_cast<FreeBlock*>(block);
-    const size_t i = ListOf(size);
-    b->next = lists.head[i];
-    lists.head[i] = b;
+void FreeOther(void* block) noexcept {
+    ::operator delete(block);
 }
 
 }  // namespace rb::detail

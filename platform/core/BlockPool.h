@@ -10,11 +10,68 @@
 namespace rb {
 
 namespace detail {
-void* TakeBlock(size_t size);
-void GiveBlock(void* block, size_t size) noexcept;
+
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr bool kPlainBlocks = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr bool kPlainBlocks = true;
+#else
+inline constexpr bool kPlainBlocks = false;
+#endif
+#else
+inline constexpr bool kPlainBlocks = false;
+#endif
+
+// Blocks up to kMaxBlockSize bytes, in steps of kBlockStep: one list per step.
+inline constexpr size_t kBlockStep = 16;
+inline constexpr size_t kMaxBlockSize = 1024;
+inline constexpr size_t kBlockLists = kMaxBlockSize / kBlockStep;
+
+struct FreeBlock {
+    FreeBlock* next;
+};
+struct BlockLists {
+    FreeBlock* head[kBlockLists] = {};
+};
+// This thread's lists. No destructor: the blocks stay reachable from the lists until the process
+// ends.
+extern constinit thread_local BlockLists blockLists;
+
+// The slow paths: a new block from the heap, or a size the lists do not keep.
+void* NewBlock(size_t size);
+void FreeOther(void* block) noexcept;
+
+// Inline, because scene objects, their life tokens and routine frames take and give blocks by the
+// hundred thousand, and the common case is two loads and a store.
+inline void* TakeBlock(size_t size) {
+    if (kPlainBlocks || size == 0 || size > kMaxBlockSize) return NewBlock(size);
+    FreeBlock*& head = blockLists.head[(size + kBlockStep - 1) / kBlockStep - 1];
+    if (FreeBlock* b = head) {
+        head = b->next;
+        return b;
+    }
+    return NewBlock(size);
+}
+
+inline void GiveBlock(void* block, size_t size) noexcept {
+    if (!block) return;
+    if (kPlainBlocks || size == 0 || size > kMaxBlockSize) {
+        FreeOther(block);
+        return;
+    }
+    FreeBlock* b = static_cast<FreeBlock*>(block);
+    FreeBlock*& head = blockLists.head[(size + kBlockStep - 1) / kBlockStep - 1];
+    b->next = head;
+    head = b;
+}
+
 // False under the address sanitizer, where every block is a plain allocation so that a use after
 // free is still caught.
-bool BlocksArePooled();
+inline bool BlocksArePooled() {
+    return !kPlainBlocks;
+}
+
 }  // namespace detail
 
 // Allocator for std::allocate_shared: the shared block of a life token comes from the lists.

@@ -15,6 +15,10 @@ namespace rb {
 
 class Scene;
 
+// An object's components, the transform first. The list's storage comes from the small-block lists
+// like the objects themselves: every object has one and a scene load makes and frees thousands.
+using ComponentList = std::vector<std::unique_ptr<Component>, BlockAllocator<std::unique_ptr<Component>>>;
+
 class GameObject final : public Object {
   public:
     std::string name;
@@ -109,7 +113,7 @@ class GameObject final : public Object {
             if (T* c = t->gameObject().GetComponent<T>()) return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& Components() const { return components; }
+    const ComponentList& Components() const { return components; }
 
   private:
     friend class Scene;
@@ -142,7 +146,7 @@ class GameObject final : public Object {
 
     Scene* owningScene;
     Transform* tf = nullptr;  // owned in `components` (always first)
-    std::vector<std::unique_ptr<Component>> components;
+    ComponentList components;
     bool active = true;
     bool activeInTree = false;
     bool templ = false;

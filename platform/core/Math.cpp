@@ -29,17 +29,6 @@ Quat Quat::Normalized() const {
     return {x / l, y / l, z / l, w / l};
 }
 
-Quat operator*(Quat a, Quat b) {
-    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
-            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
-}
-
-Vec3 operator*(Quat q, Vec3 v) {
-    Vec3 u{q.x, q.y, q.z};
-    Vec3 t = Cross(u, v) * 2.0f;
-    return v + t * q.w + Cross(u, t);
-}
-
 float Angle(Quat a, Quat b) {
     float d = std::fabs(a.x * b.x + a.y * b.y + a.z * b.z + a.w * b.w);
     return 2.0f * std::acos(std::min(1.0f, d)) * kRad2Deg;

@@ -107,8 +107,16 @@ struct Quat {
     constexpr bool operator==(const Quat&) const = default;
 };
 
-Quat operator*(Quat a, Quat b);
-Vec3 operator*(Quat q, Vec3 v);
+// Inline: transforms, colliders and tweens compose and apply rotations in every frame.
+inline Quat operator*(Quat a, Quat b) {
+    return {a.w * b.x + a.x * b.w + a.y * b.z - a.z * b.y, a.w * b.y - a.x * b.z + a.y * b.w + a.z * b.x,
+            a.w * b.z + a.x * b.y - a.y * b.x + a.z * b.w, a.w * b.w - a.x * b.x - a.y * b.y - a.z * b.z};
+}
+inline Vec3 operator*(Quat q, Vec3 v) {
+    const Vec3 u{q.x, q.y, q.z};
+    const Vec3 t = Cross(u, v) * 2.0f;
+    return v + t * q.w + Cross(u, t);
+}
 float Angle(Quat a, Quat b);  // degrees
 
 // Column-major 4x4 matrix (m[column][row]), as GL expects.

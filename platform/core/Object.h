@@ -14,25 +14,33 @@ struct LifeToken {
     bool alive = true;
 };
 
+// The life token is made the first time something asks for it (a handle, a linked tween): most
+// objects of a scene (the HUD's nodes and pictures, say) never get a handle, and a scene load makes
+// and frees thousands of them.
 class Object {
   public:
-    Object() : life(NewLife()) {}
+    Object() = default;
     // A copy is a new object with its own life.
-    Object(const Object&) : life(NewLife()) {}
+    Object(const Object&) {}
     Object& operator=(const Object&) { return *this; }
-    virtual ~Object() { life->alive = false; }
+    virtual ~Object() {
+        if (life) life->alive = false;
+    }
 
-    const std::shared_ptr<LifeToken>& Life() const { return life; }
-    bool Alive() const { return life->alive; }
+    const std::shared_ptr<LifeToken>& Life() const {
+        if (!life) life = NewLife();
+        return life;
+    }
+    bool Alive() const { return !life || life->alive; }
 
   protected:
-    void MarkDead() { life->alive = false; }
+    void MarkDead() { Life()->alive = false; }
 
   private:
     static std::shared_ptr<LifeToken> NewLife() {
         return std::allocate_shared<LifeToken>(BlockAllocator<LifeToken>{});
     }
-    std::shared_ptr<LifeToken> life;
+    mutable std::shared_ptr<LifeToken> life;
 };
 
 template <class T>

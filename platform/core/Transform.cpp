@@ -8,24 +8,21 @@
 
 namespace rb {
 
-Transform::WorldPose Transform::World() const {
-    if (!parentTf) return {localPos, localRot, localScl};
-    if (checkedAt == changeCounter) return worldPose;
-    // The parent's pose first: that brings its stamp up to date.
+const Transform::WorldPose& Transform::WorldFromParent() const {
     const WorldPose p = parentTf->World();
-    checkedAt = changeCounter;
-    if (!poseDirty && poseParentStamp == parentTf->stamp) return worldPose;
     worldPose = {p.position + p.rotation * Scale(p.scale, localPos), p.rotation * localRot,
                  Scale(p.scale, localScl)};
-    poseParentStamp = parentTf->stamp;
     stamp = ++stampCounter;
     poseDirty = false;
     return worldPose;
 }
 
-Vec3 Transform::position() const {
-    if (!parentTf) return localPos;
-    return World().position;
+void Transform::MarkChildrenDirty() const {
+    for (Transform* c : children) {
+        if (c->poseDirty) continue;
+        c->poseDirty = true;
+        if (!c->children.empty()) c->MarkChildrenDirty();
+    }
 }
 
 void Transform::SetPosition(Vec3 p) {
@@ -33,21 +30,9 @@ void Transform::SetPosition(Vec3 p) {
     Changed();
 }
 
-Quat Transform::rotation() const {
-    return parentTf ? World().rotation : localRot;
-}
-
 void Transform::SetRotation(Quat q) {
     localRot = parentTf ? (parentTf->rotation().Inverse() * q).Normalized() : q;
     Changed();
-}
-
-Vec3 Transform::lossyScale() const {
-    return parentTf ? World().scale : localScl;
-}
-
-Vec3 Transform::TransformPoint(Vec3 p) const {
-    return World().TransformPoint(p);
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {

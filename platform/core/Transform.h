@@ -10,6 +10,11 @@
 
 namespace rb {
 
+class Transform;
+// A transform's children in order. The list's storage comes from the small-block lists: most objects
+// of a scene are some transform's child, and a scene load makes and frees thousands of them.
+using TransformList = std::vector<Transform*, BlockAllocator<Transform*>>;
+
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -37,14 +42,14 @@ class Transform final : public Component {
     }
 
     // World values.
-    Vec3 position() const;
+    Vec3 position() const { return parentTf ? World().position : localPos; }
     void SetPosition(Vec3 p);
-    Quat rotation() const;
+    Quat rotation() const { return parentTf ? World().rotation : localRot; }
     void SetRotation(Quat q);
     Vec3 eulerAngles() const { return rotation().EulerAngles(); }
     void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
     // The world scale as the product of local scales (exact without rotated non-uniform parents).
-    Vec3 lossyScale() const;
+    Vec3 lossyScale() const { return parentTf ? World().scale : localScl; }
     void SetPositionAndRotation(Vec3 p, Quat q) {
         SetPosition(p);
         SetRotation(q);
@@ -56,7 +61,7 @@ class Transform final : public Component {
 
     Mat4 localToWorldMatrix() const;
     Mat4 worldToLocalMatrix() const { return localToWorldMatrix().Inverse(); }
-    Vec3 TransformPoint(Vec3 p) const;
+    Vec3 TransformPoint(Vec3 p) const { return World().TransformPoint(p); }
     Vec3 InverseTransformPoint(Vec3 p) const;
     Vec3 TransformDirection(Vec3 d) const { return rotation() * d; }
     Vec3 InverseTransformDirection(Vec3 d) const { return rotation().Inverse() * d; }
@@ -74,7 +79,7 @@ class Transform final : public Component {
     Transform* root();
     int childCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    const TransformList& Children() const { return children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -97,39 +102,66 @@ class Transform final : public Component {
         Vec3 scale;
         Vec3 TransformPoint(Vec3 p) const { return position + rotation * Scale(scale, p); }
     };
-    WorldPose World() const;
+    // Inline for the common reads: a root, or a kept pose that no change above has touched.
+    WorldPose World() const {
+        if (!parentTf) return {localPos, localRot, localScl};
+        if (!poseDirty) return worldPose;
+        return WorldFromParent();
+    }
     // The stamp of the pose World() gave last: it changes whenever that pose may have changed (for
     // results kept from a pose, such as a collider's world shape).
     unsigned long long poseStamp() const { return stamp; }
+    // Brings the kept world pose up to date, as World() does, and gives its stamp, without copying
+    // the pose (for a kept result that is most often still good).
+    unsigned long long CheckedPoseStamp() const {
+        if (parentTf && poseDirty) WorldFromParent();
+        return stamp;
+    }
+
+    // Watching, for a cache built from part of the scene (the UI's hit list): after WatchPose(),
+    // every change of this transform's pose (a new parent included) counts in WatchedChanges().
+    // The cache holds while the count stands still. Others add to the count with
+    // NoteWatchedChange().
+    void WatchPose() const { poseWatched = true; }
+    bool poseIsWatched() const { return poseWatched; }
+    static unsigned long long WatchedChanges() { return watchedChanges; }
+    static void NoteWatchedChange() { ++watchedChanges; }
 
   private:
     friend class GameObject;
     friend class Scene;
-    // A world pose is kept once computed, with the stamp of the parent's pose it was made from: it
-    // holds while this transform has not changed and the parent's pose still carries that stamp
-    // (each new pose gets a new stamp, so a change anywhere above shows on the way down). A read
-    // walks up to the root comparing stamps and computes only what changed: most frames move few
-    // transforms and read many (every collider of a raycast, say).
-    // Every change also counts in `changeCounter`: a pose checked when no transform has changed
-    // since is still exact, so reads between two changes (every pole of a raycast, say, under the
-    // same parents) skip the walk up the chain.
+    // A child's world pose is kept once computed. A change marks the changed transform and every
+    // transform below it as dirty (the walk down stops at one already dirty: below a dirty
+    // transform everything is dirty, since a read cleans only the transforms on its way up). A
+    // read of a clean pose is then one flag test, and a dirty one computes the poses from the
+    // nearest clean ancestor down: most frames move few transforms and read many (every pole of
+    // a ray cast, say), and the walk down costs no more than the reads that cleaned the poses.
+    // A root's pose is its local values: its flag stays clear. Each computed pose gets a new stamp.
+    // World() for a child whose kept pose is dirty.
+    const WorldPose& WorldFromParent() const;
     void Changed() {
-        poseDirty = true;
         stamp = ++stampCounter;
-        ++changeCounter;
+        if (poseWatched) ++watchedChanges;
+        if (parentTf) {
+            if (poseDirty) return;
+            poseDirty = true;
+        } else {
+            poseDirty = false;
+        }
+        if (!children.empty()) MarkChildrenDirty();
     }
+    void MarkChildrenDirty() const;
     static inline unsigned long long stampCounter = 0;
-    static inline unsigned long long changeCounter = 1;
-    mutable unsigned long long checkedAt = 0;  // changeCounter when worldPose was last found exact
+    static inline unsigned long long watchedChanges = 0;
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
-    mutable unsigned long long poseParentStamp = 0;
-    mutable bool poseDirty = true;
+    mutable bool poseDirty = false;
+    mutable bool poseWatched = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     Transform* parentTf = nullptr;
-    std::vector<Transform*> children;
+    TransformList children;
 };
 
 }  // namespace rb

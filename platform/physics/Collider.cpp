@@ -74,29 +74,25 @@ geom::Shape BoxCollider::WorldShape() const {
     return geom::Box{t.TransformPoint(center), t.rotation, Abs(Scale(size, t.scale)) * 0.5f};
 }
 
-geom::Shape CapsuleCollider::WorldShape() const {
-    Remake();
-    return madeShape;
-}
-
-bool CapsuleCollider::CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const {
-    Remake();
-    return geom::Raycast(madeShape, madeReach, unit, maxDistance, hit);
-}
-
-void CapsuleCollider::Remake() const {
-    const Transform& tf = transform();
-    const Transform::WorldPose t = tf.World();
+// Inline: every ray cast reads every pole's shape, most often still good.
+inline void CapsuleCollider::Remake() const {
+    const Transform& tf = gameObject().transform();
+    // The pose is read only to remake the shape.
+    const unsigned long long stamp = tf.CheckedPoseStamp();
     // Compared as bytes: the fields leave no padding.
     static_assert(sizeof(Made) ==
                   sizeof(unsigned long long) + sizeof(Vec3) + 2 * sizeof(float) + sizeof(int));
     Made now;
-    now.stamp = tf.poseStamp();
+    now.stamp = stamp;
     now.center = center;
     now.radius = radius;
     now.height = height;
     now.direction = direction;
-    if (std::memcmp(&now, &made, sizeof(Made)) == 0) return;
+    if (std::memcmp(&now, &made, sizeof(Made)) != 0) MakeShape(now);
+}
+
+void CapsuleCollider::MakeShape(const Made& now) const {
+    const Transform::WorldPose t = gameObject().transform().World();
     Vec3 s = Abs(t.scale);
     int axis = std::clamp(direction, 0, 2);
     float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
@@ -109,6 +105,18 @@ void CapsuleCollider::Remake() const {
     madeShape = geom::Capsule{c - dir * half, c + dir * half, r};
     madeReach = geom::ReachOf(madeShape);
     made = now;
+}
+
+geom::Shape CapsuleCollider::WorldShape() const {
+    Remake();
+    return madeShape;
+}
+
+bool CapsuleCollider::CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const {
+    Remake();
+    // The kept sphere turns most rays away before the exact test.
+    if (geom::MissesReach(madeShape, madeReach, unit, maxDistance)) return false;
+    return geom::RaycastPastReach(madeShape, unit, maxDistance, hit);
 }
 
 }  // namespace rb

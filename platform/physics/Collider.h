@@ -76,6 +76,7 @@ class Collider : public Component {
 
   private:
     friend class PhysicsSystem;
+    friend class Physics;  // casts one ray at the shapes of every collider
     uint64_t registrationId = 0;
 };
 
@@ -118,6 +119,8 @@ class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
         float radius = 0, height = 0;
         int direction = -1;
     };
+    // The slow part of Remake: the shape made again from the pose and fields in `now`.
+    void MakeShape(const Made& now) const;
     mutable Made made{};
     mutable geom::Capsule madeShape{};
     mutable geom::CapsuleReach madeReach{};

@@ -95,31 +95,8 @@ bool RayBox(const Box& b, const Ray& ray, float maxDistance, RayHit& hit) {
     return true;
 }
 
-bool RayCapsule(const Capsule& c, const CapsuleReach& reach, const Ray& ray, float maxDistance, RayHit& hit) {
-    // Most rays pass far from most capsules (a touch tests every pole of the board): reject the ray,
-    // ahead of the test for an origin inside (which misses as well), when it misses the sphere around the
-    // capsule before the exact test. The sphere is widened by a slack above the float error of the test, so
-    // that it never rejects a ray the exact test hits.
-    {
-        const Vec3 oc = reach.center - ray.origin;
-        const float r = reach.radius;
-        const float oc2 = Dot(oc, oc), tca = Dot(oc, ray.direction);
-        const float r2 = r * r + 1e-4f * (oc2 + r * r) + 1e-6f;
-        if (oc2 > r2 && tca < 0) return false;  // outside and moving away
-        const float d2 = oc2 - tca * tca;
-        if (d2 > r2) return false;  // the line passes outside the sphere
-        if (tca - std::sqrt(r2 - d2) > maxDistance * 1.0001f + 1e-4f) return false;  // enters too far
-        // Every point of the capsule lies within its radius of the axis line: a ray line farther
-        // than that from the axis line misses it (a pole seen from above is long beside the ray).
-        const Vec3 axis = c.b - c.a, n = Cross(axis, ray.direction);
-        const float nn = Dot(n, n);
-        if (nn > 1e-6f * Dot(axis, axis)) {
-            const Vec3 oa = ray.origin - c.a;
-            const float along = Dot(oa, n);
-            const float slack = c.radius * c.radius * 1.002f + 1e-6f * (Dot(oa, oa) + 1);
-            if (along * along > slack * nn) return false;
-        }
-    }
+// The exact test, once the cheap rejection let the ray through.
+bool RayCapsuleExact(const Capsule& c, const Ray& ray, float maxDistance, RayHit& hit) {
     if ((ray.origin - ClosestPointOnSegment(c.a, c.b, ray.origin)).SqrLength() < c.radius * c.radius)
         return false;  // inside
     // The capsule is the union of the two end spheres and the cylinder between them; the origin is
@@ -292,13 +269,19 @@ bool Raycast(const Shape& shape, const Ray& ray, float maxDistance, RayHit& hit)
     if (const auto* s = std::get_if<Sphere>(&shape)) return RaySphere(*s, ray, maxDistance, hit);
     if (const auto* b = std::get_if<Box>(&shape)) return RayBox(*b, ray, maxDistance, hit);
     const Capsule& c = std::get<Capsule>(shape);
-    return RayCapsule(c, ReachOf(c), ray, maxDistance, hit);
+    return Raycast(c, ReachOf(c), ray, maxDistance, hit);
 }
 
 bool Raycast(const Capsule& capsule, const CapsuleReach& reach, const Ray& ray, float maxDistance,
              RayHit& hit) {
     if (ray.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
-    return RayCapsule(capsule, reach, ray, maxDistance, hit);
+    if (MissesReach(capsule, reach, ray, maxDistance)) return false;
+    return RayCapsuleExact(capsule, ray, maxDistance, hit);
+}
+
+bool RaycastPastReach(const Capsule& capsule, const Ray& ray, float maxDistance, RayHit& hit) {
+    if (ray.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
+    return RayCapsuleExact(capsule, ray, maxDistance, hit);
 }
 
 CapsuleReach ReachOf(const Capsule& c) {

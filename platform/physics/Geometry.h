@@ -4,6 +4,7 @@
 // each other (boxes by the separating-axis test; capsule against box by minimising the distance from
 // the capsule's segment to the box, which is a convex function along the segment). Touching counts
 // as overlapping.
+#include <cmath>
 #include <variant>
 
 #include "core/Math.h"
@@ -50,6 +51,36 @@ CapsuleReach ReachOf(const Capsule& c);
 // The same test for a capsule whose sphere is already known (kept with the shape by its collider).
 bool Raycast(const Capsule& capsule, const CapsuleReach& reach, const Ray& ray, float maxDistance,
              RayHit& hit);
+
+// The cheap first step of the capsule test, inline for a query that tests one ray against every
+// pole of a board (most rays pass far from most capsules): true when the ray surely misses, ahead
+// of the test for an origin inside (which misses as well). It rejects a ray that misses the sphere
+// around the capsule, or whose line passes farther from the capsule's axis line than its radius.
+// Both spheres are widened by a slack above the float error of the exact test, so that it never
+// rejects a ray the exact test hits.
+inline bool MissesReach(const Capsule& c, const CapsuleReach& reach, const Ray& ray, float maxDistance) {
+    const Vec3 oc = reach.center - ray.origin;
+    const float r = reach.radius;
+    const float oc2 = Dot(oc, oc), tca = Dot(oc, ray.direction);
+    const float r2 = r * r + 1e-4f * (oc2 + r * r) + 1e-6f;
+    if (oc2 > r2 && tca < 0) return true;  // outside and moving away
+    const float d2 = oc2 - tca * tca;
+    if (d2 > r2) return true;                                                   // the line passes outside
+    if (tca - std::sqrt(r2 - d2) > maxDistance * 1.0001f + 1e-4f) return true;  // enters too far
+    // Every point of the capsule lies within its radius of the axis line: a ray line farther than
+    // that from the axis line misses it (a pole seen from above is long beside the ray).
+    const Vec3 axis = c.b - c.a, n = Cross(axis, ray.direction);
+    const float nn = Dot(n, n);
+    if (nn > 1e-6f * Dot(axis, axis)) {
+        const Vec3 oa = ray.origin - c.a;
+        const float along = Dot(oa, n);
+        const float slack = c.radius * c.radius * 1.002f + 1e-6f * (Dot(oa, oa) + 1);
+        if (along * along > slack * nn) return true;
+    }
+    return false;
+}
+// The rest of the capsule test, for a ray MissesReach let through (the same answer as Raycast).
+bool RaycastPastReach(const Capsule& capsule, const Ray& ray, float maxDistance, RayHit& hit);
 bool Overlap(const Shape& a, const Shape& b);
 // The point of the shape nearest to p (p itself when inside).
 Vec3 ClosestPoint(const Shape& shape, Vec3 p);

@@ -24,7 +24,7 @@ bool HitsTriggers(const PhysicsSystem& w, QueryTriggerInteraction q) {
 bool Passes(const Collider& c, int layerMask, bool hitTriggers) {
     if (!c.isActiveAndEnabled()) return false;
     if (c.isTrigger && !hitTriggers) return false;
-    return (layerMask & LayerMask::Bit(c.layer())) != 0;
+    return (layerMask & LayerMask::Bit(c.gameObject().layer)) != 0;
 }
 
 std::vector<Collider*> Overlapping(const geom::Shape& volume, int layerMask, QueryTriggerInteraction q) {
@@ -69,15 +69,21 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     // Collider::Raycast makes the direction unit again: the same ray once for every collider.
     const Ray once(ray.origin, ray.direction);
     const Ray unit(once.origin, once.direction);
+    // Every shape test turns such a ray away (no direction, or a negative reach): once for all.
+    if (unit.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
     bool found = false;
     float best = maxDistance;
-    RaycastHit candidate;
+    geom::RayHit candidate;
     for (Collider* c : w->Colliders()) {
         if (!Passes(*c, layerMask, hitTriggers)) continue;
-        if (!c->RaycastUnit(unit, candidate, best)) continue;
+        if (!c->CastWorldShape(unit, best, candidate)) continue;
         // Strictly nearer only: an equal distance keeps the collider registered first.
         if (found && candidate.distance >= hit.distance) continue;
-        hit = candidate;
+        hit.point = candidate.point;
+        hit.normal = candidate.normal;
+        hit.distance = candidate.distance;
+        hit.collider = c;
+        hit.transform = &c->gameObject().transform();
         best = candidate.distance;
         found = true;
     }
@@ -166,9 +172,10 @@ void PhysicsSystem::OnInput() {
     Vec3 at;
     if (Input::GetMouseButtonDown(0)) {
         at = Input::mousePosition();
-    } else if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) {
-        const Vec2 p = Input::GetTouch(0).position;
-        at = {p.x, p.y, 0};
+    } else if (Input::touchCount() > 0) {
+        const Touch first = Input::GetTouch(0);
+        if (first.phase != TouchPhase::Began) return;
+        at = {first.position.x, first.position.y, 0};
     } else {
         return;
     }
@@ -176,12 +183,15 @@ void PhysicsSystem::OnInput() {
     if (!cam) return;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(at), hit, Physics::kInfinity)) return;
-    // Gathered first: a handler may add or remove components.
-    std::vector<Ref<Component>> receivers;
+    // Gathered first: a handler may add or remove components. The list keeps its room between
+    // presses and holds no handle after one.
+    std::vector<Ref<Component>>& receivers = pressReceivers;
+    receivers.clear();
     for (const std::unique_ptr<Component>& c : hit.collider->gameObject().Components())
         if (c->isActiveAndEnabled()) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+    for (size_t i = 0; i < receivers.size(); ++i)
+        if (Component* c = receivers[i].get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+    receivers.clear();
 }
 
 void PhysicsSystem::OnFixedStep(float fixedDt) {

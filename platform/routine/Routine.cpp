@@ -40,6 +40,7 @@ void SetWait(RoutineTask& task, coro::coroutine_handle<> h, WaitKind kind, doubl
     task.ctx = nullptr;
     task.waitFrame = Time::frameCount();
     task.waitEpoch = routineEpoch;
+    if (kind == WaitKind::EndOfFrame) ++endOfFrameWaits;
 }
 }  // namespace detail
 

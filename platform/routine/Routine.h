@@ -117,6 +117,8 @@ struct RoutineTask {
 namespace detail {
 // Counts routine passes, so that an end-of-frame wait made during a pass waits for the next one.
 inline uint64_t routineEpoch = 1;
+// Counts end-of-frame waits ever made, so that an end-of-frame pass with nothing to resume is skipped.
+inline uint64_t endOfFrameWaits = 0;
 void SetWait(RoutineTask& task, coro::coroutine_handle<> h, WaitKind kind, double deadline);
 }  // namespace detail
 

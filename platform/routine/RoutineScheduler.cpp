@@ -61,6 +61,7 @@ void RoutineScheduler::Kill(RoutineTask& t) {
     }
     t.finished = true;
     t.kind = WaitKind::None;
+    needsCompact = true;
 }
 
 void RoutineScheduler::Stop(uint64_t id) {
@@ -151,6 +152,14 @@ void RoutineScheduler::OnEndOfFrame() {
     // Only waits made before this pass began resume now; a routine that waits for the end of the
     // frame again from here resumes at the end of the next frame.
     const uint64_t pass = ++detail::routineEpoch;
+    // Every end-of-frame wait made before the previous pass began was resumed (or stopped) by it:
+    // without a new one since, no routine waits for this pass.
+    const uint64_t waitsMade = detail::endOfFrameWaits;
+    if (waitsMade == waitsBeforeLastPass) {
+        Compact();
+        return;
+    }
+    waitsBeforeLastPass = waitsMade;
     for (size_t i = 0; i < tasks.size(); ++i) {
         RoutineTask& t = *tasks[i];
         if (t.finished || t.running || t.kind != WaitKind::EndOfFrame) continue;
@@ -161,7 +170,8 @@ void RoutineScheduler::OnEndOfFrame() {
 }
 
 void RoutineScheduler::Compact() {
-    if (depth > 0) return;
+    if (depth > 0 || !needsCompact) return;
+    needsCompact = false;
     // Ended records move to the spare list, the others keep their order.
     size_t kept = 0;
     for (size_t i = 0; i < tasks.size(); ++i) {

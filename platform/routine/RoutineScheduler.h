@@ -41,6 +41,9 @@ class RoutineScheduler final : public EngineSystem {
     std::vector<std::unique_ptr<RoutineTask>> spare;  // records of ended routines, for reuse
     uint64_t nextId = 1;
     int depth = 0;
+    bool needsCompact = false;  // a record ended since the last Compact
+    // detail::endOfFrameWaits when the last end-of-frame pass began.
+    uint64_t waitsBeforeLastPass = 0;
 };
 
 }  // namespace rb

@@ -14,7 +14,6 @@ using detail::Blend;
 using detail::Prop;
 using detail::SeqItem;
 using detail::TweenCore;
-using detail::TweenOwned;
 using detail::TweenState;
 
 namespace {
@@ -583,20 +582,23 @@ void TweenManager::Compact() {
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
-        // Releasing may run destructors of captured state that kill tweens: what the record owns is
-        // taken out first and released once the record is reset, so that it is never seen half reset.
-        TweenOwned owned = std::move(static_cast<TweenOwned&>(t));
-        // Moved-from parts need not read empty: make sure they do.
-        t.link.reset();
-        t.transform.Reset();
-        t.getter = nullptr;
-        t.setter = nullptr;
-        t.onStart = t.onUpdate = t.onComplete = nullptr;
-        t.items.clear();
+        // The plain state first, so that the record reads free (and every handle to it empty) while
+        // what it owns is released: destructors of captured state may create or kill tweens, and no
+        // query looks into a record that is not alive.
+        static const TweenState kFresh{};
         const uint32_t generation = t.generation + 1;
-        static_cast<TweenState&>(t) = TweenState{};
+        static_cast<TweenState&>(t) = kFresh;
         t.generation = generation;
         t.slot = i;
+        // In the order a destructor of the record would release them.
+        t.items.clear();  // keeps its room for the next sequence in this record
+        t.onComplete = nullptr;
+        t.onUpdate = nullptr;
+        t.onStart = nullptr;
+        t.setter = nullptr;
+        t.getter = nullptr;
+        t.transform.Reset();
+        t.link.reset();
         freeList.push_back(i);
     }
     recycling.clear();

@@ -25,6 +25,7 @@ Vec2 ScreenSize() {
 
 Canvas::Canvas() {
     Registry().push_back(this);
+    NoteUiChange();
 }
 
 Canvas::Canvas(const Canvas& o)
@@ -34,11 +35,13 @@ Canvas::Canvas(const Canvas& o)
       match(o.match),
       order(o.order) {
     Registry().push_back(this);
+    NoteUiChange();
 }
 
 Canvas::~Canvas() {
     std::vector<Canvas*>& all = Registry();
     all.erase(std::find(all.begin(), all.end(), this));
+    NoteUiChange();
 }
 
 const std::vector<Canvas*>& Canvas::All() {

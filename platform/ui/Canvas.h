@@ -18,6 +18,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "ui/UiChanges.h"
 
 namespace rb {
 
@@ -37,13 +38,25 @@ class Canvas final : public Cloneable<Canvas> {
     static const std::vector<Canvas*>& All();
 
     Vec2 referenceResolution() const { return refResolution; }
-    void SetReferenceResolution(Vec2 r) { refResolution = r; }
+    void SetReferenceResolution(Vec2 r) {
+        refResolution = r;
+        NoteUiChange();
+    }
     ScreenMatchMode screenMatchMode() const { return matchMode; }
-    void SetScreenMatchMode(ScreenMatchMode m) { matchMode = m; }
+    void SetScreenMatchMode(ScreenMatchMode m) {
+        matchMode = m;
+        NoteUiChange();
+    }
     float matchWidthOrHeight() const { return match; }
-    void SetMatchWidthOrHeight(float m) { match = Clamp01(m); }
+    void SetMatchWidthOrHeight(float m) {
+        match = Clamp01(m);
+        NoteUiChange();
+    }
     int sortingOrder() const { return order; }
-    void SetSortingOrder(int o) { order = o; }
+    void SetSortingOrder(int o) {
+        order = o;
+        NoteUiChange();
+    }
 
     // Pixels per canvas unit for the current screen size.
     float scaleFactor() const;
@@ -54,6 +67,9 @@ class Canvas final : public Cloneable<Canvas> {
     RectTransform* rectTransform() const;
 
     void Awake() override;
+    void OnEnable() override { NoteUiChange(); }
+    void OnDisable() override { NoteUiChange(); }
+    void OnDestroy() override { NoteUiChange(); }
 
     // The scale rule on its own, for any screen and reference size.
     static float ScaleFactorFor(Vec2 screen, Vec2 reference, ScreenMatchMode mode, float match);

@@ -6,6 +6,7 @@
 // Graphics under blocksRaycasts = false are not hit, so clicks go through to whatever lies behind.
 #include "core/Component.h"
 #include "core/Math.h"
+#include "ui/UiChanges.h"
 
 namespace rb {
 
@@ -18,9 +19,15 @@ class CanvasGroup final : public Cloneable<CanvasGroup> {
     bool interactable() const { return canInteract; }
     void SetInteractable(bool v) { canInteract = v; }
     bool blocksRaycasts() const { return blocks; }
-    void SetBlocksRaycasts(bool v) { blocks = v; }
+    void SetBlocksRaycasts(bool v) {
+        blocks = v;
+        NoteUiChangeAt(*this);
+    }
     bool ignoreParentGroups() const { return ignoreParents; }
-    void SetIgnoreParentGroups(bool v) { ignoreParents = v; }
+    void SetIgnoreParentGroups(bool v) {
+        ignoreParents = v;
+        NoteUiChangeAt(*this);
+    }
 
     // The combined effect of the groups on `go` and its ancestors.
     struct Effect {
@@ -29,6 +36,10 @@ class CanvasGroup final : public Cloneable<CanvasGroup> {
         bool blocksRaycasts = true;
     };
     static Effect EffectAt(const GameObject& go);
+
+    void OnEnable() override { NoteUiChangeAt(*this); }
+    void OnDisable() override { NoteUiChangeAt(*this); }
+    void OnDestroy() override { NoteUiChangeAt(*this); }
 
   private:
     float a = 1;
@@ -39,6 +50,11 @@ class CanvasGroup final : public Cloneable<CanvasGroup> {
 
 // RectMask2D: clips the graphics of its subtree (its own included) to its screen rectangle, for
 // drawing and for the ray cast. Nested masks clip to the intersection.
-class RectMask2D final : public Cloneable<RectMask2D> {};
+class RectMask2D final : public Cloneable<RectMask2D> {
+  public:
+    void OnEnable() override { NoteUiChangeAt(*this); }
+    void OnDisable() override { NoteUiChangeAt(*this); }
+    void OnDestroy() override { NoteUiChangeAt(*this); }
+};
 
 }  // namespace rb

@@ -57,7 +57,7 @@ std::vector<UiHit> EventSystem::RaycastAll(Vec2 screenPos) const {
 }
 
 bool EventSystem::IsPointerOverGameObject(Vec2 screenPos) const {
-    return !RaycastAll(screenPos).empty();
+    return UiRaycastAny(Engine::Current().ActiveScene(), screenPos);
 }
 
 bool EventSystem::IsPointerOverGameObject() const {

@@ -81,6 +81,7 @@ void RectTransform::BeforeChange() {
 }
 
 void RectTransform::AfterChange() {
+    NoteUiChangeAt(*this);
     if (awake()) RefreshTree();
 }
 
@@ -123,6 +124,7 @@ Vec2 RectTransform::anchoredPosition() const {
 void RectTransform::SetAnchoredPosition(Vec2 v) {
     anchored = v;
     pendingAnchored = true;
+    NoteUiChangeAt(*this);
     if (awake()) Sync();
 }
 

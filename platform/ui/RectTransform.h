@@ -30,6 +30,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "ui/Rect.h"
+#include "ui/UiChanges.h"
 
 namespace rb {
 
@@ -41,6 +42,11 @@ class Transform;
 class RectTransform final : public Cloneable<RectTransform> {
   public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
+
+    // An element on the way to a raycast target that comes or goes changes the target's layout.
+    void OnEnable() override { NoteUiChangeAt(*this); }
+    void OnDisable() override { NoteUiChangeAt(*this); }
+    void OnDestroy() override { NoteUiChangeAt(*this); }
 
     Vec2 anchorMin() const { return aMin; }
     void SetAnchorMin(Vec2 v);

@@ -9,6 +9,7 @@
 #include "core/GameObject.h"
 #include "core/Scene.h"
 #include "core/Transform.h"
+#include "physics/Screen.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"
 #include "ui/Graphic.h"
@@ -295,6 +296,71 @@ std::vector<UiHit> UiRaycastAll(Scene& scene, Vec2 screenPos) {
     });
     std::reverse(hits.begin(), hits.end());
     return hits;
+}
+
+namespace {
+
+// Whether anything is hit needs neither the draw order nor the graphics that cannot be hit, and
+// most queries (the game asks at every touch whether it is over the HUD) come while the HUD's
+// buttons stand still, however much else on it moves. So the raycast targets a walk finds are
+// kept with their screen corners and clip rectangles, and the list is made again only when the
+// scene or the screen size differs or something it depends on may have changed: the pose of a
+// target or of anything above it (the list watches every enabled target's way up: a new parent
+// is a pose change, Transform::WatchPose), a target, group, mask or element on the way to a
+// target coming, going or switched on or off, layout values, canvas settings, raycast flags
+// (ui/UiChanges.h). Destroying an object only flags its components until the end of the frame:
+// queries pass over targets flagged since, as a walk does.
+struct HitList {
+    struct Target {
+        Graphic* graphic = nullptr;
+        std::array<Vec2, 4> corners{};
+        Rect clip;
+        bool clipped = false;
+    };
+    std::vector<Target> targets;
+    const Scene* scene = nullptr;
+    int screenWidth = 0;
+    int screenHeight = 0;
+    unsigned long long changes = 0;
+    bool built = false;
+};
+
+const HitList& CurrentHits(Scene& scene) {
+    thread_local HitList list;
+    const int w = Screen::width(), h = Screen::height();
+    if (list.built && list.scene == &scene && list.screenWidth == w && list.screenHeight == h &&
+        list.changes == Transform::WatchedChanges())
+        return list;
+    list.targets.clear();
+    // Every enabled target is watched with everything above it, those the walk reaches and those
+    // it does not (outside any canvas, under a group that lets rays through): one that moves
+    // under a canvas, or whose way to the canvas moves, changes what is hit.
+    for (const Graphic* g : Graphic::AllEnabled())
+        if (g->raycastTarget())
+            for (const Transform* t = &g->transform(); t; t = t->parent()) t->WatchPose();
+    UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
+        if (g.raycastTarget() && ctx.blocksRaycasts)
+            list.targets.push_back({&g, UiWalker::Corners(rt), ctx.clip, ctx.clipped});
+    });
+    // The walk lays out what it visits, which may move watched transforms: the list matches the
+    // count as it stands after the walk (a second walk would move nothing).
+    list.scene = &scene;
+    list.screenWidth = w;
+    list.screenHeight = h;
+    list.changes = Transform::WatchedChanges();
+    list.built = true;
+    return list;
+}
+
+}  // namespace
+
+bool UiRaycastAny(Scene& scene, Vec2 screenPos) {
+    for (const HitList::Target& t : CurrentHits(scene).targets) {
+        if (t.graphic->destroyPending()) continue;
+        if (t.clipped && !t.clip.Contains(screenPos)) continue;
+        if (InsideQuad(t.corners, screenPos)) return true;
+    }
+    return false;
 }
 
 void UpdateCanvases(Scene& scene) {

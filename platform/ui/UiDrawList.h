@@ -104,6 +104,8 @@ struct UiHit {
 // first. Inactive objects, disabled graphics, subtrees under a CanvasGroup that does not block
 // raycasts and points outside a RectMask2D are skipped; transparent graphics are hit.
 std::vector<UiHit> UiRaycastAll(Scene& scene, Vec2 screenPos);
+// Whether UiRaycastAll would find anything, without making the list.
+bool UiRaycastAny(Scene& scene, Vec2 screenPos);
 
 // Lays out every canvas of `scene` (inactive subtrees included) for the current screen size, so that
 // the Transforms of UI objects are up to date.

@@ -42,7 +42,7 @@ TEST_F(LevelLoaderTest, GoodFileBecomesAnInactiveTemplateThatBuildsItsBoardWhenA
     j["_SnapDistance"] = 0.75;
     int decorated = 0;
     LevelLoadOptions options;
-    options.decoratePole = [&](rb::GameObject&) { ++decorated; };
+    options.decoratePole = [&](rb::GameObject&, size_t) { ++decorated; };
     LevelLoadResult r = LevelLoader::LoadLevelText(scene, "data/levels/box.json", j.dump(), options);
     ASSERT_TRUE(r.Ok()) << r.error;
     ASSERT_NE(r.layout, nullptr);

@@ -10,6 +10,7 @@
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/EnvManager.h"
+#include "game/scene/BoardArt.h"
 #include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameScene.h"
 #include "game/scene/MeshBuilder.h"
@@ -142,6 +143,87 @@ TEST(PropMeshes, HaveNoTrianglesWithoutArea) {
             if (rb::Cross(b - a, c - a).Length() < 1e-9f) ++flat;
         }
         EXPECT_EQ(flat, 0) << name << ": " << flat << " of " << mesh->triangleCount() << " triangles";
+    }
+}
+
+// A board of many poles is shown from further away: its poles have fewer sides and rings (fewer
+// triangles to draw), and every pole keeps the size and height of the small board's.
+TEST(BoardArtPoles, LargerBoardsGetLeanerPolesOfTheSameSize) {
+    const BoardArt art =
+        BoardArt::Make({0.8f, 0.6f, 0.4f, 1}, 0.2f, 1.0f, {1, 1, 1, 1}, {1, 1, 1, 1}, {1, 0, 0, 1});
+    const struct {
+        size_t poles;
+        size_t triangles;  // 0: fewer than the row above
+    } rows[] = {{4, 108}, {9, 108}, {16, 108}, {25, 0}, {36, 0}, {49, 0}, {64, 0}, {100, 0}};
+    const rb::Bounds& full = art.poleMeshes[0]->bounds();
+    size_t above = 0;
+    int detail = 0;
+    for (const auto& row : rows) {
+        const int d = BoardArt::PoleDetail(row.poles);
+        ASSERT_GE(d, detail) << row.poles << " poles";
+        const std::shared_ptr<const rb::Mesh>& mesh = art.poleMeshes[d];
+        ASSERT_TRUE(mesh) << row.poles << " poles";
+        const size_t tris = mesh->triangleCount();
+        if (row.triangles)
+            EXPECT_EQ(tris, row.triangles) << row.poles << " poles";
+        else
+            EXPECT_LE(tris, above) << row.poles << " poles";
+        if (d > detail) {
+            EXPECT_LT(tris, above) << row.poles << " poles";
+        }
+        const rb::Bounds& b = mesh->bounds();
+        EXPECT_NEAR(b.max().y, full.max().y, 1e-4f) << row.poles << " poles";
+        EXPECT_NEAR(b.min().y, full.min().y, 1e-4f) << row.poles << " poles";
+        EXPECT_NEAR(b.extents.x, full.extents.x, 0.015f) << row.poles << " poles";
+        above = tris;
+        detail = d;
+    }
+    EXPECT_EQ(detail, BoardArt::kPoleDetails - 1);
+}
+
+// A convex outline is fanned from a corner (no centre vertex, two triangles fewer), a corner on a
+// straight edge adds no triangle, and a star keeps its centre's fan: each covers exactly its
+// outline, facing up, with no flat triangle.
+TEST(MeshBuilderPolygon, FansConvexOutlinesFromACornerAndStarsFromTheCentre) {
+    std::vector<rb::Vec2> star;
+    for (int k = 0; k < 10; ++k) {
+        const float a = 36.0f * static_cast<float>(k) * rb::kDeg2Rad, r = k % 2 ? 0.4f : 1.0f;
+        star.push_back({r * std::cos(a), -r * std::sin(a)});
+    }
+    const struct {
+        const char* name;
+        std::vector<rb::Vec2> points;
+        size_t triangles, vertices;
+    } rows[] = {
+        {"star", star, 10, 11},
+        {"triangle", {{0, 0}, {1, 0}, {0, 1}}, 1, 3},
+        {"square", {{0, 0}, {2, 0}, {2, 2}, {0, 2}}, 2, 4},
+        {"square, clockwise", {{0, 0}, {0, 2}, {2, 2}, {2, 0}}, 2, 4},
+        {"square with a corner mid-edge", {{0, 0}, {1, 0}, {2, 0}, {2, 2}, {0, 2}}, 2, 4},
+        {"pentagon", {{1, 0}, {0.31f, 0.95f}, {-0.81f, 0.59f}, {-0.81f, -0.59f}, {0.31f, -0.95f}}, 3, 5},
+    };
+    auto area = [](const std::vector<rb::Vec2>& p) {
+        float a = 0;
+        for (size_t i = 0; i < p.size(); ++i)
+            a += p[i].x * p[(i + 1) % p.size()].y - p[(i + 1) % p.size()].x * p[i].y;
+        return std::fabs(a) * 0.5f;
+    };
+    for (const auto& row : rows) {
+        MeshBuilder b;
+        b.Polygon(rb::Mat4::Identity(), row.points, {1, 1, 1, 1});
+        const std::shared_ptr<rb::Mesh> mesh = b.Build("Polygon");
+        EXPECT_EQ(mesh->triangleCount(), row.triangles) << row.name;
+        EXPECT_EQ(mesh->vertexCount(), row.vertices) << row.name;
+        float covered = 0;
+        for (size_t i = 0; i + 2 < mesh->indices.size(); i += 3) {
+            const rb::Vec3 a = mesh->positions[mesh->indices[i]], q = mesh->positions[mesh->indices[i + 1]],
+                           c = mesh->positions[mesh->indices[i + 2]];
+            const rb::Vec3 n = rb::Cross(q - a, c - a);
+            EXPECT_GT(n.Length(), 1e-6f) << row.name << ": a flat triangle";
+            covered += n.Length() * 0.5f;
+            EXPECT_GT(n.y, 0) << row.name << ": a triangle facing down";
+        }
+        EXPECT_NEAR(covered, area(row.points), 1e-4f) << row.name;
     }
 }
 

@@ -1,4 +1,8 @@
 #include <array>
+#include <cstring>
+#include <random>
+#include <unordered_map>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -224,6 +228,94 @@ TEST(SceneTest, CopyWakesOnlyOnceItIsWholeAndPlaced) {
     auto& sleeping = s.Instantiate(t);
     EXPECT_FALSE(sleeping.GetComponent<SeesChild>()->awake())
         << "an inactive template's copy waits for activation";
+}
+
+// The world pose made again from the local values up the parent chain, with the transform's own
+// arithmetic, so that a kept pose that went stale shows as different bits.
+rb::Transform::WorldPose FreshPose(const rb::Transform& t) {
+    if (!t.parent()) return {t.localPosition(), t.localRotation(), t.localScale()};
+    const rb::Transform::WorldPose p = FreshPose(*t.parent());
+    return {p.position + p.rotation * rb::Scale(p.scale, t.localPosition()), p.rotation * t.localRotation(),
+            rb::Scale(p.scale, t.localScale())};
+}
+
+// Kept poses over a forest that is read in parts and changed at random: moves at every depth,
+// parents changed (to the root list and back, keeping the world or the local pose), objects made
+// and destroyed. After every change every pose read is the fresh one, bit for bit, and its stamp
+// moved whenever the pose did.
+TEST(SceneTest, KeptPosesMatchFreshOnesThroughRandomChangesAndPartialReads) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    std::mt19937 rng(7);
+    auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n - 1)(rng); };
+    auto real = [&](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+    std::vector<rb::GameObject*> all;
+    auto make = [&] {
+        rb::Transform* parent = all.empty() || pick(4) == 0 ? nullptr : &all[pick(all.size())]->transform();
+        rb::GameObject& go = s.CreateGameObject("t", parent);
+        go.transform().SetLocalPosition({real(-3, 3), real(-3, 3), real(-3, 3)});
+        all.push_back(&go);
+    };
+    for (int i = 0; i < 30; ++i) make();
+    std::unordered_map<const rb::Transform*, std::pair<rb::Transform::WorldPose, unsigned long long>> last;
+    auto same = [](const rb::Transform::WorldPose& a, const rb::Transform::WorldPose& b) {
+        return std::memcmp(&a.position, &b.position, sizeof(rb::Vec3)) == 0 &&
+               std::memcmp(&a.rotation, &b.rotation, sizeof(rb::Quat)) == 0 &&
+               std::memcmp(&a.scale, &b.scale, sizeof(rb::Vec3)) == 0;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        rb::Transform& t = all[pick(all.size())]->transform();
+        switch (pick(9)) {
+            case 0:
+                t.SetLocalPosition({real(-3, 3), real(-3, 3), real(-3, 3)});
+                break;
+            case 1:
+                t.SetLocalRotation(rb::Quat::Euler(real(0, 360), real(0, 360), real(0, 360)));
+                break;
+            case 2:
+                t.SetLocalScale({real(0.5f, 2), real(0.5f, 2), real(0.5f, 2)});
+                break;
+            case 3:
+                t.SetPosition({real(-3, 3), real(-3, 3), real(-3, 3)});
+                break;
+            case 4: {
+                rb::Transform* p = pick(5) == 0 ? nullptr : &all[pick(all.size())]->transform();
+                if (!p || !p->IsChildOf(t)) t.SetParent(p, pick(2) == 0);
+                break;
+            }
+            case 5:
+                if (all.size() > 10) {
+                    // The object and everything below it go at once.
+                    std::vector<rb::GameObject*> doomed;
+                    for (rb::GameObject* g : all)
+                        if (g->transform().IsChildOf(t)) doomed.push_back(g);
+                    for (rb::GameObject* g : doomed) last.erase(&g->transform());
+                    std::erase_if(all, [&](rb::GameObject* g) { return g->transform().IsChildOf(t); });
+                    s.DestroyImmediate(&t.gameObject());
+                }
+                break;
+            case 6:
+                make();
+                break;
+            default:
+                (void)t.World();
+                break;  // reads clean part of the forest
+        }
+        if (step % 7 != 0) continue;  // most changes pile up before the next full check
+        for (rb::GameObject* g : all) {
+            const rb::Transform& x = g->transform();
+            const rb::Transform::WorldPose got = x.World();
+            ASSERT_TRUE(same(got, FreshPose(x))) << "step " << step;
+            auto [at, added] = last.try_emplace(&x, got, x.poseStamp());
+            if (!added) {
+                // A pose that moved carries a new stamp (kept results compare stamps).
+                if (!same(at->second.first, got)) {
+                    EXPECT_NE(at->second.second, x.poseStamp()) << "step " << step;
+                }
+                at->second = {got, x.poseStamp()};
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ class Runner : public rb::Script<Runner> {
             log.push_back("EndOfFrame" + std::to_string(rb::Time::frameCount()));
         }
     }
+    rb::Routine LateEndOfFrame() {
+        co_await rb::NextFrame();
+        co_await rb::NextFrame();
+        co_await rb::WaitForEndOfFrame();
+        log.push_back("late" + std::to_string(rb::Time::frameCount()));
+    }
     rb::Routine Child(int* counter) {
         co_await rb::NextFrame();
         ++*counter;
@@ -110,6 +116,19 @@ TEST_F(Fixture, EndOfFrameWaitRunsAfterEveryUpdateOfThatFrame) {
     std::vector<std::string> expected{"Update1", "EndOfFrame1", "Update2", "EndOfFrame2"};
     EXPECT_EQ(r.log, expected);
     EXPECT_EQ(other.updates, 2);
+}
+
+// Frames in which no routine waits for the end of the frame skip that pass; a wait made later, between
+// frames or from the routine phase, still resumes at the end of its frame.
+TEST_F(Fixture, EndOfFrameWaitsMadeAfterIdleFramesStillResume) {
+    Frames(3);
+    r.StartCoroutine(r.EndOfFrame());
+    r.StartCoroutine(r.LateEndOfFrame());
+    Frames(3);
+    std::vector<std::string> steps;
+    for (const std::string& l : r.log)
+        if (l.rfind("Update", 0) != 0) steps.push_back(l);
+    EXPECT_EQ(steps, (std::vector<std::string>{"EndOfFrame4", "EndOfFrame5", "late5"}));
 }
 
 TEST_F(Fixture, StopAllDestroysWaitingFramesWithoutRunningTheirSteps) {
