@@ -35,10 +35,6 @@ void Transform::SetRotation(Quat q) {
     Changed();
 }
 
-Vec3 Transform::TransformPoint(Vec3 p) const {
-    return World().TransformPoint(p);
-}
-
 Vec3 Transform::InverseTransformPoint(Vec3 p) const {
     const WorldPose w = World();
     Vec3 s = w.scale;
@@ -135,7 +131,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
     }
     parentTf = newParent;
-    if (parentTf && parentTf->childrenWatched) ++watchedChanges;
     Changed();
     if (parentTf)
         parentTf->children.push_back(this);
