@@ -99,13 +99,13 @@ float shadowAt(vec4 s) {
     return outside ? 1.0 : sum * 0.25;
 }
 
-// A twisted rope's strands: the brightness (in linear light) of the strand under this point, from
-// where it lies across the strand (0 and 1 in the grooves). Each strand is lit like a cord lying
-// along it, brighter on one flank than the other, so that the spiral reads even where the light
-// falls flat. Every surface runs this (a software rasteriser runs every instruction for every
+// A twisted rope's strands: the brightness of the strand under this point (a factor on the authored
+// colour), from where it lies across the strand (0 and 1 in the grooves). Each strand is lit like a
+// cord lying along it, brighter on one flank than the other, so that the spiral reads even where the
+// light falls flat. Every surface runs this (a software rasteriser runs every instruction for every
 // pixel, and one program costs the driver less memory than two), so it is made of a few products:
-// a rational curve for the cord's sine, a smoothed triangle wave for the flank's cosine, and a
-// cubic for the power of 2.2: together within about 1/255 of the exact functions on screen.
+// a rational curve for the cord's sine and a smoothed triangle wave for the flank's cosine,
+// together within about 1/255 of the exact shade on screen.
 float strandShade() {
     float across = fract((vUv.x - vUv.y * uStrands.y) * uStrands.x);
     float q = across * (1.0 - across);
@@ -119,14 +119,12 @@ float strandShade() {
     vec2 duv = fwidth(vUv);
     float w = (duv.x + duv.y * uStrands.y) * uStrands.x;
     float show = smoothstep(0.0005, 0.004, w) * (1.0 - smoothstep(0.3, 0.6, w));
-    float s = mix(uStrandMean, shade, show);
-    return s * s * (0.757 + 0.244 * s);  // pow(s, 2.2) over the shades there are, 0.5 to 1.1
+    return mix(uStrandMean, shade, show);
 }
 
 void main() {
-    vec4 base = uColor * vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(2.2)), vColor.a);
-    // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
-    base.rgb *= strandShade();
+    // The strands' shade is a factor on the authored (sRGB) colour, made linear with it.
+    vec4 base = uColor * vec4(pow(max(vColor.rgb * strandShade(), vec3(0.0)), vec3(2.2)), vColor.a);
     vec3 albedo = base.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
