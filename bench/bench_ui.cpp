@@ -1,7 +1,10 @@
 // The UI hit test (what a touch asks before it reaches the board) over a HUD-sized canvas: a few
 // active panels with buttons and labels beside many switched-off panels, as the game's HUD holds
-// them. Also routine starts: a short routine started and run to its end, as each touch and move
-// does, with the allocations it makes (expected 0 once the routine frame pool is warm).
+// them: the yes/no answer while the HUD stands still (kept between queries), the same after a
+// button moved before each query (the kept targets are made again), and every hit in draw order
+// (a full walk, as a press asks for the button under it). Also routine starts: a short routine started and
+// run to its end, as each touch and move does, with the allocations it makes (expected 0 once the routine
+// frame pool is warm).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -58,6 +61,46 @@ void BM_UiHitTestOnHud(benchmark::State& state) {
     rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
 }
 BENCHMARK(BM_UiHitTestOnHud)->Arg(0)->Arg(40);
+
+void BM_UiHitTestAfterAMove(benchmark::State& state) {
+    rb::Screen::SetSize(1080, 1920);
+    rb::Engine engine;
+    BuildHud(engine.ActiveScene(), 4, static_cast<int>(state.range(0)));
+    rb::EventSystem& events = rb::EventSystem::current();
+    rb::Button* button = nullptr;
+    engine.ActiveScene().ForEachObjectOfType<rb::Button>([&](rb::Button* b) {
+        button = b;
+        return false;
+    });
+    rb::RectTransform& moved = *button->gameObject().GetComponent<rb::RectTransform>();
+    const rb::Vec2 home = moved.anchoredPosition();
+    float t = 0;
+    for (auto _ : state) {
+        t += 37;
+        moved.SetAnchoredPosition({home.x + static_cast<float>(static_cast<int>(t) % 7), home.y});
+        const rb::Vec2 at{static_cast<float>(static_cast<int>(t) % 1080), 960};
+        benchmark::DoNotOptimize(events.IsPointerOverGameObject(at));
+    }
+    state.SetItemsProcessed(state.iterations());
+    rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
+}
+BENCHMARK(BM_UiHitTestAfterAMove)->Arg(0)->Arg(40);
+
+void BM_UiRaycastAllOnHud(benchmark::State& state) {
+    rb::Screen::SetSize(1080, 1920);
+    rb::Engine engine;
+    BuildHud(engine.ActiveScene(), 4, static_cast<int>(state.range(0)));
+    rb::EventSystem& events = rb::EventSystem::current();
+    float t = 0;
+    for (auto _ : state) {
+        t += 37;
+        const rb::Vec2 at{static_cast<float>(static_cast<int>(t) % 1080), 960};
+        benchmark::DoNotOptimize(events.RaycastAll(at));
+    }
+    state.SetItemsProcessed(state.iterations());
+    rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
+}
+BENCHMARK(BM_UiRaycastAllOnHud)->Arg(0)->Arg(40);
 
 class Mover : public rb::Script<Mover> {
   public:

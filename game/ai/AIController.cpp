@@ -110,32 +110,35 @@ void AIController::GetAllAreas() {
     }
 }
 
-std::vector<CaptureArea*> AIController::GetAreaForLine(const AdjacentLines& line) const {
-    std::vector<CaptureArea*> result;
-    if (!_CurrentLevelInfo) return result;
-    for (CaptureArea* area : _CurrentLevelInfo->_Areas) {
-        if (!area) continue;
-        for (const AdjacentLines& l : area->_AdjacentLines)
-            if (l.IsSame(line)) {
-                result.push_back(area);
-                break;
-            }
-    }
-    // Most sides open first; equal counts keep the layout's order.
-    std::stable_sort(result.begin(), result.end(), [](const CaptureArea* a, const CaptureArea* b) {
-        return LineSidesLeft(*a) > LineSidesLeft(*b);
-    });
-    return result;
-}
-
 AdjacentLines* AIController::GetLineAfterCheckingSharedAreas(CaptureArea& area) const {
+    if (!_CurrentLevelInfo) return nullptr;
     for (AdjacentLines& line : area._AdjacentLines) {
         if (line.RopeDrawn()) continue;
-        const std::vector<CaptureArea*> sharing = GetAreaForLine(line);
+        // The areas that have the line, each by its own record of it, counted without a list: how
+        // many, the most sides any of them has open, and how many have that many.
+        int sharing = 0, most = 0, atMost = 0;
+        for (const CaptureArea* other : _CurrentLevelInfo->_Areas) {
+            if (!other) continue;
+            bool has = false;
+            for (const AdjacentLines& l : other->_AdjacentLines)
+                if (l.IsSame(line)) {
+                    has = true;
+                    break;
+                }
+            if (!has) continue;
+            const int left = LineSidesLeft(*other);
+            if (sharing == 0 || left > most) {
+                most = left;
+                atMost = 0;
+            }
+            if (left == most) ++atMost;
+            ++sharing;
+        }
         // A line on the board's edge sets nothing up for the other side.
-        if (sharing.size() == 1) return &line;
-        // A shared line is safe when it leaves both areas equally far from being closed.
-        if (sharing.size() >= 2 && LineSidesLeft(*sharing[0]) == LineSidesLeft(*sharing[1])) return &line;
+        if (sharing == 1) return &line;
+        // A shared line is safe when it leaves both areas equally far from being closed: the two
+        // with the most sides open have as many.
+        if (sharing >= 2 && atMost >= 2) return &line;
     }
     return nullptr;
 }

@@ -92,7 +92,6 @@ class AIController : public rb::Script<AIController>, public rb::SingleInstance<
 
   private:
     void GetAllAreas();
-    std::vector<CaptureArea*> GetAreaForLine(const AdjacentLines& line) const;
     AdjacentLines* GetLineAfterCheckingSharedAreas(CaptureArea& area) const;
     // The careful and plain choices of one move (may throw when the board contradicts itself).
     AdjacentLines* CarefulChoice();

@@ -4,6 +4,7 @@
 
 #include "game/board/GameController.h"
 #include "game/board/Multiplier.h"
+#include "game/scene/DrawnLooks.h"
 #include "pool/PoolManager.h"
 #include "tween/Tween.h"
 #include "ui/Text.h"
@@ -118,6 +119,10 @@ void CaptureArea::CheckForCompletion(bool lastRopeClaimedByUser) {
 
 void CaptureArea::AnimateAdjacentPoles() {
     GameController* gc = GameController::Instance();
+    // The bursts at the corners are only looked at and nothing waits for them (their pool takes
+    // them back on its own timer): without drawn looks (the match simulator) none is spawned. The
+    // pulse is a tween, which the match's timing follows, so it always runs.
+    const bool bursts = gc && gc->_PoleParticle && DrawnLooks::Built();
     for (rb::Transform* pole : _AdjacentPoles) {
         if (!pole) continue;
         rb::DOKill(*pole, false);
@@ -127,7 +132,7 @@ void CaptureArea::AnimateAdjacentPoles() {
             rb::DOScale(*pole, normalPoleScale * kPulseScale, kPulseHalfTime).SetEase(rb::Ease::OutSine));
         seq.Append(rb::DOScale(*pole, normalPoleScale, kPulseHalfTime).SetEase(rb::Ease::OutSine));
         seq.Play();
-        if (gc && gc->_PoleParticle) {
+        if (bursts) {
             rb::GameObject* fx = rb::Pools::Spawn(gc->_3DPool, *gc->_PoleParticle);
             if (fx) {
                 fx->transform().SetPosition(pole->position() + rb::Vec3{0, kParticleRise, 0});

@@ -19,6 +19,7 @@
 #include "game/levels/LevelManager.h"
 #include "game/levels/SavedCounters.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
+#include "game/scene/DrawnLooks.h"
 #include "game/ui/AppRatingScript.h"
 #include "game/ui/CoinRewards.h"
 #include "game/ui/FakeLeaderboard.h"
@@ -376,7 +377,9 @@ rb::Routine GameController::ShowSpray(rb::Transform* area, rb::GameObject* spray
     }
 
     rb::Ref<rb::GameObject> pen;
-    if (penTemplate) {
+    // The pen only shows the painting and nothing waits for it: without drawn looks (the match
+    // simulator) there is none. The mark's fill is a tween, which the match's timing follows.
+    if (penTemplate && DrawnLooks::Built()) {
         const float h = penTemplate->transform().position().y;
         rb::GameObject* idle = TakeIdlePen(*penTemplate, layout);
         rb::GameObject& penCopy = idle ? *idle : scene.Instantiate(*penTemplate);

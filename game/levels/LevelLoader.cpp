@@ -35,6 +35,8 @@ std::string Because(const std::string& why) {
 // file unchanged (same size and modification time) and takes the parsed layout from here. An edited
 // file is read and parsed again. Null when the file cannot be read (`why` then says why). `version`
 // changes each time the file is parsed again, so that what was made from a parse can be kept too.
+bool gFilesFixed = false;
+
 const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::string& why,
                                         unsigned long long* version = nullptr) {
     struct Entry {
@@ -45,10 +47,15 @@ const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::
     };
     static std::unordered_map<std::string, Entry> cache;
     static unsigned long long parses = 0;
+    const std::string key = file.string();
+    if (gFilesFixed)
+        if (auto it = cache.find(key); it != cache.end()) {
+            if (version) *version = it->second.version;
+            return &it->second.parsed;
+        }
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(file, sizeError);
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(file, timeError);
-    const std::string key = file.string();
     if (!sizeError && !timeError)
         if (auto it = cache.find(key);
             it != cache.end() && it->second.size == size && it->second.modified == modified) {
@@ -134,6 +141,8 @@ const LevelListFile* ReadLevelListCached(const std::string& listName, const std:
         LevelListFile list;
     };
     static std::unordered_map<std::string, Entry> cache;
+    if (gFilesFixed)
+        if (auto it = cache.find(listName); it != cache.end()) return &it->second.list;
     std::error_code sizeError, timeError;
     const std::uintmax_t size = std::filesystem::file_size(listFile, sizeError);
     const std::filesystem::file_time_type modified = std::filesystem::last_write_time(listFile, timeError);
@@ -221,6 +230,14 @@ void AddMultiplierDisplay(rb::Scene& scene, rb::GameObject& area, const LevelLoa
 }
 
 }  // namespace
+
+void LevelLoader::SetFilesFixed(bool fixed) {
+    gFilesFixed = fixed;
+}
+
+bool LevelLoader::FilesFixed() {
+    return gFilesFixed;
+}
 
 bool LevelLoader::IsPathInsideFolder(const std::string& entry) {
     const std::filesystem::path p(entry);

@@ -96,4 +96,11 @@ class LevelLoader {
 
     // data/levels/levels.json under the given data folder.
     static std::filesystem::path ListFileIn(const std::filesystem::path& dataDir);
+
+    // The list and the level files are read once and read again when their size or modification
+    // time has changed, which every load looks up. A run that knows its files stay as they are (the
+    // simulator's thousands of matches) may say so: until it says otherwise, a file read before is
+    // taken as it was read, without looking at the file again. Off by default.
+    static void SetFilesFixed(bool fixed);
+    static bool FilesFixed();
 };

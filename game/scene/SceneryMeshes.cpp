@@ -174,7 +174,8 @@ const std::vector<Kind>& Table() {
              for (int i = 0; i < 7; ++i) {
                  const float x = 0.6f * MeshBuilder::Hash(i, 5, seed),
                              z = 0.5f * MeshBuilder::Hash(i, 6, seed);
-                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 6, 2,
+                 // A leaf is a flat diamond, pointed along its length.
+                 b.Blob(At({x, 0.03f, z}, {0, 50.0f * static_cast<float>(i), 0}), {0.2f, 0.04f, 0.12f}, 4, 2,
                         Scale(leaves, 0.8f + 0.12f * static_cast<float>(i % 3)));
              }
              b.Blob(At({0, 0.02f, 0}), {0.45f, 0.12f, 0.38f}, 8, 3, Scale(leaves, 0.9f), 0.2f, seed);

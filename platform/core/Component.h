@@ -44,6 +44,14 @@ class CloneMap {
         if (!from || slots.empty()) return nullptr;
         return slots[Probe(slots, from)].to;
     }
+    // Room for `entries` pairs without growing (an empty map only): a copy of a large tree would
+    // otherwise rehash its table once for every doubling.
+    void Reserve(size_t entries) {
+        if (used != 0) return;
+        size_t size = 64;
+        while (size < (entries + 1) * 2) size *= 2;
+        if (size > slots.size()) slots.assign(size, Slot{});
+    }
     // Points `r` at the copy of its target when the target was part of the copied tree.
     template <class T>
     void Remap(Ref<T>& r) const {

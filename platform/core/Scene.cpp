@@ -73,9 +73,25 @@ GameObject& Scene::CloneTree(const GameObject& src, Transform* parent, CloneMap&
     return copy;
 }
 
+void Scene::PrepareClone(const GameObject& original, CloneMap& map, std::vector<GameObject*>& made) {
+    // What CloneTree copies (everything not destroyed): the objects, and the map's entries (each
+    // object, its transform and its other components).
+    size_t objects = 0, entries = 0;
+    const auto measure = [&](const auto& self, const GameObject& go) -> void {
+        ++objects;
+        entries += 1 + go.components.size();
+        for (const Transform* ch : go.tf->children)
+            if (!ch->gameObject().destroyed) self(self, ch->gameObject());
+    };
+    measure(measure, original);
+    map.Reserve(entries);
+    made.reserve(objects);
+}
+
 GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
     CloneMap map;
     std::vector<GameObject*> made;
+    PrepareClone(original, map, made);
     GameObject& copy = CloneTree(original, parent, map, made);
     for (GameObject* go : made)
         for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
@@ -87,6 +103,7 @@ GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
     CloneMap map;
     std::vector<GameObject*> made;
+    PrepareClone(original, map, made);
     GameObject& copy = CloneTree(original, parent, map, made);
     copy.tf->SetPosition(position);
     copy.tf->SetRotation(rotation);

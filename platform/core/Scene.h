@@ -139,6 +139,8 @@ class Scene {
     void DestroyNow(GameObject& go);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<GameObject*>& made);
+    // Sizes the map and the list of made objects for a copy of `original`'s tree.
+    static void PrepareClone(const GameObject& original, CloneMap& map, std::vector<GameObject*>& made);
 
     Engine* eng;
     std::string sceneName;

@@ -131,7 +131,6 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
     }
     parentTf = newParent;
-    if (parentTf && parentTf->childrenWatched) ++watchedChanges;
     Changed();
     if (parentTf)
         parentTf->children.push_back(this);

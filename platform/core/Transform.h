@@ -10,6 +10,11 @@
 
 namespace rb {
 
+class Transform;
+// A transform's children in order. The list's storage comes from the small-block lists: most objects
+// of a scene are some transform's child, and a scene load makes and frees thousands of them.
+using TransformList = std::vector<Transform*, BlockAllocator<Transform*>>;
+
 class Transform final : public Component {
   public:
     Transform() = default;
@@ -74,7 +79,7 @@ class Transform final : public Component {
     Transform* root();
     int childCount() const { return static_cast<int>(children.size()); }
     Transform* GetChild(int index) const;
-    const std::vector<Transform*>& Children() const { return children; }
+    const TransformList& Children() const { return children; }
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);
     void SetAsFirstSibling() { SetSiblingIndex(0); }
@@ -114,11 +119,10 @@ class Transform final : public Component {
     }
 
     // Watching, for a cache built from part of the scene (the UI's hit list): after WatchPose(),
-    // every change of this transform's pose (a new parent included) counts in WatchedChanges();
-    // after WatchChildren(), so does every object that moves in under it. The cache holds while
-    // the count stands still. Others add to the count with NoteWatchedChange().
+    // every change of this transform's pose (a new parent included) counts in WatchedChanges().
+    // The cache holds while the count stands still. Others add to the count with
+    // NoteWatchedChange().
     void WatchPose() const { poseWatched = true; }
-    void WatchChildren() const { childrenWatched = true; }
     bool poseIsWatched() const { return poseWatched; }
     static unsigned long long WatchedChanges() { return watchedChanges; }
     static void NoteWatchedChange() { ++watchedChanges; }
@@ -153,12 +157,11 @@ class Transform final : public Component {
     mutable unsigned long long stamp = ++stampCounter;
     mutable bool poseDirty = false;
     mutable bool poseWatched = false;
-    mutable bool childrenWatched = false;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};
     Transform* parentTf = nullptr;
-    std::vector<Transform*> children;
+    TransformList children;
 };
 
 }  // namespace rb

@@ -173,9 +173,10 @@ void PhysicsSystem::OnInput() {
     Vec3 at;
     if (Input::GetMouseButtonDown(0)) {
         at = Input::mousePosition();
-    } else if (Input::touchCount() > 0 && Input::GetTouch(0).phase == TouchPhase::Began) {
-        const Vec2 p = Input::GetTouch(0).position;
-        at = {p.x, p.y, 0};
+    } else if (Input::touchCount() > 0) {
+        const Touch first = Input::GetTouch(0);
+        if (first.phase != TouchPhase::Began) return;
+        at = {first.position.x, first.position.y, 0};
     } else {
         return;
     }
@@ -183,12 +184,15 @@ void PhysicsSystem::OnInput() {
     if (!cam) return;
     RaycastHit hit;
     if (!Physics::Raycast(cam->ScreenPointToRay(at), hit, Physics::kInfinity)) return;
-    // Gathered first: a handler may add or remove components.
-    std::vector<Ref<Component>> receivers;
+    // Gathered first: a handler may add or remove components. The list keeps its room between
+    // presses and holds no handle after one.
+    std::vector<Ref<Component>>& receivers = pressReceivers;
+    receivers.clear();
     for (const std::unique_ptr<Component>& c : hit.collider->gameObject().Components())
         if (c->isActiveAndEnabled()) receivers.emplace_back(c.get());
-    for (const Ref<Component>& r : receivers)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+    for (size_t i = 0; i < receivers.size(); ++i)
+        if (Component* c = receivers[i].get(); c && c->isActiveAndEnabled()) c->OnMouseDown();
+    receivers.clear();
 }
 
 void PhysicsSystem::OnFixedStep(float fixedDt) {

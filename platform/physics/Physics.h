@@ -115,6 +115,7 @@ class PhysicsSystem final : public EngineSystem {
     void Remove(Camera& c);
 
     std::vector<Collider*> colliders;
+    std::vector<Ref<Component>> pressReceivers;  // OnInput's list of a press's receivers
     std::vector<Rigidbody*> bodies;
     std::vector<Camera*> cameras;
     std::set<std::pair<uint64_t, uint64_t>> touching;

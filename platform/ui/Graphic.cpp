@@ -22,6 +22,44 @@ void Graphic::Awake() {
     if (!rectTransform()) gameObject().AddComponent<RectTransform>();
 }
 
+namespace {
+std::vector<Graphic*>& Enabled() {
+    static std::vector<Graphic*> graphics;
+    return graphics;
+}
+}  // namespace
+
+const std::vector<Graphic*>& Graphic::AllEnabled() {
+    return Enabled();
+}
+
+void Graphic::OnEnable() {
+    if (listed == kNotListed) {
+        listed = Enabled().size();
+        Enabled().push_back(this);
+    }
+    if (target) NoteUiChange();
+}
+
+void Graphic::OnDisable() {
+    Unlist();
+    if (target) NoteUiChange();
+}
+
+Graphic::~Graphic() {
+    Unlist();
+    if (target) NoteUiChange();
+}
+
+void Graphic::Unlist() {
+    if (listed == kNotListed) return;
+    std::vector<Graphic*>& all = Enabled();
+    all[listed] = all.back();
+    all[listed]->listed = listed;
+    all.pop_back();
+    listed = kNotListed;
+}
+
 void Image::FillDrawItem(UiDrawItem& item) const {
     item.kind = UiDrawItem::Kind::Image;
     item.sprite = sprite();

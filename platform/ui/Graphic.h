@@ -3,7 +3,10 @@
 // ray cast when raycastTarget is set, and lives on an object with a RectTransform (added at wake
 // when missing). A graphic is drawn and hit only while it is enabled and its object is active in the
 // hierarchy under an enabled root Canvas.
+#include <cstddef>
+#include <vector>
 #include "core/Component.h"
+
 #include "core/Math.h"
 #include "ui/UiChanges.h"
 
@@ -32,27 +35,30 @@ class Graphic : public Component {
 
     void Awake() override;
     // A raycast target that comes or goes changes what the ray cast hits; other graphics do not.
-    void OnEnable() override {
-        if (target) NoteUiChange();
-    }
-    void OnDisable() override {
-        if (target) NoteUiChange();
-    }
-    ~Graphic() override {
-        if (target) NoteUiChange();
-    }
+    void OnEnable() override;
+    void OnDisable() override;
+    ~Graphic() override;
+
+    // Every graphic that is enabled on an active object, in any scene and whether under a canvas
+    // or not, in no particular order (the UI's hit list watches where each target is).
+    static const std::vector<Graphic*>& AllEnabled();
 
     // Fills the fields of a draw item that belong to this kind of graphic.
     virtual void FillDrawItem(UiDrawItem& item) const = 0;
 
   protected:
     Graphic(Color c, bool raycast) : col(c), target(raycast) {}
-    Graphic(const Graphic&) = default;
+    // A copy is not enabled yet, whatever its original is.
+    Graphic(const Graphic& o) : Component(o), col(o.col), target(o.target) {}
     Graphic& operator=(const Graphic&) = delete;
 
   private:
+    void Unlist();
+
     Color col;
     bool target;
+    size_t listed = kNotListed;  // index in AllEnabled()
+    static constexpr size_t kNotListed = static_cast<size_t>(-1);
 };
 
 }  // namespace rb

@@ -136,8 +136,6 @@ struct UiWalker {
     static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f) {
         const GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
-        // An object that moves in under a walked element may bring a raycast target with it.
-        t.WatchChildren();
         // The first live component of each kind, as GetComponent finds them, in one pass.
         const RectTransform* rt = nullptr;
         const Canvas* nested = nullptr;
@@ -307,8 +305,8 @@ namespace {
 // buttons stand still, however much else on it moves. So the raycast targets a walk finds are
 // kept with their screen corners and clip rectangles, and the list is made again only when the
 // scene or the screen size differs or something it depends on may have changed: the pose of a
-// target or of anything above it (the list watches them: Transform::WatchPose), an object moving
-// in under a walked element (WatchChildren), a target, group, mask or element on the way to a
+// target or of anything above it (the list watches every enabled target's way up: a new parent
+// is a pose change, Transform::WatchPose), a target, group, mask or element on the way to a
 // target coming, going or switched on or off, layout values, canvas settings, raycast flags
 // (ui/UiChanges.h). Destroying an object only flags its components until the end of the frame:
 // queries pass over targets flagged since, as a walk does.
@@ -334,12 +332,15 @@ const HitList& CurrentHits(Scene& scene) {
         list.changes == Transform::WatchedChanges())
         return list;
     list.targets.clear();
+    // Every enabled target is watched with everything above it, those the walk reaches and those
+    // it does not (outside any canvas, under a group that lets rays through): one that moves
+    // under a canvas, or whose way to the canvas moves, changes what is hit.
+    for (const Graphic* g : Graphic::AllEnabled())
+        if (g->raycastTarget())
+            for (const Transform* t = &g->transform(); t; t = t->parent()) t->WatchPose();
     UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
-        if (!g.raycastTarget()) return;
-        // Watched whether or not a group lets rays through it now: the group is on the way.
-        for (const Transform* t = &rt.transform(); t; t = t->parent()) t->WatchPose();
-        if (!ctx.blocksRaycasts) return;
-        list.targets.push_back({&g, UiWalker::Corners(rt), ctx.clip, ctx.clipped});
+        if (g.raycastTarget() && ctx.blocksRaycasts)
+            list.targets.push_back({&g, UiWalker::Corners(rt), ctx.clip, ctx.clipped});
     });
     // The walk lays out what it visits, which may move watched transforms: the list matches the
     // count as it stands after the walk (a second walk would move nothing).

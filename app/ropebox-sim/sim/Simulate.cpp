@@ -13,6 +13,7 @@
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
 #include "game/levels/DataStrings.h"
+#include "game/levels/LevelLoader.h"
 #include "game/rope/ChainLinkInstances.h"
 #include "game/rope/CustomRopeGeneratorBase.h"
 #include "game/rope/StrandMeshLink.h"
@@ -424,6 +425,14 @@ SimulateResult Simulate(Harness& harness, const SimulateOptions& options) {
         bool built;
         ~RestoreLooks() { DrawnLooks::SetBuilt(built); }
     } restoreLooks{looksBuilt};
+    // The level files stay as they are for the run: each match's load takes the layouts read for
+    // the first one without looking at the files again.
+    const bool filesFixed = LevelLoader::FilesFixed();
+    LevelLoader::SetFilesFixed(true);
+    struct RestoreFiles {
+        bool fixed;
+        ~RestoreFiles() { LevelLoader::SetFilesFixed(fixed); }
+    } restoreFiles{filesFixed};
     // The adverts a simulated player watches take no time.
     rb::AdConfig& ads = rb::AdService::Get().config;
     ads.interstitialSeconds = 0;

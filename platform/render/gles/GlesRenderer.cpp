@@ -342,7 +342,7 @@ struct GlesRenderer::Impl {
             glBindTexture(GL_TEXTURE_2D, t.colorTex);
             glUniform1i(filterScene, 0);
             glUniform2f(filterTexel, 1.0f / static_cast<float>(t.width), 1.0f / static_cast<float>(t.height));
-            glUniform1i(filterSearch, 10);
+            glUniform1i(filterSearch, 5);
             glBindVertexArray(emptyVao);
             glDrawArrays(GL_TRIANGLES, 0, 3);
             glBindVertexArray(0);

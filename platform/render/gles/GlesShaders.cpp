@@ -99,13 +99,13 @@ float shadowAt(vec4 s) {
     return outside ? 1.0 : sum * 0.25;
 }
 
-// A twisted rope's strands: the brightness (in linear light) of the strand under this point, from
-// where it lies across the strand (0 and 1 in the grooves). Each strand is lit like a cord lying
-// along it, brighter on one flank than the other, so that the spiral reads even where the light
-// falls flat. Every surface runs this (a software rasteriser runs every instruction for every
+// A twisted rope's strands: the brightness of the strand under this point (a factor on the authored
+// colour), from where it lies across the strand (0 and 1 in the grooves). Each strand is lit like a
+// cord lying along it, brighter on one flank than the other, so that the spiral reads even where the
+// light falls flat. Every surface runs this (a software rasteriser runs every instruction for every
 // pixel, and one program costs the driver less memory than two), so it is made of a few products:
-// a rational curve for the cord's sine, a smoothed triangle wave for the flank's cosine, and a
-// cubic for the power of 2.2: together within about 1/255 of the exact functions on screen.
+// a rational curve for the cord's sine and a smoothed triangle wave for the flank's cosine,
+// together within about 1/255 of the exact shade on screen.
 float strandShade() {
     float across = fract((vUv.x - vUv.y * uStrands.y) * uStrands.x);
     float q = across * (1.0 - across);
@@ -119,14 +119,12 @@ float strandShade() {
     vec2 duv = fwidth(vUv);
     float w = (duv.x + duv.y * uStrands.y) * uStrands.x;
     float show = smoothstep(0.0005, 0.004, w) * (1.0 - smoothstep(0.3, 0.6, w));
-    float s = mix(uStrandMean, shade, show);
-    return s * s * (0.757 + 0.244 * s);  // pow(s, 2.2) over the shades there are, 0.5 to 1.1
+    return mix(uStrandMean, shade, show);
 }
 
 void main() {
-    vec4 base = uColor * vec4(pow(max(vColor.rgb, vec3(0.0)), vec3(2.2)), vColor.a);
-    // The shade is a factor on the authored (sRGB) colour: in linear light it is its power.
-    base.rgb *= strandShade();
+    // The strands' shade is a factor on the authored (sRGB) colour, made linear with it.
+    vec4 base = uColor * vec4(pow(max(vColor.rgb * strandShade(), vec3(0.0)), vec3(2.2)), vColor.a);
     vec3 albedo = base.rgb;
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
@@ -323,8 +321,8 @@ const char* const kEdgeFilterFragment = R"(#version 300 es
 precision highp float;
 uniform sampler2D uScene;
 uniform vec2 uTexel;  // 1 / size
-// The steps of the walk along an edge (10). A uniform rather than a constant: the compiler then
-// keeps one loop instead of unrolling ten copies of it, which the software rasteriser stores
+// The steps of the walk along an edge (5). A uniform rather than a constant: the compiler then
+// keeps one loop instead of unrolling five copies of it, which the software rasteriser stores
 // several times over.
 uniform int uSearch;
 in vec2 vUv;
@@ -333,7 +331,11 @@ out vec4 fragColor;
 const float kThreshold = 0.125;     // local contrast, relative to the brightest neighbour
 const float kThresholdMin = 0.0312; // below this contrast nothing is touched (dark areas)
 const float kSubpixel = 0.75;
-const float kStep[10] = float[](1.0, 1.0, 1.0, 1.0, 1.5, 2.0, 2.0, 2.0, 4.0, 8.0);
+// The walk's steps, in pixels: short ones first, where most edges end, then long strides for the
+// long stair steps of lines that are nearly level or upright (about 20 pixels reach each way). A
+// software rasteriser keeps walking a group of pixels until the last of them has found its edge's
+// end, so every step costs the whole group.
+const float kStep[5] = float[](1.0, 1.5, 2.0, 4.0, 12.0);
 
 float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
 float lumaAt(vec2 uv) { return luma(textureLod(uScene, uv, 0.0).rgb); }
@@ -393,13 +395,15 @@ void main() {
     // Walk along the edge (half a pixel across, on the line between the two sides) both ways.
     vec2 along = horizontal ? vec2(uTexel.x, 0.0) : vec2(0.0, uTexel.y);
     vec2 start = vUv + (horizontal ? vec2(0.0, across) : vec2(across, 0.0)) * 0.5;
-    vec2 uvNeg = start - along;
-    vec2 uvPos = start + along;
-    float dNeg = lumaAt(uvNeg) - lEdge;
-    float dPos = lumaAt(uvPos) - lEdge;
-    bool doneNeg = abs(dNeg) >= stopAt;
-    bool donePos = abs(dPos) >= stopAt;
-    for (int i = 1; i < min(uSearch, 10); ++i) {
+    // The first step is in the loop too: a software rasteriser runs a loop's body at least once for
+    // every pixel, edge or not, so a step before the loop would cost every pixel twice.
+    vec2 uvNeg = start;
+    vec2 uvPos = start;
+    float dNeg = 0.0;
+    float dPos = 0.0;
+    bool doneNeg = false;
+    bool donePos = false;
+    for (int i = 0; i < min(uSearch, 5); ++i) {
         if (doneNeg && donePos) break;
         if (!doneNeg) {
             uvNeg -= along * kStep[i];

@@ -414,6 +414,33 @@ TEST_F(LevelListTest, ALevelFileEditedBetweenLoadsIsReadAgain) {
     EXPECT_FALSE(LevelLoader::LoadLevelList(scene, dir / "levels.json").Ok());
 }
 
+TEST_F(LevelListTest, WithTheFilesFixedReloadsKeepWhatWasReadUntilTheFilesAreWatchedAgain) {
+    struct Unfix {
+        ~Unfix() { LevelLoader::SetFilesFixed(false); }
+    } unfix;
+    Write("a.json", OneBoxLevel("Before").dump());
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["a.json"]})");
+    auto names = [&](const std::filesystem::path& list) {
+        LevelListResult r = LevelLoader::LoadLevelList(scene, list);
+        EXPECT_TRUE(r.Ok()) << r.error;
+        std::vector<std::string> out;
+        for (rb::Transform* t : r.levels)
+            out.push_back(t->gameObject().GetComponent<LevelDetailScript>()->_Name);
+        return out;
+    };
+    EXPECT_EQ(names(dir / "levels.json"), std::vector<std::string>{"Before"});
+    LevelLoader::SetFilesFixed(true);
+    Write("a.json", OneBoxLevel("After").dump());
+    Write("b.json", PlainOneBoxLevel("B").dump());
+    Write("levels.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["a.json", "b.json"]})");
+    EXPECT_EQ(names(dir / "levels.json"), std::vector<std::string>{"Before"}) << "taken as first read";
+    // A file not read before is read as usual.
+    Write("other.json", R"({"_AIDifficultyOnRepitition": 1, "levels": ["a.json", "b.json"]})");
+    EXPECT_EQ(names(dir / "other.json"), (std::vector<std::string>{"Before", "B"}));
+    LevelLoader::SetFilesFixed(false);
+    EXPECT_EQ(names(dir / "levels.json"), (std::vector<std::string>{"After", "B"}));
+}
+
 TEST_F(LevelListTest, OnDemandReloadsSeeAnEditedListAndEditedLayouts) {
     // Reloads share the list and the checked layouts while nothing changed; an edit to either
     // reaches the next load, and a load already made keeps building what it checked.

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -315,6 +317,38 @@ TEST_F(TweenKill, HandlesOfEndedTweensStayEmptyWhenRecordsAreReused) {
     EXPECT_FALSE(first.IsActive());
     first.Kill();
     EXPECT_TRUE(second.IsActive());
+}
+
+// What an ended tween's callbacks captured is released when its record is recycled; a destructor
+// there may kill and start tweens: the kill lands, the new tween plays in full in a record of its
+// own, and the ended tween's handle stays empty.
+TEST_F(TweenKill, CapturedStateReleasedOnRecyclingMayKillAndStartTweens) {
+    struct OnRelease {
+        std::function<void()> action;
+        explicit OnRelease(std::function<void()> a) : action(std::move(a)) {}
+        ~OnRelease() {
+            if (action) action();
+        }
+    };
+    rb::Transform& other = engine.ActiveScene().CreateGameObject("other").transform();
+    TweenRef doomed = rb::DOMoveX(other, 5, 10.0f);
+    TweenRef started;
+    int lateCompletions = 0;
+    auto hook = std::make_shared<OnRelease>([&] {
+        rb::DOKill(other);
+        started = rb::DOMoveY(tf, 3, 0.25f).SetEase(Ease::Linear).OnComplete([&] { ++lateCompletions; });
+    });
+    TweenRef first = rb::DOMoveX(tf, 1, 0.125f).OnComplete([hook] {});
+    hook.reset();  // the tween's callback holds the only share now
+    Frames(2);     // the first update, then the end: the record is recycled in this frame's tween phase
+    EXPECT_FALSE(first.IsActive());
+    EXPECT_FALSE(doomed.IsActive());
+    ASSERT_TRUE(started.IsActive());
+    EXPECT_NE(started, first);
+    EXPECT_EQ(FramesUntilDone(started), 3);  // its first update, then two steps of 0.125 s
+    EXPECT_FLOAT_EQ(tf.position().y, 3);
+    EXPECT_EQ(lateCompletions, 1);
+    EXPECT_FALSE(first.IsActive());
 }
 
 // ---- destroyed targets ----
