@@ -90,7 +90,7 @@ uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawL
     d.Add(f != nullptr);
     if (f) {
         d.Add(f->view);
-        d.Add(f->projection);
+        d.Add(f->cameraProjection);
         d.Add(f->clearColor);
         d.Add(f->viewMirrored);
         d.Add(f->hasLight);
@@ -101,7 +101,12 @@ uint64_t PictureDigest(int width, int height, const SceneFrame* f, const UiDrawL
         d.Add(f->shadowStrength);
         d.Add(f->shadowSoftness);
         // The shadow map's fit follows every caster, swaying scenery too.
-        if (withAmbient) d.Add(f->lightViewProjection);
+        // So does the depth range, fitted to everything in view; without ambient scenery the camera's
+        // own projection and the drawn instances tell every other change.
+        if (withAmbient) {
+            d.Add(f->lightViewProjection);
+            d.Add(f->projection);
+        }
         const RenderSettings& s = f->settings;
         d.Add(s.ambientSkyColor);
         d.Add(s.ambientGroundColor);

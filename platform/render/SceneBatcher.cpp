@@ -175,6 +175,57 @@ Color Mul(Color a, Color b) {
 
 }  // namespace
 
+DepthRange VisibleDepthRange(const Bounds& box, const Mat4& toView, float tanHalfX, float tanHalfY) {
+    // The box's six faces clipped against the pyramid's four sides and a plane just in front of the
+    // eye; the depth is linear, so its extremes over what is left are at the clipped polygons' corners.
+    // An eye inside the box sees it from the eye on (a face-free corner of what is left).
+    const Vec3 c = box.center, e = box.extents;
+    const Vec3 eye = toView.Inverse().MultiplyPoint({0, 0, 0}) - c;
+    const bool eyeInside = std::fabs(eye.x) <= e.x && std::fabs(eye.y) <= e.y && std::fabs(eye.z) <= e.z;
+    Vec3 corner[8];
+    for (int i = 0; i < 8; ++i)
+        corner[i] =
+            toView.MultiplyPoint(c + Vec3{(i & 1) ? e.x : -e.x, (i & 2) ? e.y : -e.y, (i & 4) ? e.z : -e.z});
+    static constexpr int faces[6][4] = {{0, 2, 6, 4}, {1, 3, 7, 5}, {0, 1, 5, 4},
+                                        {2, 3, 7, 6}, {0, 1, 3, 2}, {4, 5, 7, 6}};
+    // Inside when a*x + b*y + d*(-z) + k >= 0.
+    struct Plane {
+        float a, b, d, k;
+    };
+    const Plane planes[5] = {{-1, 0, tanHalfX, 0},
+                             {1, 0, tanHalfX, 0},
+                             {0, -1, tanHalfY, 0},
+                             {0, 1, tanHalfY, 0},
+                             {0, 0, 1, -1e-4f}};
+    DepthRange r;
+    for (const auto& face : faces) {
+        Vec3 poly[12], next[12];
+        int n = 4;
+        for (int i = 0; i < 4; ++i) poly[i] = corner[face[i]];
+        for (const Plane& p : planes) {
+            int m = 0;
+            for (int i = 0; i < n; ++i) {
+                const Vec3 a = poly[i], b = poly[(i + 1) % n];
+                const float da = p.a * a.x + p.b * a.y - p.d * a.z + p.k;
+                const float db = p.a * b.x + p.b * b.y - p.d * b.z + p.k;
+                if (da >= 0) next[m++] = a;
+                if ((da >= 0) != (db >= 0)) next[m++] = a + (b - a) * (da / (da - db));
+            }
+            n = m;
+            for (int i = 0; i < n; ++i) poly[i] = next[i];
+            if (n == 0) break;
+        }
+        for (int i = 0; i < n; ++i) {
+            const float depth = -poly[i].z;
+            if (r.empty) r = {depth, depth, false};
+            r.nearest = std::min(r.nearest, depth);
+            r.farthest = std::max(r.farthest, depth);
+        }
+    }
+    if (eyeInside) r = {0, r.empty ? 0 : r.farthest, false};
+    return r;
+}
+
 void SceneFrame::Clear() {
     hasLight = false;
     shadows = false;
@@ -247,12 +298,51 @@ void SceneBatcher::FitShadow(const Bounds& casters, const Camera& /*camera*/) {
     out.lightViewProjection = out.lightProjection * out.lightView;
 }
 
+namespace {
+
+// Narrows the camera's clip planes to the depth of what is in view, with a margin, so that the depth
+// buffer's steps are spent on the board and not on the empty space in front of the camera: with the
+// near plane at the camera's 0.3 a 16-bit step is about 3 cm at 25 m, enough for the ground fills just
+// above the ground to fight with it. The near plane never moves past anything in view (tested on the
+// part of each renderer's box inside the view), and never comes closer than the camera's own.
+void FitDepthRange(const std::vector<Entry>& entries, const Camera& camera, SceneFrame& out) {
+    out.depthNear = camera.nearClipPlane;
+    out.depthFar = camera.farClipPlane;
+    if (camera.orthographic || entries.empty()) return;
+    constexpr float kDegToRad = 3.14159265358979f / 180.0f;
+    // A little wider than the view, so that nothing just at its border is cut.
+    const float ty = std::tan(camera.fieldOfView * 0.5f * kDegToRad) * 1.02f;
+    const float tx = ty * camera.aspect();
+    float lo = 0, hi = 0;
+    bool any = false;
+    for (const Entry& e : entries) {
+        const Mat4 toView = out.view * e.instance.model;
+        const Bounds vb = TransformBounds(e.mesh->bounds(), toView);
+        // A box whose whole depth lies within the range found so far cannot widen it.
+        if (any && -(vb.center.z + vb.extents.z) >= lo && -(vb.center.z - vb.extents.z) <= hi) continue;
+        const DepthRange d = VisibleDepthRange(e.mesh->bounds(), toView, tx, ty);
+        if (d.empty) continue;
+        lo = any ? std::min(lo, d.nearest) : d.nearest;
+        hi = any ? std::max(hi, d.farthest) : d.farthest;
+        any = true;
+    }
+    if (!any) return;
+    out.depthNear = std::max(camera.nearClipPlane, lo * 0.9f - 0.05f);
+    out.depthFar = std::clamp(hi * 1.05f + 0.5f, out.depthNear + 0.5f,
+                              std::max(camera.farClipPlane, out.depthNear + 0.5f));
+    out.projection = Mat4::Perspective(camera.fieldOfView, camera.aspect(), out.depthNear, out.depthFar);
+    out.viewProjection = out.projection * out.view;
+}
+
+}  // namespace
+
 const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     out.Clear();
     ++frameNo;
 
     out.view = camera.worldToCameraMatrix();
     out.projection = camera.projectionMatrix();
+    out.cameraProjection = out.projection;
     out.viewProjection = out.projection * out.view;
     out.viewMirrored = Det3(out.view) < 0;
     out.cameraPosition = camera.transform().position();
@@ -277,6 +367,7 @@ const SceneFrame& SceneBatcher::Build(Scene& scene, const Camera& camera) {
     for (GameObject* root : scene.RootsView())
         Collect(root->transform(), camera.cullingMask, opts.ambientTag, false, entries);
     out.renderers = static_cast<int>(entries.size());
+    FitDepthRange(entries, camera, out);
 
     // Opaque groups in first-seen order; transparent entries aside.
     std::vector<size_t>& transparentEntries = w.transparentEntries;

@@ -49,9 +49,23 @@ struct DrawBatch {
     bool merged = false;  // a merged world-space mesh (one identity instance)
 };
 
+// The nearest and farthest view depth (distance in front of the camera along its forward axis) of
+// the part of `box` (a mesh's own bounds, placed in view space by `toView`, the camera looking down
+// -z) inside a view pyramid of the given half-angle tangents; `empty` when none of it is in view. The frame's
+// depth range is fitted with it, so that a 16-bit depth buffer keeps its steps small where the board is.
+struct DepthRange {
+    float nearest = 0, farthest = 0;
+    bool empty = true;
+};
+DepthRange VisibleDepthRange(const Bounds& box, const Mat4& toView, float tanHalfX, float tanHalfY);
+
 struct SceneFrame {
     // Camera.
     Mat4 view, projection, viewProjection;
+    // The depth range the projection uses: the camera's clip planes narrowed to what is drawn, so it
+    // follows swaying scenery too; `cameraProjection` is the camera's own, before that narrowing.
+    float depthNear = 0, depthFar = 0;
+    Mat4 cameraProjection;
     Vec3 cameraPosition, cameraForward;
     Color clearColor;
     // Front faces are clockwise on screen when the view mirrors the world (Camera.h explains why).

@@ -381,3 +381,82 @@ TEST_F(BatchingTest, AFullLargeBoardStaysWellUnderAHundredDraws) {
 }
 
 }  // namespace
+
+// The frame's depth range is fitted to what is in view. Every vertex in view must lie inside it (a
+// near plane past the opponent's hand or a close-up chain would cut them away), and a wide ground
+// reaching under and behind the camera must not hold the near plane at the camera's own: that is
+// what keeps the depth steps fine enough for the ground fills lying just above the ground.
+TEST_F(BatchingTest, TheDepthRangeHoldsEverythingInViewAndStartsAtTheNearestOfIt) {
+    auto mat = rb::Material::Create("M", Color::White());
+    const Vec3 eye = camera->transform().position(), fwd = camera->transform().forward();
+    struct Case {
+        const char* what;
+        Vec3 extra;        // a cube besides the ground, at the camera plus this far along the view
+        float extraScale;  // 0: no cube
+        float nearAtLeast, nearAtMost;
+    };
+    const Case cases[] = {
+        {"ground alone", {}, 0, 5.0f, 12.0f},
+        {"a hand close to the camera", fwd * 1.2f, 0.5f, camera->nearClipPlane, 0.95f},
+        {"a pole far out of view to the side", fwd * 2.0f + Vec3{30, 0, 0}, 1.0f, 5.0f, 12.0f},
+        {"a cube behind the camera", fwd * -3.0f, 1.0f, 5.0f, 12.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto& ground = Add(PrimitiveType::Cube, {0, -0.05f, 0}, mat);
+        ground.transform().SetLocalScale({200, 0.1f, 200});
+        std::vector<MeshRenderer*> shown{&ground};
+        if (c.extraScale > 0) {
+            shown.push_back(&Add(PrimitiveType::Cube, eye + c.extra, mat));
+            shown.back()->transform().SetLocalScale(Vec3{1, 1, 1} * c.extraScale);
+        }
+        const rb::SceneFrame& f = Build();
+        EXPECT_GE(f.depthNear, c.nearAtLeast);
+        EXPECT_LE(f.depthNear, c.nearAtMost);
+        EXPECT_GT(f.depthFar, f.depthNear);
+        const float ty = std::tan(camera->fieldOfView * 0.5f * 3.14159265f / 180.0f),
+                    tx = ty * camera->aspect();
+        // Corners and points along the edges of every box: what the camera sees of each lies in range.
+        for (MeshRenderer* mr : shown) {
+            const rb::Mat4 toView = f.view * mr->transform().localToWorldMatrix();
+            for (int i = 0; i <= 40; ++i)
+                for (int j = 0; j <= 40; ++j)
+                    for (float y : {-0.5f, 0.5f}) {
+                        const Vec3 p = toView.MultiplyPoint({i / 40.0f - 0.5f, y, j / 40.0f - 0.5f});
+                        const float depth = -p.z;
+                        if (depth <= 0 || std::fabs(p.x) > tx * depth || std::fabs(p.y) > ty * depth)
+                            continue;
+                        const rb::Vec4 clip = f.projection * rb::Vec4{p.x, p.y, p.z, 1};
+                        EXPECT_GE(clip.z / clip.w, -1.0f) << "depth " << depth;
+                        EXPECT_LE(clip.z / clip.w, 1.0f) << "depth " << depth;
+                    }
+        }
+        for (MeshRenderer* mr : shown) mr->gameObject().SetActive(false);
+    }
+}
+
+TEST(VisibleDepthRange, KeepsOnlyThePartOfABoxInsideTheView) {
+    // Boxes in view space (the camera looks down -z), a view of 45 degrees each side.
+    struct Case {
+        Vec3 center, extents;
+        bool empty;
+        float nearest, farthest;
+    };
+    const Case cases[] = {
+        {{0, 0, -10}, {1, 1, 1}, false, 9, 11},              // wholly in view
+        {{0, 0, 10}, {1, 1, 1}, true, 0, 0},                 // behind the eye
+        {{50, 0, -10}, {1, 1, 1}, true, 0, 0},               // off to the side
+        {{0, -1, 0}, {100, 0.01f, 100}, false, 0.99f, 100},  // a floor under the eye: seen from 1 m on
+        {{0, 0, 0}, {5, 5, 5}, false, 0, 5},                 // around the eye: seen from the eye on
+    };
+    for (const Case& c : cases) {
+        rb::Bounds b;
+        b.center = c.center;
+        b.extents = c.extents;
+        const rb::DepthRange r = rb::VisibleDepthRange(b, rb::Mat4::Identity(), 1, 1);
+        EXPECT_EQ(r.empty, c.empty) << c.center.x << " " << c.center.z;
+        if (r.empty || c.empty) continue;
+        EXPECT_NEAR(r.nearest, c.nearest, 0.02f);
+        EXPECT_NEAR(r.farthest, c.farthest, 0.02f);
+    }
+}
