@@ -436,7 +436,7 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::Contains(const TweenCore& t, const void* target) const {
     if (t.target == target) return true;
     for (const SeqItem& it : t.items)
-        if (!it.isCallback && Contains(*slots[it.slot], target)) return true;
+        if (!it.isCallback && HasTarget(*slots[it.slot], target)) return true;
     return false;
 }
 
@@ -446,7 +446,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     const size_t count = roots.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
-        if (!t.alive || t.nested || !Contains(t, target)) continue;
+        if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
@@ -457,7 +457,7 @@ bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
     for (uint32_t r : roots) {
         const TweenCore& t = *slots[r];
-        if (t.alive && !t.nested && Contains(t, target)) return true;
+        if (t.alive && !t.nested && HasTarget(t, target)) return true;
     }
     return false;
 }

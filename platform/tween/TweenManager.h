@@ -174,6 +174,11 @@ class TweenManager final : public EngineSystem {
     void Startup(TweenCore& t);
     bool ApplyAt(TweenCore& t, double normalizedTime);
     bool Contains(const TweenCore& t, const void* target) const;
+    // Contains with the common answers inline: a kill by target runs over every running tween,
+    // and most are plain tweens of another target.
+    bool HasTarget(const TweenCore& t, const void* target) const {
+        return t.target == target || (!t.items.empty() && Contains(t, target));
+    }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
     void MarkDead(TweenCore& t);
