@@ -154,4 +154,8 @@ class GameObject final : public Object {
     bool destroyed = false;
 };
 
+inline bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner && owner->activeInHierarchy();
+}
+
 }  // namespace rb

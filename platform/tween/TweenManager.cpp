@@ -70,6 +70,10 @@ int EffectiveLoops(const TweenCore& t) {
 TweenManager::TweenManager() : serial(gNextSerial++) {}
 TweenManager::~TweenManager() = default;
 
+TweenManager& TweenManager::Make(Engine& e) {
+    return e.GetSystem<TweenManager>();
+}
+
 TweenManager* TweenManager::Find() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->FindSystem<TweenManager>() : nullptr;

@@ -127,7 +127,13 @@ class TweenManager final : public EngineSystem {
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    static TweenManager& Get() { return Engine::Current().GetSystem<TweenManager>(); }
+    // Asked at every tween creation: once the manager exists, a short lookup (the creating path
+    // stays out of line).
+    static TweenManager& Get() {
+        Engine& e = Engine::Current();
+        if (TweenManager* m = e.FindSystem<TweenManager>()) return *m;
+        return Make(e);
+    }
     // The current engine's manager if one was created (handles use this and never create one).
     static TweenManager* Find();
 
@@ -161,6 +167,7 @@ class TweenManager final : public EngineSystem {
     uint32_t Serial() const { return serial; }
 
   private:
+    static TweenManager& Make(Engine& e);
     using TweenCore = detail::TweenCore;
 
     void Step(TweenCore& t, double dt);
