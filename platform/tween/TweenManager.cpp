@@ -103,12 +103,6 @@ TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
     return TweenRef(index, t.generation, serial);
 }
 
-TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
-    if (serialNumber != serial || slot >= slots.size()) return nullptr;
-    TweenCore& t = *slots[slot];
-    return (t.inUse && t.alive && t.generation == generation) ? &t : nullptr;
-}
-
 double TweenManager::FullDuration(const TweenCore& t) {
     double cycle = t.isSequence ? t.seqDuration : std::max(0.0f, t.duration);
     int loops = EffectiveLoops(t);

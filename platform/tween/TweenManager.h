@@ -158,7 +158,12 @@ class TweenManager final : public EngineSystem {
 
     // Creation and handle plumbing, for tween/Tween.h.
     TweenRef Create(bool isSequence, detail::TweenCore** core = nullptr);
-    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
+    // Inline: every setter of a tween handle resolves it.
+    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
+        if (serialNumber != serial || slot >= slots.size()) return nullptr;
+        detail::TweenCore& t = *slots[slot];
+        return (t.inUse && t.alive && t.generation == generation) ? &t : nullptr;
+    }
     void KillCore(detail::TweenCore& t, bool complete);
     // Adds `child` to `seq` at `at` (negative: at the end). Logs and ignores invalid additions.
     void AddToSequence(detail::TweenCore& seq, TweenRef child, double at, bool join);
