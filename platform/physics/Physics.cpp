@@ -22,7 +22,8 @@ bool HitsTriggers(const PhysicsSystem& w, QueryTriggerInteraction q) {
 }
 
 bool Passes(const Collider& c, int layerMask, bool hitTriggers) {
-    if (!c.isActiveAndEnabled()) return false;
+    // isActiveAndEnabled() spelt out inline: every query asks it of every collider.
+    if (!c.enabled() || !c.attached() || !c.gameObject().activeInHierarchy()) return false;
     if (c.isTrigger && !hitTriggers) return false;
     return (layerMask & LayerMask::Bit(c.gameObject().layer)) != 0;
 }

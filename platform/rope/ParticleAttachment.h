@@ -62,6 +62,8 @@ class ParticleAttachment final : public Cloneable<ParticleAttachment> {
         Vec3 lastPos;
         Quat lastRot;
         bool moving = false;
+        // On the rope system's list of attachments.
+        bool registered = false;
         std::vector<Binding> bindings;
     };
     detail::Fresh<State> state;

@@ -34,16 +34,22 @@ void RopeActorBase::Load() {
     radius.clear();
     restLengths.clear();
     bends.clear();
+    placePending = false;
     loadedGeneration = blueprint ? blueprint->generation() : 0;
     ++loadCount;
     ++particleVersion;
     rt.value.wakeRequested = true;
     if (!blueprint) return;
-    // One world pose for every particle (the transform cannot move while they are placed).
-    const Transform::WorldPose pose = transform().World();
+    // The particles go where the transform puts them now, whenever they are first read.
+    placePose = transform().World();
+    placePending = true;
+}
+
+void RopeActorBase::PlaceParticles() const {
+    placePending = false;
     const std::vector<Vec3>& rest = blueprint->positions();
     x.reserve(rest.size());
-    for (Vec3 p : rest) x.push_back(pose.TransformPoint(p));
+    for (Vec3 p : rest) x.push_back(placePose.TransformPoint(p));
     v.assign(x.size(), Vec3{});
     invMass = blueprint->invMasses();
     radius = blueprint->radii();
@@ -51,7 +57,7 @@ void RopeActorBase::Load() {
     BuildBends();
 }
 
-void RopeActorBase::BuildBends() {
+void RopeActorBase::BuildBends() const {
     bends.clear();
     const int n = static_cast<int>(x.size());
     // Rest distance of each particle from the first, along the strand. Ropes are short: the
@@ -83,6 +89,7 @@ void RopeActorBase::BuildBends() {
 }
 
 void RopeActorBase::SetParticlePosition(int index, Vec3 position) {
+    Place();
     if (index < 0 || index >= activeParticleCount()) return;
     x[static_cast<size_t>(index)] = position;
     v[static_cast<size_t>(index)] = Vec3{};
@@ -91,18 +98,21 @@ void RopeActorBase::SetParticlePosition(int index, Vec3 position) {
 }
 
 float RopeActorBase::restLength() const {
+    Place();
     float sum = 0;
     for (float l : restLengths) sum += l;
     return sum * stretchingScale;
 }
 
 float RopeActorBase::CalculateLength() const {
+    Place();
     float sum = 0;
     for (size_t i = 0; i + 1 < x.size(); ++i) sum += Distance(x[i], x[i + 1]);
     return sum;
 }
 
 void RopeActorBase::Teleport(Vec3 position, Quat rotation) {
+    Place();
     Transform& tf = transform();
     Vec3 p0 = tf.position();
     Quat delta = (rotation * tf.rotation().Inverse()).Normalized();
@@ -118,6 +128,7 @@ void RopeActorBase::Teleport(Vec3 position, Quat rotation) {
 
 void RopeActorBase::ResetParticles() {
     if (!blueprint) return;
+    Place();
     const Transform& tf = transform();
     const std::vector<Vec3>& rest = blueprint->positions();
     for (size_t i = 0; i < x.size() && i < rest.size(); ++i) {
@@ -181,6 +192,7 @@ void RopeActorBase::FixedStep(float dt, RopeStepStats& stats) {
     if (blueprint && blueprint->generation() != loadedGeneration) Load();
     if (!ResolveSolver()) return;
     const RopeSolver& s = *r.solver.get();
+    Place();
     if (x.empty()) return;
 
     bool wake = r.wakeRequested;

@@ -1,8 +1,10 @@
 #pragma once
 // Rope and rod actors: the simulated particles of one strand. Giving an actor a blueprint places the
 // blueprint's particles in the world through the actor's transform at that moment; from then on the
-// particles live in world space and the nearest RopeSolver among the actor's object and its parents
-// simulates them (an actor that is not under a solver keeps its particles where they are). Keep the
+// particles live in world space. (The copy of the blueprint's arrays is made when the particles are
+// first read or stepped, from the pose kept at that moment: a rope that nothing reads, such as one
+// of the match simulator's, never pays for it.) and the nearest RopeSolver among the actor's object and its
+// parents simulates them (an actor that is not under a solver keeps its particles where they are). Keep the
 // actor's scale at 1: rest lengths are the blueprint's own.
 //
 //   auto& rope = go.AddComponent<rb::RopeActor>();
@@ -22,6 +24,7 @@
 #include "core/Component.h"
 #include "core/Math.h"
 #include "core/Object.h"
+#include "core/Transform.h"
 #include "rope/RopeBlueprint.h"
 #include "rope/RopeSolver.h"
 
@@ -52,15 +55,36 @@ class RopeActorBase : public Component {
     const std::shared_ptr<RopeBlueprintBase>& sharedBlueprint() const { return blueprint; }
 
     // Particles (world space).
-    int activeParticleCount() const { return static_cast<int>(x.size()); }
+    int activeParticleCount() const {
+        Place();
+        return static_cast<int>(x.size());
+    }
     // Active particles plus the blueprint's pooled capacity.
     int particleCount() const { return blueprint ? activeParticleCount() + blueprint->pooledParticles : 0; }
-    int elementCount() const { return static_cast<int>(restLengths.size()); }
-    const std::vector<Vec3>& positions() const { return x; }
-    const std::vector<Vec3>& velocities() const { return v; }
-    const std::vector<float>& radii() const { return radius; }
-    const std::vector<float>& invMasses() const { return invMass; }
-    Vec3 GetParticlePosition(int index) const { return x[static_cast<size_t>(index)]; }
+    int elementCount() const {
+        Place();
+        return static_cast<int>(restLengths.size());
+    }
+    const std::vector<Vec3>& positions() const {
+        Place();
+        return x;
+    }
+    const std::vector<Vec3>& velocities() const {
+        Place();
+        return v;
+    }
+    const std::vector<float>& radii() const {
+        Place();
+        return radius;
+    }
+    const std::vector<float>& invMasses() const {
+        Place();
+        return invMass;
+    }
+    Vec3 GetParticlePosition(int index) const {
+        Place();
+        return x[static_cast<size_t>(index)];
+    }
     // Moves one particle (and stops it); wakes the rope.
     void SetParticlePosition(int index, Vec3 position);
 
@@ -126,9 +150,14 @@ class RopeActorBase : public Component {
     };
 
     void Load();
+    // Copies the blueprint's particles into place if a Load is still waiting for it.
+    void Place() const {
+        if (placePending) PlaceParticles();
+    }
+    void PlaceParticles() const;
     bool ResolveSolver();
     void Simulate(const RopeSolver& s, float dt);
-    void BuildBends();
+    void BuildBends() const;
     float BendCompliance() const;
     const std::vector<int>* ResolveGroup(const ParticleGroup* group) const;
 
@@ -136,9 +165,13 @@ class RopeActorBase : public Component {
     uint64_t loadedGeneration = 0;
     uint64_t loadCount = 0;  // attachments rebind when the particles are reloaded
     uint64_t particleVersion = 0;
-    std::vector<Vec3> x, v;
-    std::vector<float> invMass, radius, restLengths;
-    std::vector<Bend> bends;
+    // The particles, filled on first use after a Load (see Place): mutable so that const readers
+    // can fill them.
+    mutable bool placePending = false;
+    mutable Transform::WorldPose placePose{};
+    mutable std::vector<Vec3> x, v;
+    mutable std::vector<float> invMass, radius, restLengths;
+    mutable std::vector<Bend> bends;
     detail::Fresh<Runtime> rt;
 };
 

@@ -20,28 +20,39 @@ void RopeSolver::WakeAll() {
     for (RopeActorBase* a : Actors()) a->Wake();
 }
 
+// Each actor and attachment knows whether it is on the lists: one that is not goes to the end without
+// a search through every rope of the board.
 void RopeSystem::Register(RopeActorBase& actor) {
-    if (std::find(actorList.begin(), actorList.end(), &actor) == actorList.end()) actorList.push_back(&actor);
+    if (!actor.rt.value.registered ||
+        std::find(actorList.begin(), actorList.end(), &actor) == actorList.end())
+        actorList.push_back(&actor);
     actor.rt.value.registered = true;
     linksDirty = true;
 }
 
 void RopeSystem::Unregister(RopeActorBase& actor) {
-    actorList.erase(std::remove(actorList.begin(), actorList.end(), &actor), actorList.end());
+    if (actor.rt.value.registered)
+        actorList.erase(std::remove(actorList.begin(), actorList.end(), &actor), actorList.end());
     actor.rt.value.registered = false;
     actor.rt.value.attachments.clear();
     linksDirty = true;
 }
 
 void RopeSystem::Register(ParticleAttachment& attachment) {
-    if (std::find(attachmentList.begin(), attachmentList.end(), &attachment) == attachmentList.end())
+    bool& registered = attachment.state.value.registered;
+    if (!registered ||
+        std::find(attachmentList.begin(), attachmentList.end(), &attachment) == attachmentList.end())
         attachmentList.push_back(&attachment);
+    registered = true;
     linksDirty = true;
 }
 
 void RopeSystem::Unregister(ParticleAttachment& attachment) {
-    attachmentList.erase(std::remove(attachmentList.begin(), attachmentList.end(), &attachment),
-                         attachmentList.end());
+    bool& registered = attachment.state.value.registered;
+    if (registered)
+        attachmentList.erase(std::remove(attachmentList.begin(), attachmentList.end(), &attachment),
+                             attachmentList.end());
+    registered = false;
     linksDirty = true;
 }
 
@@ -82,6 +93,7 @@ void RopeSystem::OnFixedStep(float fixedDt) {
 void RopeSystem::OnSceneUnload(Scene& /*scene*/) {
     // The scene's components unregister as they go; nothing of it may be stepped again.
     for (RopeActorBase* a : actorList) a->rt.value.registered = false;
+    for (ParticleAttachment* a : attachmentList) a->state.value.registered = false;
     actorList.clear();
     attachmentList.clear();
     linksDirty = false;

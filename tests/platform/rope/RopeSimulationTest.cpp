@@ -411,6 +411,56 @@ TEST(RopeSolverTest, SimulationIsDeterministic) {
     for (size_t i = 0; i < a.size(); ++i) EXPECT_EQ(a[i], b[i]) << i;
 }
 
+// The particles are filled in only when first read: they must still be where the transform was when
+// the blueprint was given, whatever moved since, in the actor and in a copy made before any read.
+TEST(RopeActorTest, UnreadParticlesKeepThePoseOfTheMomentTheBlueprintWasGiven) {
+    RopeScene s;
+    auto& go = s.scene().CreateGameObject("Rope");
+    go.transform().SetPosition({1, 2, 3});
+    go.transform().SetEulerAngles({0, 90, 0});
+    const rb::Transform::WorldPose given = go.transform().World();
+    auto bp = ropetest::TwoPointBlueprint<rb::RopeBlueprint>({-1.5f, 0, 0}, {1.5f, 0, 0}, {}, {});
+    auto& rope = go.AddComponent<rb::RopeActor>();
+    rope.SetRopeBlueprint(bp);
+    go.transform().SetPosition({-4, 0, 7});
+    go.transform().SetEulerAngles({30, 0, 0});
+    rb::GameObject& copy = s.scene().Instantiate(go);
+    auto* copyActor = copy.GetComponent<rb::RopeActor>();
+    ASSERT_NE(copyActor, nullptr);
+    for (const rb::RopeActor* actor : {&rope, copyActor}) {
+        ASSERT_EQ(actor->activeParticleCount(), 25);
+        EXPECT_EQ(actor->elementCount(), 24);
+        for (int i = 0; i < 25; ++i)
+            EXPECT_EQ(actor->GetParticlePosition(i), given.TransformPoint(bp->positions()[i]));
+        EXPECT_EQ(actor->invMasses(), bp->invMasses());
+        EXPECT_NEAR(actor->restLength(), bp->restLength(), 1e-5f);
+    }
+    // A step of the solver starts from those particles too.
+    go.transform().SetParent(&s.solverObject->transform());
+    s.Run(1);
+    EXPECT_LT(rb::Distance(rope.GetParticlePosition(12), given.TransformPoint(bp->positions()[12])), 0.1f);
+}
+
+// Switching a rope's parts off and on, in any order, leaves each once on the system's lists.
+TEST(RopeSolverTest, PartsSwitchedOffAndOnAreSteppedAndLinkedOnce) {
+    RopeScene s;
+    Strand r = s.Make({-1.5f, 1, 0}, {1.5f, 1, 0});
+    s.Run(1);
+    for (int round = 0; round < 2; ++round) {
+        r.endAttachment->SetEnabled(false);
+        r.actor->SetEnabled(false);
+        r.endAttachment->SetEnabled(true);
+        r.actor->SetEnabled(true);
+        r.startAttachment->SetEnabled(false);
+        r.startAttachment->SetEnabled(true);
+    }
+    s.Run(1);
+    EXPECT_EQ(rb::RopeSystem::Get().actors().size(), 1u);
+    ASSERT_EQ(r.actor->attachments().size(), 2u);
+    EXPECT_NE(r.actor->attachments()[0], r.actor->attachments()[1]);
+    EXPECT_EQ(rb::RopeSystem::Get().lastStep().actors, 1);
+}
+
 TEST(RopeActorTest, InstantiatedCopyIsAnIndependentRope) {
     RopeScene s;
     Strand r = s.Make({-1.5f, 1, 0}, {1.5f, 1, 0}, StrandOptions{.stretchingScale = 1.1f});
