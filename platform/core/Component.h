@@ -112,7 +112,9 @@ class Component : public Object {
 
     bool enabled() const { return isEnabled; }
     void SetEnabled(bool value);
-    bool isActiveAndEnabled() const;
+    // Defined inline with GameObject (core/GameObject.h): asked for every collider a ray cast
+    // meets and every routine start.
+    inline bool isActiveAndEnabled() const;
     bool started() const { return didStart; }
     bool awake() const { return didAwake; }
     bool destroyPending() const { return pendingDestroy; }

@@ -15,7 +15,20 @@ GameObject::GameObject(Scene& scene, std::string&& n) : name(std::move(n)), owni
     components.push_back(std::move(t));
 }
 
-GameObject::~GameObject() = default;
+namespace {
+// The objects whose lifecycle calls a refresh is making, innermost refresh last. An object freed
+// meanwhile (destroyed at once from one of those calls) reads as null here, so that the pass skips
+// it; this takes the place of a handle per object, which would give every object a life token.
+thread_local std::vector<GameObject*> tActivating;
+// Refreshes running: a plain number, which an object freed after the list itself (a scene destroyed
+// at exit) can still read.
+thread_local size_t tRefreshing = 0;
+}  // namespace
+
+GameObject::~GameObject() {
+    if (tRefreshing)
+        std::replace(tActivating.begin(), tActivating.end(), this, static_cast<GameObject*>(nullptr));
+}
 
 void GameObject::Attach(std::unique_ptr<Component> c) {
     Component& ref = *c;
@@ -76,43 +89,35 @@ void GameObject::RefreshActivation() {
     if (destroyed) return;
     const bool want = WantsActive();
     if (want == activeInTree && (!want || tf->children.empty())) return;
+    // The changed objects go to the end of the list (a lifecycle call below may refresh again and
+    // add its own after them); they leave it when this refresh ends. The list keeps its room, so
+    // that a refresh allocates nothing once it has grown.
+    std::vector<GameObject*>& list = tActivating;
+    const size_t first = list.size();
+    struct Pop {
+        std::vector<GameObject*>& list;
+        size_t first;
+        ~Pop() {
+            list.resize(first);
+            --tRefreshing;
+        }
+    } pop{list, first};
+    ++tRefreshing;
     if (tf->children.empty()) {
         // A leaf (most switches: an effect, a label, a marker): it is the only object that changes.
         activeInTree = want;
-        const Ref<GameObject> self(this);
-        CallActivation(self);
-        return;
+        list.push_back(this);
+    } else {
+        // First the whole subtree learns its new state, so that a component waking here already
+        // finds its active children; then the lifecycle calls run in hierarchy order.
+        CollectActivation(list);
     }
-    // First the whole subtree learns its new state, so that a component waking here already finds its
-    // active children; then the lifecycle calls run in hierarchy order.
-    // The lists are kept between calls, one pair per nesting level (a lifecycle call below may
-    // change activation again), so that a refresh allocates nothing once they have grown.
-    struct Lists {
-        std::vector<GameObject*> changed;
-        std::vector<Ref<GameObject>> order;
-    };
-    thread_local std::vector<std::unique_ptr<Lists>> levels;
-    thread_local size_t depth = 0;
-    if (levels.size() <= depth) levels.push_back(std::make_unique<Lists>());
-    Lists& lists = *levels[depth];
-    struct Level {
-        Lists& lists;
-        size_t& depth;
-        ~Level() {
-            lists.changed.clear();
-            lists.order.clear();  // holds no handle past the refresh
-            --depth;
-        }
-    } level{lists, ++depth};
-    std::vector<GameObject*>& changed = lists.changed;
-    CollectActivation(changed);
-    std::vector<Ref<GameObject>>& order = lists.order;
-    order.assign(changed.begin(), changed.end());
-    for (auto& ref : order) CallActivation(ref);
+    const size_t end = list.size();
+    for (size_t i = first; i < end; ++i) CallActivation(i);
 }
 
-void GameObject::CallActivation(const Ref<GameObject>& ref) {
-    GameObject* go = ref.get();
+void GameObject::CallActivation(size_t entry) {
+    GameObject* go = tActivating[entry];
     if (!go || go->destroyed) return;
     const bool nowActive = go->activeInTree;
     // Index loop: a callback may add components.
@@ -126,7 +131,7 @@ void GameObject::CallActivation(const Ref<GameObject>& ref) {
             c.StopComponentWork();
         }
         // A callback may have destroyed the object at once.
-        if (!ref.get()) return;
+        if (!tActivating[entry]) return;
     }
 }
 

@@ -124,8 +124,9 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
-    // The lifecycle calls of one object whose activeInHierarchy just changed.
-    static void CallActivation(const Ref<GameObject>& ref);
+    // The lifecycle calls of one object whose activeInHierarchy just changed: entry `entry` of the
+    // list of objects being refreshed (null once the object is freed).
+    static void CallActivation(size_t entry);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);
@@ -153,5 +154,9 @@ class GameObject final : public Object {
     bool pendingDestroy = false;
     bool destroyed = false;
 };
+
+inline bool Component::isActiveAndEnabled() const {
+    return isEnabled && owner && owner->activeInHierarchy();
+}
 
 }  // namespace rb

@@ -10,10 +10,18 @@ namespace rb {
 namespace {
 constexpr const char* kLog = "input";
 
+// The first read of an engine makes its input system; kept out of line so that the reads after it
+// (several a frame from the game's touch handling) are a short lookup.
+[[gnu::noinline]] InputSystem* MakeSystem(Engine& e) {
+    return &e.GetSystem<InputSystem>();
+}
+
 // Reads give an empty state when no engine runs (tools, static initialisation).
 InputSystem* System() {
     Engine* e = Engine::CurrentOrNull();
-    return e ? &e->GetSystem<InputSystem>() : nullptr;
+    if (!e) return nullptr;
+    if (InputSystem* s = e->FindSystem<InputSystem>()) return s;
+    return MakeSystem(*e);
 }
 
 void Push(const InputSystem::Event& ev) {

@@ -10,6 +10,10 @@ RoutineScheduler::RoutineScheduler() {
     spare.reserve(256);
 }
 
+RoutineScheduler& RoutineScheduler::Make(Engine& e) {
+    return e.GetSystem<RoutineScheduler>();
+}
+
 RoutineScheduler::~RoutineScheduler() {
     for (auto& t : tasks)
         if (t->root) t->root.destroy();

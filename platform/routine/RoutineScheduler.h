@@ -15,7 +15,13 @@ class RoutineScheduler final : public EngineSystem {
     RoutineScheduler();
     ~RoutineScheduler() override;
 
-    static RoutineScheduler& Get() { return Engine::Current().GetSystem<RoutineScheduler>(); }
+    // Asked at every routine start: once the scheduler exists, a short lookup (the creating path
+    // stays out of line).
+    static RoutineScheduler& Get() {
+        Engine& e = Engine::Current();
+        if (RoutineScheduler* s = e.FindSystem<RoutineScheduler>()) return *s;
+        return Make(e);
+    }
 
     uint64_t Start(const void* owner, Routine routine);
     void Stop(uint64_t id);
@@ -33,6 +39,7 @@ class RoutineScheduler final : public EngineSystem {
     void OnEndOfFrame() override;
 
   private:
+    static RoutineScheduler& Make(Engine& e);
     void Resume(RoutineTask& t);
     void Kill(RoutineTask& t);
     void Compact();

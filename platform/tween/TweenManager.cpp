@@ -70,6 +70,10 @@ int EffectiveLoops(const TweenCore& t) {
 TweenManager::TweenManager() : serial(gNextSerial++) {}
 TweenManager::~TweenManager() = default;
 
+TweenManager& TweenManager::Make(Engine& e) {
+    return e.GetSystem<TweenManager>();
+}
+
 TweenManager* TweenManager::Find() {
     Engine* e = Engine::CurrentOrNull();
     return e ? e->FindSystem<TweenManager>() : nullptr;
@@ -97,12 +101,6 @@ TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
     roots.push_back(index);
     if (core) *core = &t;
     return TweenRef(index, t.generation, serial);
-}
-
-TweenCore* TweenManager::Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
-    if (serialNumber != serial || slot >= slots.size()) return nullptr;
-    TweenCore& t = *slots[slot];
-    return (t.inUse && t.alive && t.generation == generation) ? &t : nullptr;
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
@@ -436,7 +434,7 @@ int TweenManager::KillAll(bool complete) {
 bool TweenManager::Contains(const TweenCore& t, const void* target) const {
     if (t.target == target) return true;
     for (const SeqItem& it : t.items)
-        if (!it.isCallback && Contains(*slots[it.slot], target)) return true;
+        if (!it.isCallback && HasTarget(*slots[it.slot], target)) return true;
     return false;
 }
 
@@ -446,7 +444,7 @@ int TweenManager::Kill(const void* target, bool complete) {
     const size_t count = roots.size();
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
-        if (!t.alive || t.nested || !Contains(t, target)) continue;
+        if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
@@ -457,7 +455,7 @@ bool TweenManager::IsTweening(const void* target) const {
     if (!target) return false;
     for (uint32_t r : roots) {
         const TweenCore& t = *slots[r];
-        if (t.alive && !t.nested && Contains(t, target)) return true;
+        if (t.alive && !t.nested && HasTarget(t, target)) return true;
     }
     return false;
 }

@@ -127,7 +127,13 @@ class TweenManager final : public EngineSystem {
     TweenManager(const TweenManager&) = delete;
     TweenManager& operator=(const TweenManager&) = delete;
 
-    static TweenManager& Get() { return Engine::Current().GetSystem<TweenManager>(); }
+    // Asked at every tween creation: once the manager exists, a short lookup (the creating path
+    // stays out of line).
+    static TweenManager& Get() {
+        Engine& e = Engine::Current();
+        if (TweenManager* m = e.FindSystem<TweenManager>()) return *m;
+        return Make(e);
+    }
     // The current engine's manager if one was created (handles use this and never create one).
     static TweenManager* Find();
 
@@ -152,7 +158,12 @@ class TweenManager final : public EngineSystem {
 
     // Creation and handle plumbing, for tween/Tween.h.
     TweenRef Create(bool isSequence, detail::TweenCore** core = nullptr);
-    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber);
+    // Inline: every setter of a tween handle resolves it.
+    detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
+        if (serialNumber != serial || slot >= slots.size()) return nullptr;
+        detail::TweenCore& t = *slots[slot];
+        return (t.inUse && t.alive && t.generation == generation) ? &t : nullptr;
+    }
     void KillCore(detail::TweenCore& t, bool complete);
     // Adds `child` to `seq` at `at` (negative: at the end). Logs and ignores invalid additions.
     void AddToSequence(detail::TweenCore& seq, TweenRef child, double at, bool join);
@@ -161,6 +172,7 @@ class TweenManager final : public EngineSystem {
     uint32_t Serial() const { return serial; }
 
   private:
+    static TweenManager& Make(Engine& e);
     using TweenCore = detail::TweenCore;
 
     void Step(TweenCore& t, double dt);
@@ -174,6 +186,11 @@ class TweenManager final : public EngineSystem {
     void Startup(TweenCore& t);
     bool ApplyAt(TweenCore& t, double normalizedTime);
     bool Contains(const TweenCore& t, const void* target) const;
+    // Contains with the common answers inline: a kill by target runs over every running tween,
+    // and most are plain tweens of another target.
+    bool HasTarget(const TweenCore& t, const void* target) const {
+        return t.target == target || (!t.items.empty() && Contains(t, target));
+    }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
     void MarkDead(TweenCore& t);

@@ -423,3 +423,58 @@ TEST(ComponentLookup, FindsByAnyBaseAndNeverConfusesSiblingTypes) {
     }
     EXPECT_EQ(engine.ActiveScene().FindObjectsOfType<Animal>().size(), 2u);
 }
+
+namespace {
+
+// On waking, destroys an object at once: in the middle of the activation pass that woke it.
+class WakeKiller : public rb::Cloneable<WakeKiller> {
+  public:
+    rb::GameObject* victim = nullptr;
+    void OnEnable() override {
+        if (gLog) gLog->push_back("killer.OnEnable");
+        if (victim) gameObject().scene().DestroyImmediate(std::exchange(victim, nullptr));
+    }
+};
+
+}  // namespace
+
+// An object freed by a lifecycle call of the same activation gets no further calls, whether it was
+// waiting for its turn (a later sibling, its child) or is the one being woken; the rest of the
+// pass goes on in hierarchy order. Run under the sanitizers, a call on a freed object fails.
+TEST_F(LifecycleTest, AnActivationPassSkipsObjectsFreedByItsOwnCalls) {
+    enum Victim { kLaterSibling, kItself, kChildOfLater };
+    struct Case {
+        Victim victim;
+        Calls expected;
+    };
+    const Case cases[] = {
+        {kLaterSibling, {"killer.OnEnable", "a.Awake", "a.OnEnable", "c.Awake", "c.OnEnable"}},
+        {kItself,
+         {"killer.OnEnable", "b.Awake", "b.OnEnable", "bChild.Awake", "bChild.OnEnable", "c.Awake",
+          "c.OnEnable"}},
+        {kChildOfLater,
+         {"killer.OnEnable", "a.Awake", "a.OnEnable", "b.Awake", "b.OnEnable", "c.Awake", "c.OnEnable"}},
+    };
+    for (const Case& tc : cases) {
+        rb::Scene& s = engine.ActiveScene();
+        auto& root = s.CreateGameObject("root");
+        root.SetActive(false);
+        auto& a = s.CreateGameObject("a", &root.transform());
+        auto& killer = a.AddComponent<WakeKiller>();
+        // Woken after the killer on the same object: skipped when the object goes.
+        a.AddComponent<Recorder>().tag = "a";
+        auto& b = s.CreateGameObject("b", &root.transform());
+        b.AddComponent<Recorder>().tag = "b";
+        auto& bChild = s.CreateGameObject("bChild", &b.transform());
+        bChild.AddComponent<Recorder>().tag = "bChild";
+        auto& c = s.CreateGameObject("c", &root.transform());
+        c.AddComponent<Recorder>().tag = "c";
+        killer.victim = tc.victim == kLaterSibling ? &b : tc.victim == kItself ? &a : &bChild;
+        Take();
+        root.SetActive(true);
+        EXPECT_EQ(Take(), tc.expected) << "victim " << tc.victim;
+        s.Destroy(&root);
+        engine.Frame(0.016f);
+        Take();
+    }
+}
