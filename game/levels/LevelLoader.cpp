@@ -79,7 +79,8 @@ const LevelParseResult* ReadLevelCached(const std::filesystem::path& file, std::
 struct LevelListFile {
     float repetition = 0;
     std::vector<std::string> entries;
-    std::vector<std::filesystem::path> files;
+    std::shared_ptr<std::vector<std::filesystem::path>> files =
+        std::make_shared<std::vector<std::filesystem::path>>();
     std::shared_ptr<std::vector<std::string>> fileNames = std::make_shared<std::vector<std::string>>();
     size_t badEntry = static_cast<size_t>(-1);
     std::string badEntryError;
@@ -125,8 +126,8 @@ std::string ParseLevelListFile(const std::string& listName, const std::filesyste
             break;
         }
         out.entries.push_back(entry.get<std::string>());
-        out.files.push_back(folder / entry.get<std::string>());
-        out.fileNames->push_back(out.files.back().string());
+        out.files->push_back(folder / entry.get<std::string>());
+        out.fileNames->push_back(out.files->back().string());
     }
     return "";
 }
@@ -392,17 +393,18 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
     for (size_t i = 0; i <= list->entries.size(); ++i) {
         if (i == list->badEntry) return fail(list->badEntryError);
         if (i == list->entries.size()) break;
-        const std::string field = "levels[" + std::to_string(i) + "]";
-        const std::filesystem::path& file = list->files[i];
+        // The entry's field, named only in an error.
+        auto field = [i] { return "levels[" + std::to_string(i) + "]"; };
+        const std::filesystem::path& file = (*list->files)[i];
         const std::string& fileName = (*list->fileNames)[i];
         std::string why;
         unsigned long long version = 0;
         const LevelParseResult* read = ReadLevelCached(file, why, &version);
-        if (!read) return fail(fileName + ": cannot be read (" + why + "listed as " + field + ")");
+        if (!read) return fail(fileName + ": cannot be read (" + why + "listed as " + field() + ")");
         const LevelParseResult& parsed = *read;
         if (!parsed.Ok()) return fail(parsed.error);
         if (i == 0 && !parsed.data.IsTutorial())
-            return fail(listName + ": " + field + ": " + list->entries[i] +
+            return fail(listName + ": " + field() + ": " + list->entries[i] +
                         " is not a tutorial layout (the first level needs _PlayerStepOne, _PlayerStepTwo, "
                         "_EnemyStepOne and Tutorial)");
         if (how == LevelListBuild::OnDemand) {
@@ -418,7 +420,7 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
             result.levels.push_back(&built.layout->transform());
         }
     }
-    result.files = list->files;
+    result.files = LevelFileList(list->files);
     // The checked layouts that an on-demand list builds from.
     std::shared_ptr<const std::vector<LevelData>> checked;
     if (how == LevelListBuild::OnDemand) {

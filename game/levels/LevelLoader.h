@@ -17,7 +17,9 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Core.h"
@@ -58,11 +60,34 @@ struct LevelLoadResult {
 // that plays one layout at a time (the game) holds one template instead of all of them.
 enum class LevelListBuild { All, OnDemand };
 
+// The level files of a list, in play order: shared with the read list, so that a load (every
+// simulated match loads the list) copies no paths.
+class LevelFileList {
+  public:
+    LevelFileList() = default;
+    explicit LevelFileList(std::shared_ptr<const std::vector<std::filesystem::path>> files)
+        : files_(std::move(files)) {}
+    const std::vector<std::filesystem::path>& All() const { return files_ ? *files_ : None(); }
+    size_t size() const { return All().size(); }
+    bool empty() const { return All().empty(); }
+    const std::filesystem::path& operator[](size_t i) const { return All()[i]; }
+    auto begin() const { return All().begin(); }
+    auto end() const { return All().end(); }
+    void clear() { files_.reset(); }
+
+  private:
+    static const std::vector<std::filesystem::path>& None() {
+        static const std::vector<std::filesystem::path> none;
+        return none;
+    }
+    std::shared_ptr<const std::vector<std::filesystem::path>> files_;
+};
+
 struct LevelListResult {
     // The layout templates in play order (null, with LevelListBuild::OnDemand, until built).
     std::vector<rb::Transform*> levels;
     // The level files, in the same order.
-    std::vector<std::filesystem::path> files;
+    LevelFileList files;
     // The opponent's difficulty once the player has played past the last layout.
     float _AIDifficultyOnRepitition = 0;
     // With LevelListBuild::OnDemand: builds the template of layout `index` in the scene that read
