@@ -217,7 +217,7 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
     if (!envs.Ok()) return envs.error;
     auto environments = std::make_shared<EnvironmentConfig>(std::move(envs.config));
     engine.RegisterScene(kName, [config, nameList, environments, dataDir](rb::Scene& scene) {
-        Build(scene, *config, dataDir, nameList.get());
+        Build(scene, *config, dataDir, nameList);
         // The scenery of the level's group, set up once the level is placed.
         if (LastError().empty()) environments->Build(scene, config->Looks().camera.fieldOfView);
     });
@@ -225,7 +225,7 @@ std::string GameScene::Register(rb::Engine& engine, const std::filesystem::path&
 }
 
 void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir,
-                      const NameList* names) {
+                      std::shared_ptr<const NameList> names) {
     LastError().clear();
     const GameLooks& looks = config.Looks();
 
@@ -235,7 +235,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
     config.Apply(gc);
     // The names of the leaderboard's players; the pools are filled from the names file.
     RandomName& nameBuilder = controllerGo.AddComponent<RandomName>();
-    if (names) nameBuilder.Set(*names);
+    nameBuilder.Share(names);
     controllerGo.AddComponent<NameGenerator>().nameGen = &nameBuilder;
     AIController& ai = scene.CreateGameObject("AIController").AddComponent<AIController>();
     config.Apply(ai);

@@ -14,6 +14,7 @@
 // the scene is built without the level sequencer, the start screen shows the error and
 // LastBuildError() returns it: the game does not start on a bad level.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include "core/Core.h"
@@ -31,7 +32,7 @@ class GameScene {
     static std::string Register(rb::Engine& engine, const std::filesystem::path& dataDir);
     // Builds the scene from a checked configuration and the names file's pools.
     static void Build(rb::Scene& scene, const GameConfig& config, const std::filesystem::path& dataDir,
-                      const NameList* names = nullptr);
+                      std::shared_ptr<const NameList> names = nullptr);
     // The level-loading error of the last build, or "".
     static const std::string& LastBuildError();
 

@@ -3,7 +3,7 @@
 #include "game/ui/NameList.h"
 
 std::string RandomName::Generate(Sex sex, int middle, bool isInital, bool getLast) {
-    const std::vector<std::string>& pool = sex == Sex::Female ? Female : Male;
+    const NamePool& pool = sex == Sex::Female ? Female : Male;
     if (pool.empty() || Last.empty() || !rand) {
         rb::Log::Error("names", "no names to build a name from (the names file was not loaded)");
         return "";
@@ -50,4 +50,12 @@ void RandomName::Set(const NameList& list) {
     Male = list.boys;
     Female = list.girls;
     Last = list.last;
+}
+
+void RandomName::Share(const std::shared_ptr<const NameList>& list) {
+    if (!list) return;
+    // Each pool keeps the whole list alive and points into its own part of it.
+    Male = NamePool(std::shared_ptr<const std::vector<std::string>>(list, &list->boys));
+    Female = NamePool(std::shared_ptr<const std::vector<std::string>>(list, &list->girls));
+    Last = NamePool(std::shared_ptr<const std::vector<std::string>>(list, &list->last));
 }

@@ -4,6 +4,7 @@
 // each request, so the names of a list follow from the generator's seed. The pools come from the
 // names file (FillFields, or Set from a list read once by the scene).
 #include <filesystem>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,12 +18,41 @@ struct NameList;
 
 enum class Sex { Male = 0, Female = 1 };
 
+// A read-only pool of names, shared rather than copied: every match's name builder reads the
+// pools of the one names file the scene read.
+class NamePool {
+  public:
+    NamePool() = default;
+    NamePool(std::initializer_list<std::string> names)
+        : names_(std::make_shared<const std::vector<std::string>>(names)) {}
+    NamePool(std::vector<std::string> names)
+        : names_(std::make_shared<const std::vector<std::string>>(std::move(names))) {}
+    explicit NamePool(std::shared_ptr<const std::vector<std::string>> names) : names_(std::move(names)) {}
+
+    const std::vector<std::string>& All() const { return names_ ? *names_ : None(); }
+    size_t size() const { return All().size(); }
+    bool empty() const { return All().empty(); }
+    const std::string& operator[](size_t i) const { return All()[i]; }
+    auto begin() const { return All().begin(); }
+    auto end() const { return All().end(); }
+    void clear() { names_.reset(); }
+    friend bool operator==(const NamePool& a, const NamePool& b) { return a.All() == b.All(); }
+    friend bool operator==(const NamePool& a, const std::vector<std::string>& b) { return a.All() == b; }
+
+  private:
+    static const std::vector<std::string>& None() {
+        static const std::vector<std::string> none;
+        return none;
+    }
+    std::shared_ptr<const std::vector<std::string>> names_;
+};
+
 class RandomName : public rb::Script<RandomName> {
   public:
     std::shared_ptr<rb::SeededRandom> rand = std::make_shared<rb::SeededRandom>(0);
-    std::vector<std::string> Male;
-    std::vector<std::string> Female;
-    std::vector<std::string> Last;
+    NamePool Male;
+    NamePool Female;
+    NamePool Last;
 
     // One name, drawing in this order: the first name (from the pool of `sex`), a last name (drawn
     // even when `getLast` is false), then `middle` middle parts: an initial "X." when `isInital`,
@@ -40,4 +70,6 @@ class RandomName : public rb::Script<RandomName> {
     // naming the file and the field; on an error the pools stay as they were.
     std::string FillFields(const std::filesystem::path& file);
     void Set(const NameList& list);
+    // The same pools, read from `list` in place (no copy) for as long as this builder holds them.
+    void Share(const std::shared_ptr<const NameList>& list);
 };

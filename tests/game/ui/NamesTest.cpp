@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,29 @@ TEST(NameListTest, TheShippedFileHasSeveralHundredNamesOfEachKind) {
     EXPECT_EQ(builder.FillFields(file), "");
     EXPECT_EQ(builder.Male, r.list.boys);
     EXPECT_EQ(builder.Last, r.list.last);
+}
+
+TEST(NameListTest, BuildersSharingAListDrawWhatACopyDrawsAndOutliveIt) {
+    rb::Engine engine;
+    auto list = std::make_shared<NameList>();
+    list->boys = {"Tom", "Ravi", "Jonas"};
+    list->girls = {"Ann", "Mei"};
+    list->last = {"Lee", "Okafor"};
+    RandomName& copied = engine.ActiveScene().CreateGameObject("Copied").AddComponent<RandomName>();
+    RandomName& shared = engine.ActiveScene().CreateGameObject("Shared").AddComponent<RandomName>();
+    RandomName& other = engine.ActiveScene().CreateGameObject("Other").AddComponent<RandomName>();
+    copied.Set(*list);
+    shared.Share(list);
+    other.Share(list);
+    // One builder's own pool replaced leaves the list and the other builders as they were.
+    other.Male = {"Kofi"};
+    list.reset();
+    copied.rand = std::make_shared<rb::SeededRandom>(5);
+    shared.rand = std::make_shared<rb::SeededRandom>(5);
+    EXPECT_EQ(shared.RandomNames(12, 2), copied.RandomNames(12, 2));
+    EXPECT_EQ(shared.Male, (std::vector<std::string>{"Tom", "Ravi", "Jonas"}));
+    EXPECT_EQ(other.Male, std::vector<std::string>{"Kofi"});
+    EXPECT_EQ(other.Female, (std::vector<std::string>{"Ann", "Mei"}));
 }
 
 }  // namespace
