@@ -130,6 +130,8 @@ BoardView BoardView::Of(const GameController& gc) {
         return a < b ? Key{a, b} : Key{b, a};
     };
     std::vector<std::pair<Key, size_t>> index;
+    index.reserve(gc._AllPairsInLevel.size());
+    v.lines.reserve(gc._AllPairsInLevel.size());
     for (AdjacentLines* line : gc._AllPairsInLevel) {
         if (!line) continue;
         v.lines.push_back(Line{line, {}});

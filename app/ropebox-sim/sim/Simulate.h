@@ -13,6 +13,7 @@
 //
 // The player moves through touches, as in a script: down on one pole, a drag, up on the other.
 // Between the player's moves time runs in large steps, since nothing the player sees matters.
+#include <array>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -66,12 +67,37 @@ struct SimulateResult {
 SimulateResult Simulate(Harness& harness, const SimulateOptions& options);
 nlohmann::ordered_json ToJson(const SimulateResult& result);
 
+// The areas of one line: a line borders one or two areas, held in place; more (a layout where
+// several areas share a line) go to the heap. A new match's view allocates nothing per line.
+class AreaList {
+  public:
+    void push_back(CaptureArea* area) {
+        if (more_.empty() && count_ < inline_.size()) {
+            inline_[count_++] = area;
+            return;
+        }
+        if (more_.empty())
+            more_.assign(inline_.begin(), inline_.begin() + static_cast<std::ptrdiff_t>(count_));
+        more_.push_back(area);
+        count_ = more_.size();
+    }
+    size_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+    CaptureArea* const* begin() const { return more_.empty() ? inline_.data() : more_.data(); }
+    CaptureArea* const* end() const { return begin() + count_; }
+
+  private:
+    std::array<CaptureArea*, 2> inline_{};
+    size_t count_ = 0;
+    std::vector<CaptureArea*> more_;
+};
+
 // The board as the policies see it: every line of the level with the areas it borders.
 struct BoardView {
     struct Line {
         AdjacentLines* line = nullptr;
         // The areas that have this line, each by its own record of it.
-        std::vector<CaptureArea*> areas;
+        AreaList areas;
     };
     std::vector<Line> lines;
 

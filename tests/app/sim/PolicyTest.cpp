@@ -110,4 +110,17 @@ TEST_F(PolicyTest, NoFreeLineNoChoice) {
 }
 
 }  // namespace
+TEST(BoardViewTest, ALineKeepsEveryAreaInOrderPastTheTwoItHoldsInPlace) {
+    CaptureArea areas[4];
+    AreaList list;
+    EXPECT_TRUE(list.empty());
+    for (size_t n = 1; n <= 4; ++n) {
+        list.push_back(&areas[n - 1]);
+        ASSERT_EQ(list.size(), n);
+        size_t k = 0;
+        for (CaptureArea* a : list) EXPECT_EQ(a, &areas[k++]) << n << " areas";
+        EXPECT_EQ(k, n);
+    }
+}
+
 }  // namespace sim
