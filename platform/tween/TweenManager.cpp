@@ -576,7 +576,8 @@ void TweenManager::Compact() {
     // Only the records that ended since the last pass, in slot order (the order a scan of every
     // record would free them in). A record that ends while these are reset waits for the next pass.
     recycling.swap(ended);
-    std::sort(recycling.begin(), recycling.end());
+    // Often already in slot order: then no sort is run.
+    if (!std::is_sorted(recycling.begin(), recycling.end())) std::sort(recycling.begin(), recycling.end());
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
