@@ -46,59 +46,54 @@ void BuildHud(rb::Scene& scene, int activePanels, int inactivePanels) {
     }
 }
 
-void BM_UiHitTestOnHud(benchmark::State& state) {
-    rb::Screen::SetSize(1080, 1920);
+// A 1080 x 1920 screen for the length of one benchmark; the default size comes back after it.
+struct PhoneScreen {
+    PhoneScreen() { rb::Screen::SetSize(1080, 1920); }
+    ~PhoneScreen() { rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight); }
+};
+
+// An engine whose scene holds the HUD: 4 active panels and `inactivePanels` switched off.
+struct HudBench : PhoneScreen {
     rb::Engine engine;
-    BuildHud(engine.ActiveScene(), 4, static_cast<int>(state.range(0)));
-    rb::EventSystem& events = rb::EventSystem::current();
     float t = 0;
-    for (auto _ : state) {
+    explicit HudBench(int inactivePanels) { BuildHud(engine.ActiveScene(), 4, inactivePanels); }
+    rb::EventSystem& events() { return rb::EventSystem::current(); }
+    // The next query's point: steps across the screen's width at mid height.
+    rb::Vec2 NextPoint() {
         t += 37;
-        const rb::Vec2 at{static_cast<float>(static_cast<int>(t) % 1080), 960};
-        benchmark::DoNotOptimize(events.IsPointerOverGameObject(at));
+        return {static_cast<float>(static_cast<int>(t) % 1080), 960};
     }
+};
+
+void BM_UiHitTestOnHud(benchmark::State& state) {
+    HudBench hud(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(hud.events().IsPointerOverGameObject(hud.NextPoint()));
     state.SetItemsProcessed(state.iterations());
-    rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
 }
 BENCHMARK(BM_UiHitTestOnHud)->Arg(0)->Arg(40);
 
 void BM_UiHitTestAfterAMove(benchmark::State& state) {
-    rb::Screen::SetSize(1080, 1920);
-    rb::Engine engine;
-    BuildHud(engine.ActiveScene(), 4, static_cast<int>(state.range(0)));
-    rb::EventSystem& events = rb::EventSystem::current();
+    HudBench hud(static_cast<int>(state.range(0)));
     rb::Button* button = nullptr;
-    engine.ActiveScene().ForEachObjectOfType<rb::Button>([&](rb::Button* b) {
+    hud.engine.ActiveScene().ForEachObjectOfType<rb::Button>([&](rb::Button* b) {
         button = b;
         return false;
     });
     rb::RectTransform& moved = *button->gameObject().GetComponent<rb::RectTransform>();
     const rb::Vec2 home = moved.anchoredPosition();
-    float t = 0;
     for (auto _ : state) {
-        t += 37;
-        moved.SetAnchoredPosition({home.x + static_cast<float>(static_cast<int>(t) % 7), home.y});
-        const rb::Vec2 at{static_cast<float>(static_cast<int>(t) % 1080), 960};
-        benchmark::DoNotOptimize(events.IsPointerOverGameObject(at));
+        const rb::Vec2 at = hud.NextPoint();
+        moved.SetAnchoredPosition({home.x + static_cast<float>(static_cast<int>(hud.t) % 7), home.y});
+        benchmark::DoNotOptimize(hud.events().IsPointerOverGameObject(at));
     }
     state.SetItemsProcessed(state.iterations());
-    rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
 }
 BENCHMARK(BM_UiHitTestAfterAMove)->Arg(0)->Arg(40);
 
 void BM_UiRaycastAllOnHud(benchmark::State& state) {
-    rb::Screen::SetSize(1080, 1920);
-    rb::Engine engine;
-    BuildHud(engine.ActiveScene(), 4, static_cast<int>(state.range(0)));
-    rb::EventSystem& events = rb::EventSystem::current();
-    float t = 0;
-    for (auto _ : state) {
-        t += 37;
-        const rb::Vec2 at{static_cast<float>(static_cast<int>(t) % 1080), 960};
-        benchmark::DoNotOptimize(events.RaycastAll(at));
-    }
+    HudBench hud(static_cast<int>(state.range(0)));
+    for (auto _ : state) benchmark::DoNotOptimize(hud.events().RaycastAll(hud.NextPoint()));
     state.SetItemsProcessed(state.iterations());
-    rb::Screen::SetSize(rb::Screen::kDefaultWidth, rb::Screen::kDefaultHeight);
 }
 BENCHMARK(BM_UiRaycastAllOnHud)->Arg(0)->Arg(40);
 
