@@ -284,6 +284,22 @@ void Scene::FinishBuild() {
     for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
 }
 
+void Scene::BuildUnder(GameObject& root, const std::function<void()>& make) {
+    if (isBuilding) {
+        make();
+        return;
+    }
+    {
+        isBuilding = true;
+        struct End {
+            bool& building;
+            ~End() { building = false; }
+        } end{isBuilding};
+        make();
+    }
+    root.RefreshActivation();
+}
+
 void Scene::StartPending() {
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {

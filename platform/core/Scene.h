@@ -95,6 +95,13 @@ class Scene {
     // Ends a build: wakes every object in hierarchy order.
     void FinishBuild();
     void BeginBuild() { isBuilding = true; }
+    // Makes more objects under `root` the way a scene build makes its own: while `make` runs,
+    // components are added without waking, so that it may set their fields after AddComponent;
+    // then, when `root` is active, the new objects wake in hierarchy order, as a subtree made with
+    // the scene wakes when it is first shown. `make` only creates objects under `root` and sets
+    // them up (an object switched on elsewhere meanwhile would read as inactive). Inside a scene
+    // build, the build's own wake-up does the waking.
+    void BuildUnder(GameObject& root, const std::function<void()>& make);
     // Destroys every object now (scene unload).
     void Clear();
     // Takes over the storage of the lists of `cleared` (a scene left empty by Clear) when this scene
