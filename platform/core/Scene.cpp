@@ -14,12 +14,17 @@ Scene::~Scene() {
     Clear();
 }
 
-GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateGameObject(std::string_view name, Transform* parent) {
+    return CreateObject(name, parent, true);
+}
+
+GameObject& Scene::CreateGameObject(std::string&& name, Transform* parent) {
     return CreateObject(std::move(name), parent, true);
 }
 
-GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool active) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+template <class Name>
+GameObject& Scene::CreateObject(Name&& name, Transform* parent, bool active) {
+    auto go = std::make_unique<GameObject>(*this, std::forward<Name>(name));
     GameObject& ref = *go;
     ref.active = active;
     objects.push_back(std::move(go));
@@ -37,8 +42,8 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
     return ref;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+GameObject& Scene::CreateTemplate(std::string_view name) {
+    auto go = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *go;
     ref.templ = true;
     objects.push_back(std::move(go));

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -28,9 +29,15 @@ class Scene {
     Engine& engine() const { return *eng; }
     bool building() const { return isBuilding; }
 
-    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // The name is made once, in the new object: a view or a literal is copied straight into it and
+    // a string handed over is moved there (scene builders make hundreds of named objects a load).
+    GameObject& CreateGameObject(std::string_view name, Transform* parent = nullptr);
+    GameObject& CreateGameObject(const char* name, Transform* parent = nullptr) {
+        return CreateGameObject(std::string_view(name), parent);
+    }
+    GameObject& CreateGameObject(std::string&& name, Transform* parent = nullptr);
     // A template root: its tree is never awake or updated; Instantiate copies it.
-    GameObject& CreateTemplate(std::string name);
+    GameObject& CreateTemplate(std::string_view name);
 
     // Copies `original` (a template or a live object) with every component. The copy is parented to
     // `parent` keeping its local values; when it ends up active in the hierarchy it wakes and
@@ -135,7 +142,8 @@ class Scene {
     template <void (Component::*Call)(), unsigned char IdleBit>
     void RunPhase(Pass& pass);
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
-    GameObject& CreateObject(std::string&& name, Transform* parent, bool active);
+    template <class Name>
+    GameObject& CreateObject(Name&& name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<GameObject*>& made);
