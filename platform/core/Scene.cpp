@@ -32,7 +32,12 @@ GameObject& Scene::CreateObject(Name&& name, Transform* parent, bool active) {
         ref.templ = parent->gameObject().templ;
         ref.tf->parentTf = parent;
         ref.tf->Changed();
-        parent->children.push_back(ref.tf);
+        // Room for a few children at once: most parents of a built scene get two to four, and
+        // growing one slot at a time would copy the list for each.
+        TransformList& siblings = parent->children;
+        if (siblings.size() == siblings.capacity())
+            siblings.reserve(std::max<size_t>(4, siblings.size() * 2));
+        siblings.push_back(ref.tf);
     } else {
         rootOrder.push_back(&ref);
     }
