@@ -43,6 +43,12 @@ class Scene {
         GameObject& copy = Instantiate(originalComponent.gameObject(), parent);
         return *copy.GetComponent<T>();
     }
+    // Makes the template tree of `templateRoot` (a root made by CreateTemplate) live under `parent`,
+    // as Instantiate would have copied it, without the copy: for a template built only to be used
+    // once, which then is gone. The objects keep their order, local values and references; their
+    // components join the frame in hierarchy order, as a copy's would; the root keeps its own
+    // active flag, and wakes before this returns when it ends up active in the hierarchy.
+    GameObject& Adopt(GameObject& templateRoot, Transform* parent = nullptr);
 
     // Deferred: the object (and its children) or component goes at the end of the frame.
     void Destroy(GameObject* go);
