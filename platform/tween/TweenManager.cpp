@@ -74,11 +74,6 @@ TweenManager& TweenManager::Make(Engine& e) {
     return e.GetSystem<TweenManager>();
 }
 
-TweenManager* TweenManager::Find() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->FindSystem<TweenManager>() : nullptr;
-}
-
 TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
     uint32_t index;
     if (!freeList.empty()) {
@@ -166,8 +161,8 @@ void TweenManager::Startup(TweenCore& t) {
     }
 }
 
-bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
-    if (!TargetAlive(t)) return false;
+bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked) {
+    if (!targetChecked && !TargetAlive(t)) return false;
     double e = EaseEvaluate(t.ease, normalizedTime);
     double v[4];
     const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
@@ -236,16 +231,19 @@ void TweenManager::MarkDead(TweenCore& t) {
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
 
-bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
+bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
-        if (!TargetAlive(t)) {
+        if (!targetChecked && !TargetAlive(t)) {
             MarkDead(root);
             return false;
         }
         if (!t.isSequence) Startup(t);
         t.started = true;
+        // A getter or OnStart is game code, which may destroy the target.
+        if (t.prop == Prop::Custom) targetChecked = false;
         if (t.onStart) {
+            targetChecked = false;
             t.onStart();
             if (!root.alive) return false;
         }
@@ -264,12 +262,15 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
             nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
         } else if (d <= 0) {
             nt = 1;
+        } else if (loops == 1) {
+            // Inside its only cycle: 0 <= pos < d.
+            nt = pos / d;
         } else {
             double c = std::floor(pos / d);
             nt = (pos - c * d) / d;
             if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
         }
-        if (!ApplyAt(t, nt)) {
+        if (!ApplyAt(t, nt, targetChecked)) {
             MarkDead(root);
             return false;
         }
@@ -301,6 +302,10 @@ bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& comp
         // Endless and without length: one pass per update.
         targetCycle = s.cycleRan ? s.cycle + 1 : s.cycle;
         local = 0;
+    } else if (loops == 1) {
+        // Short of the end of its only cycle (pos is never negative here).
+        targetCycle = 0;
+        local = pos;
     } else {
         targetCycle = static_cast<int>(std::min(std::floor(pos / d), 2.0e9));
         local = pos - targetCycle * d;
@@ -370,7 +375,8 @@ void TweenManager::Step(TweenCore& t, double dt) {
         return;
     }
     t.elapsed += dt;
-    Goto(t, t.elapsed, t);
+    // Nothing runs between the check above and the first write.
+    Goto(t, t.elapsed, t, true);
 }
 
 void TweenManager::OnTweens() {
@@ -475,8 +481,9 @@ double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
     const double d = t.seqDuration;
     if (d <= 0) return loops > 0 ? kNone : local;  // an endless empty sequence steps every frame
     if (loops > 0 && pos + kTimeEpsilon >= d * loops) return kNone;
-    const double cycle = std::floor(pos / d);
-    const double p = pos - cycle * d;
+    // A sequence that plays once is inside its only cycle here.
+    const double cycle = loops == 1 ? 0.0 : std::floor(pos / d);
+    const double p = loops == 1 ? pos : pos - cycle * d;
     // The end of this cycle (completion, or the rewind into the next one) is always an event.
     double next = d;
     for (const SeqItem& it : t.items) {
@@ -487,7 +494,7 @@ double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
         if (it.isCallback) continue;
         next = std::min(next, it.at + NextEventAfter(*slots[it.slot], p - it.at));
     }
-    return delay + cycle * d + next;
+    return loops == 1 ? delay + next : delay + cycle * d + next;
 }
 
 double TweenManager::SecondsToNextEvent() const {
