@@ -65,6 +65,18 @@ int EffectiveLoops(const TweenCore& t) {
     return std::max(1, t.loops);
 }
 
+// TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
+// completion call back (updates just move the value). Inline: it is asked for every running tween.
+inline double PlainNextEventAfter(const TweenCore& t, double local) {
+    const double delay = std::max(0.0f, t.delay);
+    if (local < delay) return delay;
+    const double pos = local - delay;
+    const int loops = EffectiveLoops(t);
+    if (loops < 0) return HUGE_VAL;
+    const double end = std::max(0.0f, t.duration) * loops;
+    return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
+}
+
 }  // namespace
 
 TweenManager::TweenManager() : serial(gNextSerial++) {}
@@ -153,11 +165,13 @@ void TweenManager::Startup(TweenCore& t) {
         Store(t.relative ? ToQuat(t.from) * to : to, t.end);
         return;
     }
+    const bool relative = t.relative;
+    const bool wrap = IsEuler(t.prop) && !relative;
     for (int i = 0; i < t.dims; ++i) {
         bool moves = (t.axisMask >> i) & 1;
-        t.end[i] = !moves ? t.from[i] : (t.relative ? t.from[i] + t.to[i] : t.to[i]);
+        t.end[i] = !moves ? t.from[i] : (relative ? t.from[i] + t.to[i] : t.to[i]);
         double d = t.end[i] - t.from[i];
-        t.change[i] = (IsEuler(t.prop) && !t.relative) ? WrapDegrees(d) : d;
+        t.change[i] = wrap ? WrapDegrees(d) : d;
     }
 }
 
@@ -173,9 +187,9 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetCheck
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        std::copy(t.end, t.end + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        std::copy(t.from, t.from + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
@@ -191,7 +205,8 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetCheck
     if (t.snapping)
         for (int i = 0; i < t.dims; ++i)
             if ((t.axisMask >> i) & 1) v[i] = std::round(v[i]);
-    Transform* tf = t.transform.get();
+    // Alive: checked above or by the caller, and nothing ran since.
+    Transform* tf = t.transform.RawUnchecked();
     switch (t.prop) {
         case Prop::Custom:
             t.setter(v);
@@ -335,7 +350,7 @@ bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
             continue;
         }
         TweenCore& child = *slots[it.slot];
-        double full = FullDuration(child);
+        double full = child.isSequence ? FullDuration(child) : it.full;
         double local = p - it.at;
         bool reached = local + kTimeEpsilon >= full;
         if (reached) it.done = true;
@@ -468,16 +483,11 @@ bool TweenManager::IsTweening(const void* target) const {
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
     constexpr double kNone = HUGE_VAL;
+    if (!t.isSequence) return PlainNextEventAfter(t, local);
     const double delay = std::max(0.0f, t.delay);
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
-    if (!t.isSequence) {
-        // Only the completion calls back (updates just move the value).
-        if (loops < 0) return kNone;
-        const double end = std::max(0.0f, t.duration) * loops;
-        return pos + kTimeEpsilon >= end ? kNone : delay + end;
-    }
     const double d = t.seqDuration;
     if (d <= 0) return loops > 0 ? kNone : local;  // an endless empty sequence steps every frame
     if (loops > 0 && pos + kTimeEpsilon >= d * loops) return kNone;
@@ -488,11 +498,15 @@ double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
     double next = d;
     for (const SeqItem& it : t.items) {
         if (it.at > p) {
+            // Items are in time order: no later one starts sooner.
             next = std::min(next, it.at);
-            continue;
+            break;
         }
         if (it.isCallback) continue;
-        next = std::min(next, it.at + NextEventAfter(*slots[it.slot], p - it.at));
+        const TweenCore& child = *slots[it.slot];
+        const double local = p - it.at;
+        next = std::min(next, it.at + (child.isSequence ? NextEventAfter(child, local)
+                                                        : PlainNextEventAfter(child, local)));
     }
     return loops == 1 ? delay + next : delay + cycle * d + next;
 }
@@ -504,7 +518,7 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = NextEventAfter(t, t.elapsed);
+        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)
@@ -548,14 +562,20 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
     needsCompact = true;  // drop it from the top-level list
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
+    const double full = FullDuration(*c);
     SeqItem item;
     item.at = at;
+    item.full = full;
     item.slot = child.slot;
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));  // the common case: added in time order
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.lastStart = at;
-    seq.seqDuration = std::max(seq.seqDuration, at + FullDuration(*c));
+    seq.seqDuration = std::max(seq.seqDuration, at + full);
 }
 
 void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double at) {
@@ -568,9 +588,13 @@ void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double 
     item.at = at;
     item.isCallback = true;
     item.callback = std::move(cb);
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.seqDuration = std::max(seq.seqDuration, at);
 }
 

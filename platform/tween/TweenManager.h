@@ -52,6 +52,7 @@ using Setter = std::function<void(const double* in)>;
 
 struct SeqItem {
     double at = 0;      // start time inside one cycle of the sequence
+    double full = 0;    // a nested plain tween's FullDuration (fixed once it is nested)
     uint32_t slot = 0;  // the nested tween, unless this is a callback
     bool isCallback = false;
     bool done = false;  // reached its end in the current cycle
