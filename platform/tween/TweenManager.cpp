@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "tween/EaseCurve.h"
 #include "tween/Tween.h"
 
 namespace rb {
@@ -155,6 +156,8 @@ void TweenManager::Read(TweenCore& t, double* out) {
 }
 
 void TweenManager::Startup(TweenCore& t) {
+    const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
+    t.partialAxes = (t.axisMask & all) != all;
     Read(t, t.from);
     if (t.prop == Prop::PunchScale) {
         for (int i = 0; i < t.dims; ++i) t.end[i] = t.from[i], t.change[i] = t.to[i];
@@ -175,13 +178,12 @@ void TweenManager::Startup(TweenCore& t) {
     }
 }
 
-bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked) {
+// Inline: every step of a tween ends here.
+[[gnu::always_inline]] inline bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime,
+                                                         bool targetChecked) {
     if (!targetChecked && !TargetAlive(t)) return false;
-    double e = EaseEvaluate(t.ease, normalizedTime);
+    double e = detail::EaseCurve(t.ease, normalizedTime);
     double v[4];
-    const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
-    // Single-axis tweens leave the other axes to whatever else moves them.
-    const bool someAxes = (t.axisMask & all) != all;
     if (t.prop == Prop::PunchScale) {
         double c = PunchCurve(e, t.vibrato, t.elasticity);
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
@@ -196,7 +198,8 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetCheck
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
     }
     double written[4];
-    if (someAxes) {
+    // Single-axis tweens leave the other axes to whatever else moves them.
+    if (t.partialAxes) {
         for (int i = 0; i < t.dims; ++i) written[i] = v[i];
         Read(t, v);
         for (int i = 0; i < t.dims; ++i)
@@ -304,7 +307,9 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targ
     return root.alive;
 }
 
-bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete) {
+// Inline (with RunCycleTo): a sequence's step is one call deep until it reaches a nested tween.
+[[gnu::always_inline]] inline bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root,
+                                                         bool& complete) {
     const double d = s.seqDuration;
     const int loops = EffectiveLoops(s);
     int targetCycle;
@@ -334,7 +339,7 @@ bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& comp
     return RunCycleTo(s, local, root);
 }
 
-bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
+[[gnu::always_inline]] inline bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
     s.cycleRan = true;
     // Items are sorted by start time, and a started sequence takes no new ones, so indexes hold.
     for (size_t i = 0; i < s.items.size(); ++i) {

@@ -91,10 +91,11 @@ struct TweenState {
     Prop prop = Prop::Custom;
     Blend blend = Blend::Linear;
     uint8_t dims = 0;
-    uint8_t axisMask = 0xF;  // components that move (DOMoveX moves only x)
-    int vibrato = 10;        // punch oscillations
-    float elasticity = 1;    // punch swing back past the start (0 none, 1 as far as forwards)
-    double to[4] = {};       // end value as given (or the offset when relative, or the punch)
+    uint8_t axisMask = 0xF;    // components that move (DOMoveX moves only x)
+    bool partialAxes = false;  // some of its components stay put (set when it starts)
+    int vibrato = 10;          // punch oscillations
+    float elasticity = 1;      // punch swing back past the start (0 none, 1 as far as forwards)
+    double to[4] = {};         // end value as given (or the offset when relative, or the punch)
     double from[4] = {};
     double end[4] = {};
     double change[4] = {};
