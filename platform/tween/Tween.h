@@ -135,6 +135,24 @@ inline detail::TweenCore* TweenRef::Core() const {
     return m ? m->Resolve(slot, generation, serial) : nullptr;
 }
 
+inline TweenRef TweenManager::Create(bool isSequence, detail::TweenCore** core) {
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = NewSlot();
+    }
+    detail::TweenCore& t = *slots[index];
+    t.slot = index;
+    t.inUse = true;
+    t.alive = true;
+    t.isSequence = isSequence;
+    roots.push_back(index);
+    if (core) *core = &t;
+    return TweenRef(index, t.generation, serial);
+}
+
 // A timeline of tweens, intervals and callbacks that plays as one tween. The chainable setters of
 // TweenRef work on it too (they return a TweenRef; the Sequence handle stays valid).
 class Sequence : public TweenRef {

@@ -87,28 +87,15 @@ TweenManager& TweenManager::Make(Engine& e) {
     return e.GetSystem<TweenManager>();
 }
 
-TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
-    uint32_t index;
-    if (!freeList.empty()) {
-        index = freeList.back();
-        freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back(std::make_unique<TweenCore>());
-        // Recycling and re-listing never allocate later.
-        freeList.reserve(slots.size());
-        roots.reserve(slots.size());
-        ended.reserve(slots.size());
-        recycling.reserve(slots.size());
-    }
-    TweenCore& t = *slots[index];
-    t.slot = index;
-    t.inUse = true;
-    t.alive = true;
-    t.isSequence = isSequence;
-    roots.push_back(index);
-    if (core) *core = &t;
-    return TweenRef(index, t.generation, serial);
+uint32_t TweenManager::NewSlot() {
+    const uint32_t index = static_cast<uint32_t>(slots.size());
+    slots.push_back(std::make_unique<TweenCore>());
+    // Recycling and re-listing never allocate later.
+    freeList.reserve(slots.size());
+    roots.reserve(slots.size());
+    ended.reserve(slots.size());
+    recycling.reserve(slots.size());
+    return index;
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
@@ -612,8 +599,15 @@ void TweenManager::Compact() {
     // Only the records that ended since the last pass, in slot order (the order a scan of every
     // record would free them in). A record that ends while these are reset waits for the next pass.
     recycling.swap(ended);
-    // Often already in slot order: then no sort is run.
-    if (!std::is_sorted(recycling.begin(), recycling.end())) std::sort(recycling.begin(), recycling.end());
+    // Often already in slot order, or in the reverse of it (free records are handed out from the
+    // top, so a sequence made before its tweens holds the highest slot): then no sort is run.
+    // Each record is listed once, so reversing a falling list sorts it.
+    if (!std::is_sorted(recycling.begin(), recycling.end())) {
+        if (std::is_sorted(recycling.begin(), recycling.end(), std::greater<uint32_t>()))
+            std::reverse(recycling.begin(), recycling.end());
+        else
+            std::sort(recycling.begin(), recycling.end());
+    }
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;
