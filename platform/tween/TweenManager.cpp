@@ -236,14 +236,17 @@ void TweenManager::MarkDead(TweenCore& t) {
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
 
-bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
+// The step of a tween that is not a sequence. Inline: roots and the tweens of sequences step here
+// without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoValue(TweenCore& t, double elapsed, TweenCore& root,
+                                                           bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
         if (!targetChecked && !TargetAlive(t)) {
             MarkDead(root);
             return false;
         }
-        if (!t.isSequence) Startup(t);
+        Startup(t);
         t.started = true;
         // A getter or OnStart is game code, which may destroy the target.
         if (t.prop == Prop::Custom) targetChecked = false;
@@ -253,38 +256,38 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targ
             if (!root.alive) return false;
         }
     }
-    double pos = elapsed - t.delay;
+    const double pos = elapsed - t.delay;
     t.position = pos;
     bool complete = false;
-    if (t.isSequence) {
-        if (!SeqGoto(t, pos, root, complete)) return false;
+    const int loops = EffectiveLoops(t);
+    const double d = t.duration;
+    double nt;
+    if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
+        complete = true;
+        nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
+    } else if (d <= 0) {
+        nt = 1;
+    } else if (loops == 1) {
+        // Inside its only cycle: 0 <= pos < d.
+        nt = pos / d;
     } else {
-        int loops = EffectiveLoops(t);
-        double d = t.duration;
-        double nt;
-        if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
-            complete = true;
-            nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
-        } else if (d <= 0) {
-            nt = 1;
-        } else if (loops == 1) {
-            // Inside its only cycle: 0 <= pos < d.
-            nt = pos / d;
-        } else {
-            double c = std::floor(pos / d);
-            nt = (pos - c * d) / d;
-            if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
-        }
-        if (!ApplyAt(t, nt, targetChecked)) {
-            MarkDead(root);
-            return false;
-        }
+        double c = std::floor(pos / d);
+        nt = (pos - c * d) / d;
+        if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
     }
-    bool isRoot = &t == &root;
+    if (!ApplyAt(t, nt, targetChecked)) {
+        MarkDead(root);
+        return false;
+    }
+    return Finish(t, root, complete);
+}
+
+// After a step: completion and the update and completion callbacks.
+[[gnu::always_inline]] inline bool TweenManager::Finish(TweenCore& t, TweenCore& root, bool complete) {
     if (complete) {
         t.finished = true;
         // A finished top-level tween reads inactive from here on, inside its own callbacks too.
-        if (isRoot) MarkDead(t);
+        if (&t == &root) MarkDead(t);
     }
     if (t.onUpdate) {
         t.onUpdate();
@@ -292,6 +295,27 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targ
     }
     if (complete && t.onComplete) t.onComplete();
     return root.alive;
+}
+
+bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
+    if (!t.isSequence) return GotoValue(t, elapsed, root, targetChecked);
+    if (t.finished || elapsed < t.delay) return root.alive;
+    if (!t.started) {
+        if (!targetChecked && !TargetAlive(t)) {
+            MarkDead(root);
+            return false;
+        }
+        t.started = true;
+        if (t.onStart) {
+            t.onStart();
+            if (!root.alive) return false;
+        }
+    }
+    const double pos = elapsed - t.delay;
+    t.position = pos;
+    bool complete = false;
+    if (!SeqGoto(t, pos, root, complete)) return false;
+    return Finish(t, root, complete);
 }
 
 // Inline (with RunCycleTo): a sequence's step is one call deep until it reaches a nested tween.
@@ -346,7 +370,8 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targ
         double local = p - it.at;
         bool reached = local + kTimeEpsilon >= full;
         if (reached) it.done = true;
-        if (!Goto(child, reached ? full : local, root)) return false;
+        const double at = reached ? full : local;
+        if (!(child.isSequence ? Goto(child, at, root) : GotoValue(child, at, root))) return false;
     }
     return true;
 }
@@ -383,7 +408,10 @@ void TweenManager::Step(TweenCore& t, double dt) {
     }
     t.elapsed += dt;
     // Nothing runs between the check above and the first write.
-    Goto(t, t.elapsed, t, true);
+    if (t.isSequence)
+        Goto(t, t.elapsed, t, true);
+    else
+        GotoValue(t, t.elapsed, t, true);
 }
 
 void TweenManager::OnTweens() {
@@ -535,7 +563,8 @@ void TweenManager::OnSceneUnload(Scene& /*scene*/) {
 }
 
 void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool join) {
-    TweenCore* c = child.Core();
+    // The sequence is this manager's: so must the tween be.
+    TweenCore* c = Resolve(child.slot, child.generation, child.serial);
     if (!c) return;
     if (!seq.isSequence || seq.nested || seq.started || !seq.fresh) {
         Log::Warning("tween", "tweens can only be added to a sequence before it starts");

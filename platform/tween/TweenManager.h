@@ -193,6 +193,8 @@ class TweenManager final : public EngineSystem {
     void Step(TweenCore& t, double dt);
     // targetChecked: TargetAlive(t) held and no game code has run since.
     bool Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    bool GotoValue(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    bool Finish(TweenCore& t, TweenCore& root, bool complete);
     bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
     bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
     bool RewindItems(TweenCore& s, TweenCore& root);
