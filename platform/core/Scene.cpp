@@ -285,6 +285,10 @@ void Scene::FinishBuild() {
 }
 
 void Scene::StartPending() {
+    // Nothing was enabled unstarted since the last pass began: every entry is started (and waits to
+    // be dropped), not enabled, or going. The pass would call nothing.
+    if (becameStartable == startableSeen) return;
+    startableSeen = becameStartable;
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {
         Component* c = starting[i];

@@ -150,6 +150,10 @@ class Scene {
     // work in Update, LateUpdate and FixedUpdate. Destruction leaves a null entry that the next pass
     // over the list removes, so that a destruction during a pass never shifts it.
     std::vector<Component*> starting;
+    // Components enabled before their Start ran, counted by GameObject::WakeComponent (the only way a
+    // listed component becomes startable), and the count the last start pass began with: a frame in
+    // which none became startable skips the pass over `starting`.
+    unsigned long long becameStartable = 0, startableSeen = 0;
     Pass updating, lateUpdating, fixedUpdating;
     unsigned long long registered = 0;
     std::vector<Ref<GameObject>> destroyQueue;
