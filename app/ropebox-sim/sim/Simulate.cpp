@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 #include "game/ai/AIController.h"
@@ -91,14 +92,34 @@ bool Click(const std::string& name) {
 // A counted rope lies on its line for the rest of the match and nothing of the game reads its
 // particles or its looks: its simulation and its renderers are switched off, which is most of
 // what a frame costs late in a match.
+bool SettlesWithRope(rb::Component* k) {
+    return rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
+           rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
+           rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<ChainLinkInstances>(k) ||
+           rb::ComponentCast<rb::MeshRenderer>(k);
+}
+
 void SettleRope(rb::GameObject& rope) {
+    // Whether a component goes depends only on its type, and a rope has a handful of types: the
+    // answer is kept per type instead of testing seven classes on every component of every rope.
+    struct Known {
+        const std::type_info* type;
+        bool settles;
+    };
+    static std::vector<Known> known;
     for (const std::unique_ptr<rb::Component>& c : rope.Components()) {
         rb::Component* k = c.get();
-        if (rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
-            rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
-            rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<ChainLinkInstances>(k) ||
-            rb::ComponentCast<rb::MeshRenderer>(k))
-            k->SetEnabled(false);
+        const std::type_info* type = &typeid(*k);
+        const auto it =
+            std::find_if(known.begin(), known.end(), [type](const Known& e) { return e.type == type; });
+        bool settles;
+        if (it != known.end()) {
+            settles = it->settles;
+        } else {
+            settles = SettlesWithRope(k);
+            known.push_back({type, settles});
+        }
+        if (settles) k->SetEnabled(false);
     }
 }
 
