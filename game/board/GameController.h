@@ -36,6 +36,7 @@
 #include "game/board/AdjacentLines.h"
 #include "game/board/DrawTurn.h"
 #include "game/board/GameState.h"
+#include "game/board/LineIndex.h"
 #include "game/board/UndoInfo.h"
 #include "game/common/RopeType.h"
 #include "physics/Collider.h"
@@ -289,4 +290,9 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
         rb::Ref<rb::GameObject> pen;
     };
     std::vector<IdlePen> idlePens;
+
+    // The line lookups of every move (see LineIndex.h): rebuilt whenever _AllPairsInLevel or
+    // _Areas is not what they were built from.
+    mutable BoardQueries::PairsIndex pairsIndex;
+    BoardQueries::AreasIndex areasIndex;
 };
