@@ -1,6 +1,6 @@
-// The line indexes against the plain passes they stand in for: random boards with shared lines,
-// repeated records, areas without lines and self-joined records, queried on every pole pair, and
-// kept current when the lists, the areas or their lines change.
+// The line indexes, and the list of free lines, against the plain passes they stand in for: random boards
+// with shared lines, repeated records, areas without lines and self-joined records, queried on every pole
+// pair, and kept current when the lists, the areas or their lines change.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -26,6 +26,19 @@ std::vector<CaptureArea*> Bordering(const std::vector<CaptureArea*>& areas, cons
         for (const AdjacentLines& l : area->_AdjacentLines) has = has || l.Contains(a, b);
         if (has) out.push_back(area);
     }
+    return out;
+}
+
+// Every free record whose pair no earlier kept record has, in area and line order.
+std::vector<AdjacentLines*> OpenPairs(const std::vector<CaptureArea*>& areas) {
+    std::vector<AdjacentLines*> out;
+    for (CaptureArea* area : areas)
+        for (AdjacentLines& l : area->_AdjacentLines) {
+            if (l.RopeDrawn()) continue;
+            bool known = false;
+            for (const AdjacentLines* k : out) known = known || k->IsSame(l);
+            if (!known) out.push_back(&l);
+        }
     return out;
 }
 
@@ -88,6 +101,13 @@ TEST_F(LineIndexTest, AnswersAsThePlainPassesOnRandomBoards) {
     for (int round = 0; round < 40; ++round) {
         RandomBoard(rng, 1 + round % 12, round % 3 == 0);
         ExpectSameAnswers();
+        // The free lines, with some records drawn.
+        std::bernoulli_distribution draw(0.3);
+        for (CaptureArea* area : areas)
+            for (AdjacentLines& l : area->_AdjacentLines) l.claimedByEnemy = draw(rng);
+        std::vector<AdjacentLines*> open;
+        BoardQueries::GetAllOpenPairs(areas, open);
+        EXPECT_EQ(open, OpenPairs(areas));
     }
 }
 
