@@ -248,6 +248,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // Starts the tutorial hand's pointing loop along tutorialLine from its first pole.
     void PlayTutorialHand();
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
+    // The areas of each line of _Areas (the opponent's shared-line test asks it too).
+    BoardQueries::AreasIndex& AreasByLine() { return areasIndex; }
 
   private:
     rb::Routine CheckConditionAfterInput();

@@ -124,26 +124,24 @@ void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
     noLines.clear();
     ranges.clear();
     slots.clear();
-    size_t records = 0;
-    bool indexable = true;
-    for (const CaptureArea* area : areas) {
-        if (!area) {
-            indexable = false;
-            continue;
-        }
-        records += area->_AdjacentLines.size();
-        for (const AdjacentLines& line : area->_AdjacentLines)
-            if (!Indexable(line._Pair[0], line._Pair[1])) indexable = false;
-    }
-    if (!indexable) return;
-    // First pass: a number for each pair and how many areas have it (an area once, however many
-    // records of the pair it has); second pass: the areas of each pair, in list order.
-    lines.Reset(records);
     lastArea.clear();
+    found.clear();
+    size_t records = 0;
+    for (const CaptureArea* area : areas) {
+        if (!area) return;
+        records += area->_AdjacentLines.size();
+    }
+    lines.Reset(records);
+    ranges.reserve(records);
+    lastArea.reserve(records);
+    found.reserve(records);
+    // One pass numbers the pairs and lists each (pair, area) once, however many records of the
+    // pair the area has; the areas of each pair then go to their place in pair order.
     for (uint32_t slot = 0; slot < areas.size(); ++slot) {
         const CaptureArea& area = *areas[slot];
         if (area._AdjacentLines.empty()) noLines.push_back(slot);
         for (const AdjacentLines& line : area._AdjacentLines) {
+            if (!Indexable(line._Pair[0], line._Pair[1])) return;
             uint32_t& entry = lines.At(line._Pair[0], line._Pair[1]);
             if (entry == PairTable::kNone) {
                 entry = static_cast<uint32_t>(ranges.size());
@@ -153,6 +151,7 @@ void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
             if (lastArea[entry] == slot) continue;
             lastArea[entry] = slot;
             ranges[entry].count += 1;
+            found.push_back({entry, slot});
         }
     }
     uint32_t begin = 0;
@@ -161,16 +160,10 @@ void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
         begin += r.count;
         r.count = 0;
     }
-    slots.assign(begin, 0);
-    std::fill(lastArea.begin(), lastArea.end(), PairTable::kNone);
-    for (uint32_t slot = 0; slot < areas.size(); ++slot) {
-        for (const AdjacentLines& line : areas[slot]->_AdjacentLines) {
-            const uint32_t entry = lines.Find(line._Pair[0], line._Pair[1]);
-            if (lastArea[entry] == slot) continue;
-            lastArea[entry] = slot;
-            Range& r = ranges[entry];
-            slots[r.begin + r.count++] = slot;
-        }
+    slots.resize(begin);
+    for (const Found& f : found) {
+        Range& r = ranges[f.entry];
+        slots[r.begin + r.count++] = f.slot;
     }
     usable = true;
 }

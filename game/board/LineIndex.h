@@ -123,8 +123,12 @@ class AreasIndex {
     std::vector<uint32_t> slots;
     // Slots of the areas without lines, ascending.
     std::vector<uint32_t> noLines;
-    // Building: the last area counted for each pair.
+    // Building: the last area counted for each pair, and each (pair, area) in list order.
     std::vector<uint32_t> lastArea;
+    struct Found {
+        uint32_t entry, slot;
+    };
+    std::vector<Found> found;
 };
 
 }  // namespace BoardQueries
