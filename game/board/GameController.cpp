@@ -486,10 +486,9 @@ AdjacentLines* GameController::GetRandomFreePair() const {
 // Level end
 
 bool GameController::IsLevelCompleted() {
-    size_t completed = 0;
+    // Every area captured (a missing one never is).
     for (const CaptureArea* area : _Areas)
-        if (area && area->Completed()) ++completed;
-    if (completed < _Areas.size()) return false;
+        if (!area || !area->Completed()) return false;
     // An advert-multiplier area whose points the player has still to choose is captured but not
     // scored: the result waits for that choice, which counts its points and tests again.
     if (completedArea) return true;
