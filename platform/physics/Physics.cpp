@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "input/Input.h"
+#include "input/InputSystem.h"
 #include "physics/Camera.h"
 #include "physics/Rigidbody.h"
 
@@ -169,6 +170,12 @@ void PhysicsSystem::OnSceneUnload(Scene& /*scene*/) {
 }
 
 void PhysicsSystem::OnInput() {
+    // Most frames have no press: read the input system's state directly (the reads below make the
+    // system when it does not exist yet).
+    if (const Engine* e = Engine::CurrentOrNull())
+        if (const InputSystem* in = e->FindSystem<InputSystem>())
+            if (!in->MouseDown(0) && (in->Touches().empty() || in->Touches()[0].phase != TouchPhase::Began))
+                return;
     // On the desktop the mouse also reports the first finger: one press, one message.
     Vec3 at;
     if (Input::GetMouseButtonDown(0)) {
@@ -239,7 +246,12 @@ void SendEnter(const Ref<Collider>& side, const Ref<Collider>& other) {
 }  // namespace
 
 void PhysicsSystem::UpdateTriggers() {
-    // Without an active trigger nothing can touch: skip the walk over every collider's parents.
+    // A pair needs a rigid body on one side, and bodies take part while registered: without one,
+    // or without an active trigger, nothing can touch (and the walk over the colliders is skipped).
+    if (bodies.empty()) {
+        touching.clear();
+        return;
+    }
     bool anyTrigger = false;
     for (const Collider* c : colliders)
         if (c->isTrigger && c->isActiveAndEnabled()) {

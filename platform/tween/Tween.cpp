@@ -57,11 +57,6 @@ Vec3 Axis(int axis, float v) {
 
 // ---- TweenRef ----
 
-TweenCore* TweenRef::Core() const {
-    TweenManager* m = ManagerOf(serial);
-    return m ? m->Resolve(slot, generation, serial) : nullptr;
-}
-
 TweenRef TweenRef::SetEase(Ease ease) const {
     if (TweenCore* c = Core()) c->ease = ease;
     return *this;

@@ -128,6 +128,13 @@ class TweenRef {
     uint32_t serial = 0;  // the manager that made it; 0 = empty
 };
 
+// Inline: every setter of a handle resolves it first.
+inline detail::TweenCore* TweenRef::Core() const {
+    if (serial == 0) return nullptr;
+    TweenManager* m = TweenManager::Find();
+    return m ? m->Resolve(slot, generation, serial) : nullptr;
+}
+
 // A timeline of tweens, intervals and callbacks that plays as one tween. The chainable setters of
 // TweenRef work on it too (they return a TweenRef; the Sequence handle stays valid).
 class Sequence : public TweenRef {

@@ -65,6 +65,18 @@ int EffectiveLoops(const TweenCore& t) {
     return std::max(1, t.loops);
 }
 
+// TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
+// completion call back (updates just move the value). Inline: it is asked for every running tween.
+inline double PlainNextEventAfter(const TweenCore& t, double local) {
+    const double delay = std::max(0.0f, t.delay);
+    if (local < delay) return delay;
+    const double pos = local - delay;
+    const int loops = EffectiveLoops(t);
+    if (loops < 0) return HUGE_VAL;
+    const double end = std::max(0.0f, t.duration) * loops;
+    return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
+}
+
 }  // namespace
 
 TweenManager::TweenManager() : serial(gNextSerial++) {}
@@ -72,11 +84,6 @@ TweenManager::~TweenManager() = default;
 
 TweenManager& TweenManager::Make(Engine& e) {
     return e.GetSystem<TweenManager>();
-}
-
-TweenManager* TweenManager::Find() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->FindSystem<TweenManager>() : nullptr;
 }
 
 TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
@@ -158,16 +165,18 @@ void TweenManager::Startup(TweenCore& t) {
         Store(t.relative ? ToQuat(t.from) * to : to, t.end);
         return;
     }
+    const bool relative = t.relative;
+    const bool wrap = IsEuler(t.prop) && !relative;
     for (int i = 0; i < t.dims; ++i) {
         bool moves = (t.axisMask >> i) & 1;
-        t.end[i] = !moves ? t.from[i] : (t.relative ? t.from[i] + t.to[i] : t.to[i]);
+        t.end[i] = !moves ? t.from[i] : (relative ? t.from[i] + t.to[i] : t.to[i]);
         double d = t.end[i] - t.from[i];
-        t.change[i] = (IsEuler(t.prop) && !t.relative) ? WrapDegrees(d) : d;
+        t.change[i] = wrap ? WrapDegrees(d) : d;
     }
 }
 
-bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
-    if (!TargetAlive(t)) return false;
+bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked) {
+    if (!targetChecked && !TargetAlive(t)) return false;
     double e = EaseEvaluate(t.ease, normalizedTime);
     double v[4];
     const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
@@ -178,9 +187,9 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        std::copy(t.end, t.end + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        std::copy(t.from, t.from + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
@@ -196,7 +205,8 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
     if (t.snapping)
         for (int i = 0; i < t.dims; ++i)
             if ((t.axisMask >> i) & 1) v[i] = std::round(v[i]);
-    Transform* tf = t.transform.get();
+    // Alive: checked above or by the caller, and nothing ran since.
+    Transform* tf = t.transform.RawUnchecked();
     switch (t.prop) {
         case Prop::Custom:
             t.setter(v);
@@ -236,16 +246,19 @@ void TweenManager::MarkDead(TweenCore& t) {
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
 
-bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
+bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
-        if (!TargetAlive(t)) {
+        if (!targetChecked && !TargetAlive(t)) {
             MarkDead(root);
             return false;
         }
         if (!t.isSequence) Startup(t);
         t.started = true;
+        // A getter or OnStart is game code, which may destroy the target.
+        if (t.prop == Prop::Custom) targetChecked = false;
         if (t.onStart) {
+            targetChecked = false;
             t.onStart();
             if (!root.alive) return false;
         }
@@ -264,12 +277,15 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
             nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
         } else if (d <= 0) {
             nt = 1;
+        } else if (loops == 1) {
+            // Inside its only cycle: 0 <= pos < d.
+            nt = pos / d;
         } else {
             double c = std::floor(pos / d);
             nt = (pos - c * d) / d;
             if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
         }
-        if (!ApplyAt(t, nt)) {
+        if (!ApplyAt(t, nt, targetChecked)) {
             MarkDead(root);
             return false;
         }
@@ -301,6 +317,10 @@ bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& comp
         // Endless and without length: one pass per update.
         targetCycle = s.cycleRan ? s.cycle + 1 : s.cycle;
         local = 0;
+    } else if (loops == 1) {
+        // Short of the end of its only cycle (pos is never negative here).
+        targetCycle = 0;
+        local = pos;
     } else {
         targetCycle = static_cast<int>(std::min(std::floor(pos / d), 2.0e9));
         local = pos - targetCycle * d;
@@ -330,7 +350,7 @@ bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
             continue;
         }
         TweenCore& child = *slots[it.slot];
-        double full = FullDuration(child);
+        double full = child.isSequence ? FullDuration(child) : it.full;
         double local = p - it.at;
         bool reached = local + kTimeEpsilon >= full;
         if (reached) it.done = true;
@@ -370,7 +390,8 @@ void TweenManager::Step(TweenCore& t, double dt) {
         return;
     }
     t.elapsed += dt;
-    Goto(t, t.elapsed, t);
+    // Nothing runs between the check above and the first write.
+    Goto(t, t.elapsed, t, true);
 }
 
 void TweenManager::OnTweens() {
@@ -462,32 +483,32 @@ bool TweenManager::IsTweening(const void* target) const {
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
     constexpr double kNone = HUGE_VAL;
+    if (!t.isSequence) return PlainNextEventAfter(t, local);
     const double delay = std::max(0.0f, t.delay);
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
-    if (!t.isSequence) {
-        // Only the completion calls back (updates just move the value).
-        if (loops < 0) return kNone;
-        const double end = std::max(0.0f, t.duration) * loops;
-        return pos + kTimeEpsilon >= end ? kNone : delay + end;
-    }
     const double d = t.seqDuration;
     if (d <= 0) return loops > 0 ? kNone : local;  // an endless empty sequence steps every frame
     if (loops > 0 && pos + kTimeEpsilon >= d * loops) return kNone;
-    const double cycle = std::floor(pos / d);
-    const double p = pos - cycle * d;
+    // A sequence that plays once is inside its only cycle here.
+    const double cycle = loops == 1 ? 0.0 : std::floor(pos / d);
+    const double p = loops == 1 ? pos : pos - cycle * d;
     // The end of this cycle (completion, or the rewind into the next one) is always an event.
     double next = d;
     for (const SeqItem& it : t.items) {
         if (it.at > p) {
+            // Items are in time order: no later one starts sooner.
             next = std::min(next, it.at);
-            continue;
+            break;
         }
         if (it.isCallback) continue;
-        next = std::min(next, it.at + NextEventAfter(*slots[it.slot], p - it.at));
+        const TweenCore& child = *slots[it.slot];
+        const double local = p - it.at;
+        next = std::min(next, it.at + (child.isSequence ? NextEventAfter(child, local)
+                                                        : PlainNextEventAfter(child, local)));
     }
-    return delay + cycle * d + next;
+    return loops == 1 ? delay + next : delay + cycle * d + next;
 }
 
 double TweenManager::SecondsToNextEvent() const {
@@ -497,7 +518,7 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = NextEventAfter(t, t.elapsed);
+        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)
@@ -541,14 +562,20 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
     needsCompact = true;  // drop it from the top-level list
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
+    const double full = FullDuration(*c);
     SeqItem item;
     item.at = at;
+    item.full = full;
     item.slot = child.slot;
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));  // the common case: added in time order
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.lastStart = at;
-    seq.seqDuration = std::max(seq.seqDuration, at + FullDuration(*c));
+    seq.seqDuration = std::max(seq.seqDuration, at + full);
 }
 
 void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double at) {
@@ -561,9 +588,13 @@ void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double 
     item.at = at;
     item.isCallback = true;
     item.callback = std::move(cb);
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.seqDuration = std::max(seq.seqDuration, at);
 }
 

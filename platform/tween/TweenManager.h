@@ -52,6 +52,7 @@ using Setter = std::function<void(const double* in)>;
 
 struct SeqItem {
     double at = 0;      // start time inside one cycle of the sequence
+    double full = 0;    // a nested plain tween's FullDuration (fixed once it is nested)
     uint32_t slot = 0;  // the nested tween, unless this is a callback
     bool isCallback = false;
     bool done = false;  // reached its end in the current cycle
@@ -135,7 +136,11 @@ class TweenManager final : public EngineSystem {
         return Make(e);
     }
     // The current engine's manager if one was created (handles use this and never create one).
-    static TweenManager* Find();
+    // Inline: every call on a tween handle asks for it.
+    static TweenManager* Find() {
+        Engine* e = Engine::CurrentOrNull();
+        return e ? e->FindSystem<TweenManager>() : nullptr;
+    }
 
     void OnTweens() override;
     void OnSceneUnload(Scene& scene) override;
@@ -176,7 +181,8 @@ class TweenManager final : public EngineSystem {
     using TweenCore = detail::TweenCore;
 
     void Step(TweenCore& t, double dt);
-    bool Goto(TweenCore& t, double elapsed, TweenCore& root);
+    // targetChecked: TargetAlive(t) held and no game code has run since.
+    bool Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
     bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
     bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
     bool RewindItems(TweenCore& s, TweenCore& root);
@@ -184,7 +190,7 @@ class TweenManager final : public EngineSystem {
     bool TargetAlive(const TweenCore& t) const;
     void Read(TweenCore& t, double* out);
     void Startup(TweenCore& t);
-    bool ApplyAt(TweenCore& t, double normalizedTime);
+    bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
     bool Contains(const TweenCore& t, const void* target) const;
     // Contains with the common answers inline: a kill by target runs over every running tween,
     // and most are plain tweens of another target.

@@ -396,6 +396,44 @@ TEST_F(TweenTargets, GenericTweenLinkedToAComponentStopsWhenItIsDestroyed) {
     EXPECT_FALSE(t.IsActive());
 }
 
+// Game code that runs as a tween starts (its OnStart, a generic tween's getter) may destroy what
+// the tween writes to: the tween then stops before its first write.
+TEST_F(TweenTargets, TargetDestroyedAsTheTweenStartsIsNeverWritten) {
+    struct Holder : rb::Cloneable<Holder> {
+        float value = 0;
+    };
+    for (bool inGetter : {false, true}) {
+        for (float delay : {0.0f, 0.25f}) {
+            SCOPED_TRACE(testing::Message() << "getter " << inGetter << " delay " << delay);
+            rb::GameObject& victim = engine.ActiveScene().CreateGameObject("victim");
+            Holder& h = victim.AddComponent<Holder>();
+            Holder* raw = &h;
+            rb::Scene& scene = engine.ActiveScene();
+            TweenRef t = rb::DOTween::To<float>(
+                             [raw, inGetter, &scene, &victim] {
+                                 float v = raw->value;
+                                 if (inGetter) scene.DestroyImmediate(&victim);
+                                 return v;
+                             },
+                             [raw](float v) { raw->value = v; }, 1.0f, 1.0f)
+                             .SetTarget(h)
+                             .SetDelay(delay);
+            if (!inGetter) t.OnStart([&scene, &victim] { scene.DestroyImmediate(&victim); });
+            Frames(4);  // the sanitizer build catches any write through `raw`
+            EXPECT_FALSE(t.IsActive());
+        }
+    }
+    // A transform tween whose OnStart destroys its object.
+    rb::GameObject& victim = engine.ActiveScene().CreateGameObject("victim");
+    int completions = 0;
+    TweenRef move = rb::DOMove(victim.transform(), {1, 1, 1}, 0.5f)
+                        .OnStart([&] { engine.ActiveScene().DestroyImmediate(&victim); })
+                        .OnComplete([&] { ++completions; });
+    Frames(6);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(completions, 0);
+}
+
 // ---- callbacks ----
 
 TEST_F(TweenCallbacks, CompletionStartsTheNextMoveInTheSameTweenPhase) {
