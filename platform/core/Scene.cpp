@@ -179,8 +179,10 @@ void Scene::DestroyNow(GameObject& go) {
         ch.erase(std::find(ch.begin(), ch.end(), go.tf));
         go.tf->parentTf = nullptr;
         go.tf->Changed();
-    } else {
-        rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
+    } else if (auto it = std::find(rootOrder.begin(), rootOrder.end(), &go); it != rootOrder.end()) {
+        // A root is listed once; a scene unload takes them from the front, where the search ends
+        // at once and the rest moves down in one block.
+        rootOrder.erase(it);
     }
 }
 
