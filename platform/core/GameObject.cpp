@@ -59,7 +59,10 @@ void GameObject::WakeComponent(Component& c) {
     }
     if (activeInTree && c.isEnabled && !c.enableCalled && !c.destroyed) {
         c.enableCalled = true;
-        if (c.baseOnlyPhases == Component::kInert) c.didStart = true;
+        if (c.baseOnlyPhases == Component::kInert)
+            c.didStart = true;
+        else if (!c.didStart)
+            ++owningScene->becameStartable;
         if (c.parkedPhases) owningScene->Unpark(c);
         c.OnEnable();
     }

@@ -124,6 +124,33 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
     return copy;
 }
 
+GameObject& Scene::Adopt(GameObject& templateRoot, Transform* parent) {
+    GameObject& root = templateRoot;
+    if (!root.templ || root.tf->parentTf || (parent && parent->gameObject().templ)) {
+        Log::Error("scene", "Adopt takes a template root into the live scene; " + root.name +
+                                " is not one (or its new parent is a template): copying it instead");
+        return Instantiate(root, parent);
+    }
+    rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &root), rootOrder.end());
+    if (parent) {
+        root.tf->parentTf = parent;
+        parent->children.push_back(root.tf);
+    } else {
+        rootOrder.push_back(&root);
+    }
+    // What CloneTree does for each copy, in the same order: the object becomes live and its
+    // components are listed for the frame calls, object by object in hierarchy order.
+    root.tf->ForEachInHierarchy([this](Transform& t) {
+        GameObject& g = t.gameObject();
+        g.templ = false;
+        for (size_t i = 1; i < g.components.size(); ++i)
+            if (!g.components[i]->destroyed) Register(*g.components[i]);
+    });
+    root.tf->Changed();
+    root.RefreshActivation();
+    return root;
+}
+
 void Scene::Destroy(GameObject* go) {
     if (!go || go->pendingDestroy || go->destroyed) return;
     go->pendingDestroy = true;
@@ -296,7 +323,27 @@ void Scene::FinishBuild() {
     for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
 }
 
+void Scene::BuildUnder(GameObject& root, const std::function<void()>& make) {
+    if (isBuilding) {
+        make();
+        return;
+    }
+    {
+        isBuilding = true;
+        struct End {
+            bool& building;
+            ~End() { building = false; }
+        } end{isBuilding};
+        make();
+    }
+    root.RefreshActivation();
+}
+
 void Scene::StartPending() {
+    // Nothing was enabled unstarted since the last pass began: every entry is started (and waits to
+    // be dropped), not enabled, or going. The pass would call nothing.
+    if (becameStartable == startableSeen) return;
+    startableSeen = becameStartable;
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {
         Component* c = starting[i];
