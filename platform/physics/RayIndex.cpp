@@ -28,13 +28,13 @@ constexpr float kMostCellsAcross = 48;
 }  // namespace
 
 void RayIndex::Add(const Collider& c) {
-    Entry e;
-    e.tf = &c.gameObject().transform();
-    entries.push_back(e);
+    poses.push_back({&c.gameObject().transform(), 0});
+    entries.emplace_back();
     rebuild = true;
 }
 
 void RayIndex::Remove(size_t index) {
+    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(index));
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
     rebuild = true;
 }
@@ -47,15 +47,17 @@ void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
     const bool all = rebuild || ShapeEdits() != seenShapeEdits;
     seenPoseChanges = Transform::ShapePoseChanges();
     seenShapeEdits = ShapeEdits();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        const unsigned long long stamp = e.tf->CheckedPoseStamp();
-        if (stamp == e.stamp && !all) continue;
+    const size_t n = poses.size();
+    for (size_t i = 0; i < n; ++i) {
+        Pose& p = poses[i];
+        const unsigned long long stamp = p.tf->CheckedPoseStamp();
+        if (stamp == p.stamp && !all) continue;
+        p.stamp = stamp;
         const geom::Sphere s = colliders[i]->BoundingSphere();
-        e.stamp = stamp;
         // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
         // is a change of a watched transform, which brings the next look and a new walk.
-        for (const Transform* t = e.tf; t; t = t->parent()) t->WatchShapePose();
+        for (const Transform* t = p.tf; t; t = t->parent()) t->WatchShapePose();
+        Entry& e = entries[i];
         if (Same(s, e.sphere)) continue;
         e.sphere = s;
         if (rebuild || !e.gridded) continue;  // outside the grid, it stays in `always`

@@ -44,10 +44,14 @@ class RayIndex {
     bool lastUsedGrid() const { return usedGrid; }
 
   private:
+    // What a look checks, kept apart from the rest for a short walk: the collider's transform and
+    // the pose stamp its sphere was made at (no pose has stamp 0: made at the next look).
+    struct Pose {
+        const Transform* tf = nullptr;
+        unsigned long long stamp = 0;
+    };
     struct Entry {
         geom::Sphere sphere{};
-        const Transform* tf = nullptr;
-        unsigned long long stamp = 0;          // no pose has stamp 0: made at the next look
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells under the sphere; none when not gridded
         uint32_t mark = 0;                     // the last query that took it
         bool gridded = false;
@@ -61,7 +65,8 @@ class RayIndex {
     void Place(uint32_t index, bool add);
     void AllCandidates();
 
-    std::vector<Entry> entries;
+    std::vector<Pose> poses;
+    std::vector<Entry> entries;    // in step with `poses`
     std::vector<uint32_t> always;  // colliders outside the grid (large, infinite, NaN), ascending
     std::vector<std::vector<uint32_t>> cells;
     std::vector<uint32_t> out;
