@@ -172,17 +172,16 @@ void RayIndex::Rebuild() {
     }
 }
 
-void RayIndex::AllCandidates() {
-    out.resize(entries.size());
-    for (uint32_t i = 0; i < out.size(); ++i) out[i] = i;
+std::span<const uint32_t> RayIndex::AllCandidates() {
+    for (uint32_t i = 0; i < entries.size(); ++i) out[i] = i;
+    return {out.data(), entries.size()};
 }
 
-const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDistance) {
+std::span<const uint32_t> RayIndex::Candidates(const Ray& unit, float maxDistance) {
     usedGrid = false;
-    if (!haveGrid) {
-        AllCandidates();
-        return out;
-    }
+    // Each collider comes at most once: room for all of them.
+    if (out.size() < entries.size()) out.resize(entries.size());
+    if (!haveGrid) return AllCandidates();
     const Vec3 o = unit.origin, d = unit.direction;
     // geom::MissesSphere lets a ray through only when it passes within sqrt(r2) of the centre,
     // r2 = r * r + 1e-4 * (oc2 + r * r) + 1e-6 with oc2 the squared distance from the origin: within
@@ -207,11 +206,9 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
         tb = std::min(tb, t2 + 1e-4f * std::fabs(t2) + margin);
         useGrid = std::isfinite(tb);
     }
-    if (!useGrid) {
-        AllCandidates();
-        return out;
-    }
-    out.clear();
+    if (!useGrid) return AllCandidates();
+    uint32_t* found = out.data();
+    size_t n = 0;
     if (ta <= tb) {
         const Vec3 a = o + d * ta, b = o + d * tb;
         const float bx0 = std::min(a.x, b.x) - w, bx1 = std::max(a.x, b.x) + w;
@@ -219,10 +216,7 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
         const bool outside = bx1 < gx || bz1 < gz || bx0 > gx + 2 * sx || bz0 > gz + 2 * sz;
         if (!outside) {
             const int cx0 = CellX(bx0), cx1 = CellX(bx1), cz0 = CellZ(bz0), cz1 = CellZ(bz1);
-            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostCellsVisited) {
-                AllCandidates();
-                return out;
-            }
+            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostCellsVisited) return AllCandidates();
             if (++serial == 0) {
                 for (Entry& e : entries) e.mark = 0;
                 serial = 1;
@@ -232,14 +226,20 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
                     for (uint32_t i : cells[static_cast<size_t>(z * nx + x)])
                         if (entries[i].mark != serial) {
                             entries[i].mark = serial;
-                            out.push_back(i);
+                            found[n++] = i;
                         }
         }
     }
-    out.insert(out.end(), always.begin(), always.end());
-    std::sort(out.begin(), out.end());
+    for (const uint32_t i : always) found[n++] = i;
+    // Into registration order: a handful, mostly in order already.
+    for (size_t a = 1; a < n; ++a) {
+        const uint32_t v = found[a];
+        size_t b = a;
+        for (; b > 0 && found[b - 1] > v; --b) found[b] = found[b - 1];
+        found[b] = v;
+    }
     usedGrid = true;
-    return out;
+    return {found, n};
 }
 
 }  // namespace rb

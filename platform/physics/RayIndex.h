@@ -15,6 +15,7 @@
 // slack, and every cell under what is left is visited. A ray the grid cannot cut short (level or
 // unbounded in the band, or across many cells) gets every collider.
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "physics/Geometry.h"
@@ -37,7 +38,7 @@ class RayIndex {
 
     // The colliders (indices into the world's list, ascending) whose sphere the ray (unit direction)
     // may pass within maxDistance: every one that geom::MissesSphere lets through is among them.
-    const std::vector<uint32_t>& Candidates(const Ray& unit, float maxDistance);
+    std::span<const uint32_t> Candidates(const Ray& unit, float maxDistance);
     const geom::Sphere& SphereOf(size_t index) const { return entries[index].sphere; }
 
     // For the tests: whether the last Candidates call used the grid.
@@ -63,13 +64,13 @@ class RayIndex {
     int CellX(float x) const;
     int CellZ(float z) const;
     void Place(uint32_t index, bool add);
-    void AllCandidates();
+    std::span<const uint32_t> AllCandidates();
 
     std::vector<Pose> poses;
     std::vector<Entry> entries;    // in step with `poses`
     std::vector<uint32_t> always;  // colliders outside the grid (large, infinite, NaN), ascending
     std::vector<std::vector<uint32_t>> cells;
-    std::vector<uint32_t> out;
+    std::vector<uint32_t> out;  // the candidates' room: one place per collider
     std::vector<float> scratch;
     unsigned long long seenPoseChanges = 0, seenShapeEdits = 0;
     bool rebuild = true;
