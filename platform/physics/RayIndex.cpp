@@ -61,6 +61,18 @@ void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
         if (Same(s, e.sphere)) continue;
         e.sphere = s;
         if (rebuild || !e.gridded) continue;  // outside the grid, it stays in `always`
+        // Most moves (a pole pulsing) stay well inside the cells the sphere is in: it stays there
+        // (a cell that no longer holds it only brings one more candidate).
+        const float r = s.radius, in = 1e-3f * cell;
+        if (r <= gridRadius && s.center.x - r > gx + static_cast<float>(e.x0) * cell + in &&
+            s.center.x + r < gx + static_cast<float>(e.x1 + 1) * cell - in &&
+            s.center.z - r > gz + static_cast<float>(e.z0) * cell + in &&
+            s.center.z + r < gz + static_cast<float>(e.z1 + 1) * cell - in) {
+            ylo = std::min(ylo, s.center.y - r);
+            yhi = std::max(yhi, s.center.y + r);
+            maxR = std::max(maxR, r);
+            continue;
+        }
         int x0, z0, x1, z1;
         if (!Fits(s, x0, z0, x1, z1)) {
             rebuild = true;
