@@ -39,10 +39,6 @@ void RayIndex::Remove(size_t index) {
     rebuild = true;
 }
 
-bool RayIndex::Stale() const {
-    return rebuild || Transform::ShapePoseChanges() != seenPoseChanges || ShapeEdits() != seenShapeEdits;
-}
-
 void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
     const bool all = rebuild || ShapeEdits() != seenShapeEdits;
     seenPoseChanges = Transform::ShapePoseChanges();

@@ -18,6 +18,8 @@
 #include <span>
 #include <vector>
 
+#include "core/Transform.h"
+#include "physics/Collider.h"
 #include "physics/Geometry.h"
 #include "physics/Ray.h"
 
@@ -32,7 +34,9 @@ class RayIndex {
     void Add(const Collider& c);
     void Remove(size_t index);
 
-    bool Stale() const;
+    bool Stale() const {
+        return rebuild || Transform::ShapePoseChanges() != seenPoseChanges || ShapeEdits() != seenShapeEdits;
+    }
     // Brings the spheres and the grid up to date; `colliders` is the world's list.
     void Refresh(const std::vector<Collider*>& colliders);
 
