@@ -19,8 +19,11 @@ TweenManager* ManagerOf(uint32_t serial) {
 }
 
 // A Transform tween writing `prop`; `to` holds `dims` values.
-TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend, const double* to, int dims, float duration,
-                            uint8_t axisMask = 0xF, bool snapping = false, TweenCore** out = nullptr) {
+// Inline into each creation function: every transform tween starts here.
+[[gnu::always_inline]] inline TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend,
+                                                          const double* to, int dims, float duration,
+                                                          uint8_t axisMask = 0xF, bool snapping = false,
+                                                          TweenCore** out = nullptr) {
     TweenCore* c = nullptr;
     TweenRef ref = TweenManager::Get().Create(false, &c);
     c->prop = prop;

@@ -227,11 +227,15 @@ void TweenManager::Startup(TweenCore& t) {
     return true;
 }
 
-void TweenManager::MarkDead(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::MarkDead(TweenCore& t) {
     if (!t.alive) return;
     t.alive = false;
     needsCompact = true;
     ended.push_back(t.slot);
+    if (!t.items.empty()) MarkItemsDead(t);
+}
+
+void TweenManager::MarkItemsDead(TweenCore& t) {
     for (SeqItem& it : t.items)
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
