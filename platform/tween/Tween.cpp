@@ -180,27 +180,6 @@ int TweenRef::CompletedLoops() const {
 
 // ---- Sequence ----
 
-Sequence Sequence::Append(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, -1, false);
-    return *this;
-}
-
-Sequence Sequence::Join(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, 0, true);
-    return *this;
-}
-
-Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
-    return *this;
-}
-
 Sequence Sequence::AppendInterval(float seconds) const {
     TweenCore* s = Core();
     if (s && !s->started) s->seqDuration += std::max(0.0f, seconds);

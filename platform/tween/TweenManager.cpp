@@ -467,12 +467,14 @@ int TweenManager::KillAll(bool complete) {
     int n = 0;
     // Only the tweens that exist now: completion actions may start new ones.
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -487,12 +489,14 @@ int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -584,7 +588,12 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
         c->loops = 1;
     }
     c->nested = true;
-    needsCompact = true;  // drop it from the top-level list
+    // Off the top-level list: at once when it is the newest entry there (made just before it is
+    // added, as is usual) and no loop walks the list; else at the next compaction.
+    if (!stepping && walkingRoots == 0 && !roots.empty() && roots.back() == child.slot)
+        roots.pop_back();
+    else
+        needsCompact = true;
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
     const double full = FullDuration(*c);

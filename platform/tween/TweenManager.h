@@ -224,6 +224,7 @@ class TweenManager final : public EngineSystem {
     uint32_t serial;
     bool needsCompact = false;
     bool stepping = false;
+    int walkingRoots = 0;  // kills by target or of all under way (their callbacks may add to sequences)
 };
 
 }  // namespace rb
