@@ -302,7 +302,13 @@ void TweenManager::MarkItemsDead(TweenCore& t) {
 }
 
 bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
-    if (!t.isSequence) return GotoValue(t, elapsed, root, targetChecked);
+    return t.isSequence ? GotoSequence(t, elapsed, root, targetChecked)
+                        : GotoValue(t, elapsed, root, targetChecked);
+}
+
+// The step of a sequence. Inline: top-level sequences step here without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoSequence(TweenCore& t, double elapsed, TweenCore& root,
+                                                              bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
         if (!targetChecked && !TargetAlive(t)) {
@@ -405,7 +411,7 @@ bool TweenManager::Rewind(TweenCore& t, TweenCore& root) {
     return true;
 }
 
-void TweenManager::Step(TweenCore& t, double dt) {
+[[gnu::always_inline]] inline void TweenManager::Step(TweenCore& t, double dt) {
     if (!TargetAlive(t)) {
         MarkDead(t);
         return;
@@ -413,7 +419,7 @@ void TweenManager::Step(TweenCore& t, double dt) {
     t.elapsed += dt;
     // Nothing runs between the check above and the first write.
     if (t.isSequence)
-        Goto(t, t.elapsed, t, true);
+        GotoSequence(t, t.elapsed, t, true);
     else
         GotoValue(t, t.elapsed, t, true);
 }

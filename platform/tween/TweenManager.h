@@ -190,9 +190,10 @@ class TweenManager final : public EngineSystem {
     uint32_t NewSlot();
     using TweenCore = detail::TweenCore;
 
-    void Step(TweenCore& t, double dt);
+    inline void Step(TweenCore& t, double dt);
     // targetChecked: TargetAlive(t) held and no game code has run since.
     bool Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool GotoSequence(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
     inline bool GotoValue(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
     inline bool Finish(TweenCore& t, TweenCore& root, bool complete);
     inline bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
