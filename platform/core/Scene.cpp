@@ -306,17 +306,23 @@ void Scene::StartPending() {
 template <void (Component::*Call)(), unsigned char IdleBit>
 void Scene::RunPhase(Pass& pass) {
     std::vector<Component*>& list = pass.list;
+    if (list.empty()) return;
     pass.running = true;
     pass.kept = 0;
     for (pass.cursor = 0; pass.cursor < list.size(); ++pass.cursor) {
         Component* c = list[pass.cursor];
         if (!c) continue;
-        pass.cursorOrder = c->order;
-        if (Runnable(*c)) (c->*Call)();
-        // The call may have destroyed it (the entry is then null) or put parked ones back.
-        c = list[pass.cursor];
-        if (!c || (c->idlePhases & IdleBit)) continue;
-        if (c->didStart && !c->enableCalled && !c->pendingDestroy) {
+        if (Runnable(*c)) {
+            // Only a call can put parked components back (Insert reads where the pass stands).
+            pass.cursorOrder = c->order;
+            (c->*Call)();
+            // The call may have destroyed it (the entry is then null) or put parked ones back.
+            c = list[pass.cursor];
+            if (!c) continue;
+        }
+        if (c->idlePhases & IdleBit) continue;
+        // Not enabled, started or not: it leaves the list until WakeComponent enables it.
+        if (!c->enableCalled && !c->pendingDestroy) {
             c->parkedPhases |= IdleBit;
             continue;
         }
