@@ -7,6 +7,14 @@
 namespace rb {
 
 GameObject::GameObject(Scene& scene, std::string&& n) : name(std::move(n)), owningScene(&scene) {
+    AddTransform();
+}
+
+GameObject::GameObject(Scene& scene, std::string_view n) : name(n), owningScene(&scene) {
+    AddTransform();
+}
+
+void GameObject::AddTransform() {
     auto t = std::make_unique<Transform>();
     t->owner = this;
     tf = t.get();

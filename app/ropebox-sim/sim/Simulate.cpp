@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <limits>
 #include <set>
+#include <typeinfo>
 #include <utility>
 
 #include "game/ai/AIController.h"
@@ -91,14 +92,34 @@ bool Click(const std::string& name) {
 // A counted rope lies on its line for the rest of the match and nothing of the game reads its
 // particles or its looks: its simulation and its renderers are switched off, which is most of
 // what a frame costs late in a match.
+bool SettlesWithRope(rb::Component* k) {
+    return rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
+           rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
+           rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<ChainLinkInstances>(k) ||
+           rb::ComponentCast<rb::MeshRenderer>(k);
+}
+
 void SettleRope(rb::GameObject& rope) {
+    // Whether a component goes depends only on its type, and a rope has a handful of types: the
+    // answer is kept per type instead of testing seven classes on every component of every rope.
+    struct Known {
+        const std::type_info* type;
+        bool settles;
+    };
+    static std::vector<Known> known;
     for (const std::unique_ptr<rb::Component>& c : rope.Components()) {
         rb::Component* k = c.get();
-        if (rb::ComponentCast<rb::RopeActorBase>(k) || rb::ComponentCast<rb::RopeChainRenderer>(k) ||
-            rb::ComponentCast<rb::RopeExtrudedRenderer>(k) || rb::ComponentCast<rb::RopePathSmoother>(k) ||
-            rb::ComponentCast<StrandMeshLink>(k) || rb::ComponentCast<ChainLinkInstances>(k) ||
-            rb::ComponentCast<rb::MeshRenderer>(k))
-            k->SetEnabled(false);
+        const std::type_info* type = &typeid(*k);
+        const auto it =
+            std::find_if(known.begin(), known.end(), [type](const Known& e) { return e.type == type; });
+        bool settles;
+        if (it != known.end()) {
+            settles = it->settles;
+        } else {
+            settles = SettlesWithRope(k);
+            known.push_back({type, settles});
+        }
+        if (settles) k->SetEnabled(false);
     }
 }
 
@@ -240,6 +261,8 @@ class Match {
         GameController* gc = harness.Controller();
         DropChainLinks(*gc);
         const BoardView view = BoardView::Of(*gc);
+        undrawn.clear();
+        for (const BoardView::Line& l : view.lines) undrawn.push_back(l.line);
         const double start = harness.Time();
         const int startFrame = harness.engine().Clock().frameCount;
         double lastProgress = start;
@@ -255,7 +278,7 @@ class Match {
                 for (; settled < gc->ropesGenerated.size(); ++settled)
                     if (CustomRopeGeneratorBase* rope = gc->ropesGenerated[settled].get())
                         SettleRope(rope->gameObject());
-                const size_t now = DrawnLines(view);
+                const size_t now = DrawnLines(view.lines.size());
                 if (now != drawn) {
                     drawn = now;
                     lastProgress = harness.Time();
@@ -279,7 +302,7 @@ class Match {
             }
             if (CloseOffers()) continue;
 
-            std::vector<int> candidates = Candidates(*gc, view);
+            std::vector<int>& candidates = Candidates(*gc, view);
             if (candidates.empty()) {
                 // Every line is drawn and the level still runs: a bonus area's choice is pending
                 // and no button offers it any more. The match can never end.
@@ -316,11 +339,11 @@ class Match {
     }
 
   private:
-    static size_t DrawnLines(const BoardView& view) {
-        size_t n = 0;
-        for (const BoardView::Line& l : view.lines)
-            if (l.line->RopeDrawn()) ++n;
-        return n;
+    // The lines drawn so far, of `total`. A drawn line stays drawn in a simulated match (the player
+    // never takes a move back), so only the lines not yet seen drawn are looked at again.
+    size_t DrawnLines(size_t total) {
+        std::erase_if(undrawn, [](const AdjacentLines* l) { return l->RopeDrawn(); });
+        return total - undrawn.size();
     }
 
     // Panels that offer something and cover the board: the player declines them, as most do.
@@ -333,15 +356,17 @@ class Match {
         return false;
     }
 
-    // Free lines; while a tutorial line is shown the rope must start at one of its poles.
-    std::vector<int> Candidates(const GameController& gc, const BoardView& view) const {
-        std::vector<int> all, tutorial;
+    // Free lines; while a tutorial line is shown the rope must start at one of its poles. The lists
+    // are the match's own, filled again for every move.
+    std::vector<int>& Candidates(const GameController& gc, const BoardView& view) {
+        all.clear();
+        tutorial.clear();
+        const bool tutorialShown = gc.tutorialOn && gc.tutorialLine;
         for (size_t i = 0; i < view.lines.size(); ++i) {
             const AdjacentLines& l = *view.lines[i].line;
             if (l.RopeDrawn()) continue;
             all.push_back(static_cast<int>(i));
-            if (gc.tutorialOn && gc.tutorialLine && TouchesTutorial(gc, l))
-                tutorial.push_back(static_cast<int>(i));
+            if (tutorialShown && TouchesTutorial(gc, l)) tutorial.push_back(static_cast<int>(i));
         }
         return tutorial.empty() ? all : tutorial;
     }
@@ -374,6 +399,8 @@ class Match {
     Harness& harness;
     PolicyKind policy;
     std::mt19937& rng;
+    std::vector<const AdjacentLines*> undrawn;
+    std::vector<int> all, tutorial;
 };
 
 }  // namespace
