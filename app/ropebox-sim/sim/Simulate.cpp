@@ -13,6 +13,7 @@
 #include "game/board/CaptureArea.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
+#include "game/board/LineIndex.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/rope/ChainLinkInstances.h"
@@ -142,35 +143,35 @@ double Mean(double sum, int n) {
 
 BoardView BoardView::Of(const GameController& gc) {
     BoardView v;
-    // Each line's two poles in a fixed order, with its place in v.lines, sorted: an area's records
-    // find their line by a binary search instead of a pass over every line.
-    using Key = std::pair<std::uintptr_t, std::uintptr_t>;
-    const auto keyOf = [](const AdjacentLines& l) {
-        const auto a = reinterpret_cast<std::uintptr_t>(l._Pair[0]);
-        const auto b = reinterpret_cast<std::uintptr_t>(l._Pair[1]);
-        return a < b ? Key{a, b} : Key{b, a};
-    };
-    std::vector<std::pair<Key, size_t>> index;
-    index.reserve(gc._AllPairsInLevel.size());
+    // Each line's place in v.lines by its two poles (lines listed twice are chained in list order):
+    // an area's records find their lines at once instead of by a pass over every line.
+    static BoardQueries::PairTable index;
+    constexpr uint32_t kNone = BoardQueries::PairTable::kNone;
+    index.Reset(gc._AllPairsInLevel.size());
+    std::vector<uint32_t> next;
+    next.reserve(gc._AllPairsInLevel.size());
     v.lines.reserve(gc._AllPairsInLevel.size());
     for (AdjacentLines* line : gc._AllPairsInLevel) {
         if (!line) continue;
+        const auto at = static_cast<uint32_t>(v.lines.size());
         v.lines.push_back(Line{line, {}});
-        if (line->_Pair[0] != line->_Pair[1]) index.emplace_back(keyOf(*line), v.lines.size() - 1);
+        next.push_back(kNone);
+        if (line->_Pair[0] == line->_Pair[1]) continue;
+        uint32_t* link = &index.At(line->_Pair[0], line->_Pair[1]);
+        while (*link != kNone) link = &next[*link];
+        *link = at;
     }
-    std::sort(index.begin(), index.end());
     // The last area (by its place in the list) added to each line: an area counts once per line.
     std::vector<size_t> lastArea(v.lines.size(), 0);
     for (size_t slot = 0; slot < gc._Areas.size(); ++slot) {
         CaptureArea* area = gc._Areas[slot];
         if (!area) continue;
         for (const AdjacentLines& own : area->_AdjacentLines) {
-            const Key key = keyOf(own);
-            for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Key, size_t>{key, 0});
-                 it != index.end() && it->first == key; ++it) {
-                if (lastArea[it->second] == slot + 1) continue;
-                lastArea[it->second] = slot + 1;
-                v.lines[it->second].areas.push_back(area);
+            if (own._Pair[0] == own._Pair[1]) continue;
+            for (uint32_t i = index.Find(own._Pair[0], own._Pair[1]); i != kNone; i = next[i]) {
+                if (lastArea[i] == slot + 1) continue;
+                lastArea[i] = slot + 1;
+                v.lines[i].areas.push_back(area);
             }
         }
     }
