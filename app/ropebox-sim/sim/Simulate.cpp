@@ -263,7 +263,7 @@ class Match {
         DropChainLinks(*gc);
         const BoardView view = BoardView::Of(*gc);
         undrawn.clear();
-        for (const BoardView::Line& l : view.lines) undrawn.push_back(l.line);
+        for (size_t i = 0; i < view.lines.size(); ++i) undrawn.push_back(static_cast<int>(i));
         const double start = harness.Time();
         const int startFrame = harness.engine().Clock().frameCount;
         double lastProgress = start;
@@ -279,7 +279,7 @@ class Match {
                 for (; settled < gc->ropesGenerated.size(); ++settled)
                     if (CustomRopeGeneratorBase* rope = gc->ropesGenerated[settled].get())
                         SettleRope(rope->gameObject());
-                const size_t now = DrawnLines(view.lines.size());
+                const size_t now = DrawnLines(view);
                 if (now != drawn) {
                     drawn = now;
                     lastProgress = harness.Time();
@@ -340,11 +340,15 @@ class Match {
     }
 
   private:
-    // The lines drawn so far, of `total`. A drawn line stays drawn in a simulated match (the player
-    // never takes a move back), so only the lines not yet seen drawn are looked at again.
-    size_t DrawnLines(size_t total) {
-        std::erase_if(undrawn, [](const AdjacentLines* l) { return l->RopeDrawn(); });
-        return total - undrawn.size();
+    // The lines not yet seen drawn, in view order. A drawn line stays drawn in a simulated match (the
+    // player never takes a move back), so only these are looked at again.
+    void PruneDrawn(const BoardView& view) {
+        std::erase_if(undrawn,
+                      [&view](int i) { return view.lines[static_cast<size_t>(i)].line->RopeDrawn(); });
+    }
+    size_t DrawnLines(const BoardView& view) {
+        PruneDrawn(view);
+        return view.lines.size() - undrawn.size();
     }
 
     // Panels that offer something and cover the board: the player declines them, as most do.
@@ -360,15 +364,12 @@ class Match {
     // Free lines; while a tutorial line is shown the rope must start at one of its poles. The lists
     // are the match's own, filled again for every move.
     std::vector<int>& Candidates(const GameController& gc, const BoardView& view) {
-        all.clear();
+        PruneDrawn(view);
+        all = undrawn;
         tutorial.clear();
-        const bool tutorialShown = gc.tutorialOn && gc.tutorialLine;
-        for (size_t i = 0; i < view.lines.size(); ++i) {
-            const AdjacentLines& l = *view.lines[i].line;
-            if (l.RopeDrawn()) continue;
-            all.push_back(static_cast<int>(i));
-            if (tutorialShown && TouchesTutorial(gc, l)) tutorial.push_back(static_cast<int>(i));
-        }
+        if (gc.tutorialOn && gc.tutorialLine)
+            for (int i : all)
+                if (TouchesTutorial(gc, *view.lines[static_cast<size_t>(i)].line)) tutorial.push_back(i);
         return tutorial.empty() ? all : tutorial;
     }
 
@@ -400,7 +401,7 @@ class Match {
     Harness& harness;
     PolicyKind policy;
     std::mt19937& rng;
-    std::vector<const AdjacentLines*> undrawn;
+    std::vector<int> undrawn;
     std::vector<int> all, tutorial;
 };
 
