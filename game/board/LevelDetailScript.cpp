@@ -8,14 +8,17 @@
 
 namespace {
 
-// Components of type T on `root` and its active descendants, depth first, parents before children,
-// siblings in order. Walks the active flags itself: while the layout wakes, its children have not
-// been marked active in the hierarchy yet.
-template <class T>
-void CollectActive(rb::Transform& t, std::vector<T*>& out) {
-    for (T* c : t.gameObject().GetComponents<T>()) out.push_back(c);
+// The poles and areas on `t` and its active descendants, depth first, parents before children,
+// siblings in order, in one walk that makes no list per object. Walks the active flags itself: while
+// the layout wakes, its children have not been marked active in the hierarchy yet.
+void CollectActive(rb::Transform& t, std::vector<ConnectorTip*>& poles, std::vector<CaptureArea*>& areas) {
+    for (const std::unique_ptr<rb::Component>& c : t.gameObject().Components()) {
+        if (c->destroyedNow()) continue;
+        if (ConnectorTip* pole = rb::ComponentCast<ConnectorTip>(c.get())) poles.push_back(pole);
+        if (CaptureArea* area = rb::ComponentCast<CaptureArea>(c.get())) areas.push_back(area);
+    }
     for (rb::Transform* child : t.Children())
-        if (child->gameObject().activeSelf()) CollectActive(*child, out);
+        if (child->gameObject().activeSelf()) CollectActive(*child, poles, areas);
 }
 
 using BoardGeometry::AtSqrDistance;
@@ -25,8 +28,7 @@ using BoardGeometry::AtSqrDistance;
 void LevelDetailScript::Awake() {
     _Connectors.clear();
     _Areas.clear();
-    CollectActive(transform(), _Connectors);
-    CollectActive(transform(), _Areas);
+    CollectActive(transform(), _Connectors, _Areas);
 
     _SqAreaToPoleDist = BoardGeometry::SquareCornerSqrDistance(_DistanceBWPoints);
     _TriangleAreaToPoleDist = BoardGeometry::TriangleCornerSqrDistance(_DistanceBWPoints);
@@ -72,8 +74,9 @@ void LevelDetailScript::AutoAssignPairs() {
         }
         if (corners.empty()) continue;
         area->_AdjacentPoles = corners;
+        // Each pair once (a line is the same either way round), in the order of its first corner.
         for (size_t i = 0; i < corners.size(); ++i)
-            for (size_t j = 0; j < corners.size(); ++j)
+            for (size_t j = i; j < corners.size(); ++j)
                 if (AtSqrDistance(cornerPos[i], cornerPos[j], d2))
                     area->AddAdjacentLine(corners[i], corners[j]);
     }

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string_view>
 
 namespace {
 
@@ -26,6 +27,8 @@ float JsonFields::InFloatRange(const JsonFields& f, const char* key, const json&
 JsonFields::JsonFields(const json& obj, std::string path) : object(&obj), objectPath(std::move(path)) {
     if (!obj.is_object())
         throw JsonFieldError{objectPath, std::string("expected an object, found ") + JsonTypeName(obj)};
+    // Most readers read most of the fields: one allocation instead of one per doubling.
+    used.reserve(obj.size());
 }
 
 std::string JsonFields::FieldPath(const char* key) const {
@@ -36,12 +39,14 @@ void JsonFields::Fail(const char* key, const std::string& message) const {
     throw JsonFieldError{FieldPath(key), message};
 }
 
+// The keys are looked up as views: the map compares them by length and bytes instead of measuring
+// the key again at every step of the search.
 bool JsonFields::Has(const char* key) const {
-    return object->contains(key);
+    return object->contains(std::string_view(key));
 }
 
 const json* JsonFields::Get(const char* key) {
-    auto it = object->find(key);
+    auto it = object->find(std::string_view(key));
     if (it == object->end()) return nullptr;
     used.push_back(&*it);
     return &*it;

@@ -14,12 +14,17 @@ Scene::~Scene() {
     Clear();
 }
 
-GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateGameObject(std::string_view name, Transform* parent) {
+    return CreateObject(name, parent, true);
+}
+
+GameObject& Scene::CreateGameObject(std::string&& name, Transform* parent) {
     return CreateObject(std::move(name), parent, true);
 }
 
-GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool active) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+template <class Name>
+GameObject& Scene::CreateObject(Name&& name, Transform* parent, bool active) {
+    auto go = std::make_unique<GameObject>(*this, std::forward<Name>(name));
     GameObject& ref = *go;
     ref.active = active;
     objects.push_back(std::move(go));
@@ -27,7 +32,12 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
         ref.templ = parent->gameObject().templ;
         ref.tf->parentTf = parent;
         ref.tf->Changed();
-        parent->children.push_back(ref.tf);
+        // Room for a few children at once: most parents of a built scene get two to four, and
+        // growing one slot at a time would copy the list for each.
+        TransformList& siblings = parent->children;
+        if (siblings.size() == siblings.capacity())
+            siblings.reserve(std::max<size_t>(4, siblings.size() * 2));
+        siblings.push_back(ref.tf);
     } else {
         rootOrder.push_back(&ref);
     }
@@ -37,8 +47,8 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
     return ref;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+GameObject& Scene::CreateTemplate(std::string_view name) {
+    auto go = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *go;
     ref.templ = true;
     objects.push_back(std::move(go));
@@ -112,6 +122,33 @@ GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat r
     copy.active = original.active;
     copy.RefreshActivation();
     return copy;
+}
+
+GameObject& Scene::Adopt(GameObject& templateRoot, Transform* parent) {
+    GameObject& root = templateRoot;
+    if (!root.templ || root.tf->parentTf || (parent && parent->gameObject().templ)) {
+        Log::Error("scene", "Adopt takes a template root into the live scene; " + root.name +
+                                " is not one (or its new parent is a template): copying it instead");
+        return Instantiate(root, parent);
+    }
+    rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &root), rootOrder.end());
+    if (parent) {
+        root.tf->parentTf = parent;
+        parent->children.push_back(root.tf);
+    } else {
+        rootOrder.push_back(&root);
+    }
+    // What CloneTree does for each copy, in the same order: the object becomes live and its
+    // components are listed for the frame calls, object by object in hierarchy order.
+    root.tf->ForEachInHierarchy([this](Transform& t) {
+        GameObject& g = t.gameObject();
+        g.templ = false;
+        for (size_t i = 1; i < g.components.size(); ++i)
+            if (!g.components[i]->destroyed) Register(*g.components[i]);
+    });
+    root.tf->Changed();
+    root.RefreshActivation();
+    return root;
 }
 
 void Scene::Destroy(GameObject* go) {
@@ -284,7 +321,27 @@ void Scene::FinishBuild() {
     for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
 }
 
+void Scene::BuildUnder(GameObject& root, const std::function<void()>& make) {
+    if (isBuilding) {
+        make();
+        return;
+    }
+    {
+        isBuilding = true;
+        struct End {
+            bool& building;
+            ~End() { building = false; }
+        } end{isBuilding};
+        make();
+    }
+    root.RefreshActivation();
+}
+
 void Scene::StartPending() {
+    // Nothing was enabled unstarted since the last pass began: every entry is started (and waits to
+    // be dropped), not enabled, or going. The pass would call nothing.
+    if (becameStartable == startableSeen) return;
+    startableSeen = becameStartable;
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {
         Component* c = starting[i];

@@ -57,11 +57,6 @@ Vec3 Axis(int axis, float v) {
 
 // ---- TweenRef ----
 
-TweenRef TweenRef::SetEase(Ease ease) const {
-    if (TweenCore* c = Core()) c->ease = ease;
-    return *this;
-}
-
 TweenRef TweenRef::SetDelay(float seconds) const {
     TweenCore* c = Core();
     if (!c) return *this;
@@ -184,19 +179,22 @@ int TweenRef::CompletedLoops() const {
 
 Sequence Sequence::Append(TweenRef tween) const {
     TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, -1, false);
+    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, -1, false);
     return *this;
 }
 
 Sequence Sequence::Join(TweenRef tween) const {
     TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, 0, true);
+    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, 0, true);
     return *this;
 }
 
 Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
     TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
+    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
     return *this;
 }
 
@@ -245,11 +243,6 @@ TweenRef detail::CreateCustom(int dims, Blend blend, Getter getter, Setter sette
 
 Sequence DOTween::Sequence() {
     return rb::Sequence(TweenManager::Get().Create(true));
-}
-
-int DOTween::Kill(const void* target, bool complete) {
-    TweenManager* m = TweenManager::Find();
-    return m ? m->Kill(target, complete) : 0;
 }
 
 int DOTween::KillAll(bool complete) {

@@ -135,6 +135,29 @@ inline detail::TweenCore* TweenRef::Core() const {
     return m ? m->Resolve(slot, generation, serial) : nullptr;
 }
 
+inline TweenRef TweenRef::SetEase(Ease ease) const {
+    if (detail::TweenCore* c = Core()) c->ease = ease;
+    return *this;
+}
+
+inline TweenRef TweenManager::Create(bool isSequence, detail::TweenCore** core) {
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = NewSlot();
+    }
+    detail::TweenCore& t = *slots[index];
+    t.slot = index;
+    t.inUse = true;
+    t.alive = true;
+    t.isSequence = isSequence;
+    roots.push_back(index);
+    if (core) *core = &t;
+    return TweenRef(index, t.generation, serial);
+}
+
 // A timeline of tweens, intervals and callbacks that plays as one tween. The chainable setters of
 // TweenRef work on it too (they return a TweenRef; the Sequence handle stays valid).
 class Sequence : public TweenRef {
@@ -240,7 +263,10 @@ struct DOTween {
     }
     static rb::Sequence Sequence();
     // Every tween with this target (see TweenManager::Kill). Returns how many were killed.
-    static int Kill(const void* target, bool complete = false);
+    static int Kill(const void* target, bool complete = false) {
+        TweenManager* m = TweenManager::Find();
+        return m ? m->Kill(target, complete) : 0;
+    }
     static int KillAll(bool complete = false);
     static bool IsTweening(const void* target);
     static int TotalPlayingTweens();

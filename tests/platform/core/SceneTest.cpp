@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -228,6 +229,67 @@ TEST(SceneTest, CopyWakesOnlyOnceItIsWholeAndPlaced) {
     auto& sleeping = s.Instantiate(t);
     EXPECT_FALSE(sleeping.GetComponent<SeesChild>()->awake())
         << "an inactive template's copy waits for activation";
+}
+
+// Logs its object's name at each update, to show the order the frame calls components in.
+class LogsUpdate : public rb::Cloneable<LogsUpdate> {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back(gameObject().name); }
+};
+
+// A template whose components are added out of hierarchy order (the children's first, the root's
+// last), as builders that decorate after the fact do; inactive, with an inner reference.
+rb::GameObject& DecoratedTemplate(rb::Scene& s, std::vector<std::string>& log) {
+    auto& t = s.CreateTemplate("prefab");
+    t.SetActive(false);
+    auto& a = s.CreateGameObject("a", &t.transform());
+    a.transform().SetLocalPosition({0, 1, 0});
+    auto& b = s.CreateGameObject("b", &a.transform());
+    s.CreateGameObject("c", &t.transform()).AddComponent<LogsUpdate>().log = &log;
+    b.AddComponent<LogsUpdate>().log = &log;
+    a.AddComponent<LogsUpdate>().log = &log;
+    t.AddComponent<LogsUpdate>().log = &log;
+    t.AddComponent<Tag>().buddy = &b.transform();
+    return t;
+}
+
+TEST(SceneTest, AnAdoptedTemplateRunsAsItsCopyWould) {
+    // The same template copied in one scene and adopted in another.
+    std::vector<std::string> copiedLog, adoptedLog;
+    rb::Engine copying, adopting;
+    rb::Scene& cs = copying.ActiveScene();
+    rb::Scene& as = adopting.ActiveScene();
+    auto& cparent = cs.CreateGameObject("parent");
+    auto& aparent = as.CreateGameObject("parent");
+    cparent.transform().SetPosition({10, 0, 0});
+    aparent.transform().SetPosition({10, 0, 0});
+    rb::GameObject& copy = cs.Instantiate(DecoratedTemplate(cs, copiedLog), &cparent.transform());
+    rb::GameObject& t = DecoratedTemplate(as, adoptedLog);
+    rb::Transform& b = *t.transform().GetChild(0)->GetChild(0);
+    rb::GameObject& adopted = as.Adopt(t, &aparent.transform());
+
+    EXPECT_EQ(&adopted, &t) << "no copy is made";
+    EXPECT_EQ(as.Roots(), std::vector<rb::GameObject*>{&aparent}) << "the template root is gone";
+    adopted.transform().ForEachInHierarchy(
+        [](rb::Transform& x) { EXPECT_FALSE(x.gameObject().isTemplate()); });
+    EXPECT_EQ(adopted.GetComponent<Tag>()->buddy.get(), &b) << "inner references stay";
+    ExpectNear(b.position(), {10, 1, 0});
+    EXPECT_FALSE(adopted.GetComponent<LogsUpdate>()->awake()) << "inactive, as the template was";
+
+    copy.SetActive(true);
+    adopted.SetActive(true);
+    EXPECT_TRUE(adopted.GetComponent<LogsUpdate>()->awake());
+    copying.Frame(1 / 60.f);
+    adopting.Frame(1 / 60.f);
+    EXPECT_EQ(copiedLog, (std::vector<std::string>{"prefab", "a", "b", "c"})) << "hierarchy order";
+    EXPECT_EQ(adoptedLog, copiedLog);
+
+    // Anything but a template root is copied, with an error.
+    rb::LogCapture log;
+    rb::GameObject& again = as.Adopt(adopted, &aparent.transform());
+    EXPECT_NE(&again, &adopted);
+    EXPECT_TRUE(log.Contains("not one"));
 }
 
 // The world pose made again from the local values up the parent chain, with the transform's own
