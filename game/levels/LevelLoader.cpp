@@ -82,6 +82,8 @@ struct LevelListFile {
     std::shared_ptr<std::vector<std::filesystem::path>> files =
         std::make_shared<std::vector<std::filesystem::path>>();
     std::shared_ptr<std::vector<std::string>> fileNames = std::make_shared<std::vector<std::string>>();
+    // Each file's stem, the name of its layout's root.
+    std::shared_ptr<std::vector<std::string>> stems = std::make_shared<std::vector<std::string>>();
     size_t badEntry = static_cast<size_t>(-1);
     std::string badEntryError;
 };
@@ -128,6 +130,7 @@ std::string ParseLevelListFile(const std::string& listName, const std::filesyste
         out.entries.push_back(entry.get<std::string>());
         out.files->push_back(folder / entry.get<std::string>());
         out.fileNames->push_back(out.files->back().string());
+        out.stems->push_back(std::filesystem::path(out.fileNames->back()).stem().string());
     }
     return "";
 }
@@ -275,14 +278,15 @@ LevelLoadResult LevelLoader::LoadLevelText(rb::Scene& scene, const std::string& 
 }
 
 LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName, const LevelData& d,
-                                   const LevelLoadOptions& options) {
+                                   const LevelLoadOptions& options, const std::string* rootName) {
     LevelLoadResult result;
     SceneObjects named;
     if (!ResolveObjects(d, options, fileName, named, result.error)) return result;
     rb::GameObject *winSpray = named.winSpray, *winPen = named.winPen, *loseSpray = named.loseSpray,
                    *losePen = named.losePen, *finish = named.finish;
 
-    rb::GameObject& root = scene.CreateTemplate(std::filesystem::path(fileName).stem().string());
+    rb::GameObject& root =
+        scene.CreateTemplate(rootName ? *rootName : std::filesystem::path(fileName).stem().string());
     // Copies start inactive; the level manager activates the one it plays.
     root.SetActive(false);
     LevelDetailScript& info = root.AddComponent<LevelDetailScript>([&](LevelDetailScript& l) {
@@ -309,6 +313,8 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
 
     rb::GameObject& polesGo = scene.CreateGameObject("Poles", &rootTf);
     std::vector<rb::Transform*> holders, tips;
+    holders.reserve(d.poles.size());
+    tips.reserve(d.poles.size());
     for (size_t i = 0; i < d.poles.size(); ++i) {
         rb::GameObject& holder =
             scene.CreateGameObject("Pole_" + std::to_string(i + 1), &polesGo.transform());
@@ -437,9 +443,11 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         }
     }
     if (how == LevelListBuild::OnDemand)
-        result.build = [&scene, options, checked, files = list->fileNames](size_t index) -> rb::Transform* {
+        result.build = [&scene, options, checked, files = list->fileNames,
+                        stems = list->stems](size_t index) -> rb::Transform* {
             if (index >= checked->size()) return nullptr;
-            LevelLoadResult built = Build(scene, (*files)[index], (*checked)[index], options);
+            LevelLoadResult built =
+                Build(scene, (*files)[index], (*checked)[index], options, &(*stems)[index]);
             if (!built.Ok()) {
                 rb::Log::Error("levels", built.error);
                 return nullptr;
