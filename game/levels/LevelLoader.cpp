@@ -205,6 +205,12 @@ bool ResolveObjects(const LevelData& d, const LevelLoadOptions& options, const s
                          out.finish, error);
 }
 
+// "<prefix><n>" (n = index + 1), each made once: every load names its poles and areas again.
+const std::string& Numbered(std::vector<std::string>& names, const char* prefix, size_t index) {
+    while (names.size() <= index) names.push_back(prefix + std::to_string(names.size() + 1));
+    return names[index];
+}
+
 rb::Transform& Place(rb::Scene& scene, const char* name, rb::Transform& parent, const LevelPlacement& p) {
     rb::GameObject& go = scene.CreateGameObject(name, &parent);
     go.transform().SetLocalPosition(p.position);
@@ -312,12 +318,13 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
     rb::Transform& rootTf = root.transform();
 
     rb::GameObject& polesGo = scene.CreateGameObject("Poles", &rootTf);
+    static std::vector<std::string> poleNames, areaNames;
     std::vector<rb::Transform*> holders, tips;
     holders.reserve(d.poles.size());
     tips.reserve(d.poles.size());
     for (size_t i = 0; i < d.poles.size(); ++i) {
         rb::GameObject& holder =
-            scene.CreateGameObject("Pole_" + std::to_string(i + 1), &polesGo.transform());
+            scene.CreateGameObject(Numbered(poleNames, "Pole_", i), &polesGo.transform());
         holder.transform().SetLocalPosition(d.poles[i]);
         rb::GameObject& tip = scene.CreateGameObject("Tip", &holder.transform());
         tip.layer = GameLayers::Pole;
@@ -336,7 +343,7 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
     rb::GameObject& areasGo = scene.CreateGameObject("Areas", &rootTf);
     for (size_t i = 0; i < d.areas.size(); ++i) {
         const LevelAreaData& a = d.areas[i];
-        rb::GameObject& area = scene.CreateGameObject("Area_" + std::to_string(i + 1), &areasGo.transform());
+        rb::GameObject& area = scene.CreateGameObject(Numbered(areaNames, "Area_", i), &areasGo.transform());
         area.transform().SetLocalPosition(a.position);
         area.AddComponent<CaptureArea>([&](CaptureArea& c) {
             c._HasMultiplier = a._HasMultiplier;
