@@ -14,12 +14,17 @@ Scene::~Scene() {
     Clear();
 }
 
-GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateGameObject(std::string_view name, Transform* parent) {
+    return CreateObject(name, parent, true);
+}
+
+GameObject& Scene::CreateGameObject(std::string&& name, Transform* parent) {
     return CreateObject(std::move(name), parent, true);
 }
 
-GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool active) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+template <class Name>
+GameObject& Scene::CreateObject(Name&& name, Transform* parent, bool active) {
+    auto go = std::make_unique<GameObject>(*this, std::forward<Name>(name));
     GameObject& ref = *go;
     ref.active = active;
     objects.push_back(std::move(go));
@@ -27,7 +32,12 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
         ref.templ = parent->gameObject().templ;
         ref.tf->parentTf = parent;
         ref.tf->Changed();
-        parent->children.push_back(ref.tf);
+        // Room for a few children at once: most parents of a built scene get two to four, and
+        // growing one slot at a time would copy the list for each.
+        TransformList& siblings = parent->children;
+        if (siblings.size() == siblings.capacity())
+            siblings.reserve(std::max<size_t>(4, siblings.size() * 2));
+        siblings.push_back(ref.tf);
     } else {
         rootOrder.push_back(&ref);
     }
@@ -37,8 +47,8 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
     return ref;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+GameObject& Scene::CreateTemplate(std::string_view name) {
+    auto go = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *go;
     ref.templ = true;
     objects.push_back(std::move(go));
@@ -203,8 +213,10 @@ void Scene::DestroyNow(GameObject& go) {
         ch.erase(std::find(ch.begin(), ch.end(), go.tf));
         go.tf->parentTf = nullptr;
         go.tf->Changed();
-    } else {
-        rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
+    } else if (auto it = std::find(rootOrder.begin(), rootOrder.end(), &go); it != rootOrder.end()) {
+        // A root is listed once; a scene unload takes them from the front, where the search ends
+        // at once and the rest moves down in one block.
+        rootOrder.erase(it);
     }
 }
 
@@ -318,7 +330,27 @@ void Scene::FinishBuild() {
     for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
 }
 
+void Scene::BuildUnder(GameObject& root, const std::function<void()>& make) {
+    if (isBuilding) {
+        make();
+        return;
+    }
+    {
+        isBuilding = true;
+        struct End {
+            bool& building;
+            ~End() { building = false; }
+        } end{isBuilding};
+        make();
+    }
+    root.RefreshActivation();
+}
+
 void Scene::StartPending() {
+    // Nothing was enabled unstarted since the last pass began: every entry is started (and waits to
+    // be dropped), not enabled, or going. The pass would call nothing.
+    if (becameStartable == startableSeen) return;
+    startableSeen = becameStartable;
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {
         Component* c = starting[i];
@@ -336,17 +368,23 @@ void Scene::StartPending() {
 template <void (Component::*Call)(), unsigned char IdleBit>
 void Scene::RunPhase(Pass& pass) {
     std::vector<Component*>& list = pass.list;
+    if (list.empty()) return;
     pass.running = true;
     pass.kept = 0;
     for (pass.cursor = 0; pass.cursor < list.size(); ++pass.cursor) {
         Component* c = list[pass.cursor];
         if (!c) continue;
-        pass.cursorOrder = c->order;
-        if (Runnable(*c)) (c->*Call)();
-        // The call may have destroyed it (the entry is then null) or put parked ones back.
-        c = list[pass.cursor];
-        if (!c || (c->idlePhases & IdleBit)) continue;
-        if (c->didStart && !c->enableCalled && !c->pendingDestroy) {
+        if (Runnable(*c)) {
+            // Only a call can put parked components back (Insert reads where the pass stands).
+            pass.cursorOrder = c->order;
+            (c->*Call)();
+            // The call may have destroyed it (the entry is then null) or put parked ones back.
+            c = list[pass.cursor];
+            if (!c) continue;
+        }
+        if (c->idlePhases & IdleBit) continue;
+        // Not enabled, started or not: it leaves the list until WakeComponent enables it.
+        if (!c->enableCalled && !c->pendingDestroy) {
             c->parkedPhases |= IdleBit;
             continue;
         }

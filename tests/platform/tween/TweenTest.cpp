@@ -319,6 +319,37 @@ TEST_F(TweenKill, HandlesOfEndedTweensStayEmptyWhenRecordsAreReused) {
     EXPECT_TRUE(second.IsActive());
 }
 
+// Tweens that end in the same frame release what their callbacks captured in the order of their
+// records, whatever order they ended in (killed out of order; made in the reverse order of their
+// records, as records are handed out again from the top).
+TEST_F(TweenKill, CapturedStateOfTweensEndingTogetherIsReleasedInRecordOrder) {
+    std::vector<std::string> released;
+    struct Note {
+        std::string name;
+        std::vector<std::string>* log = nullptr;
+        ~Note() { log->push_back(name); }
+    };
+    auto make = [&](const std::string& name) {
+        auto note = std::make_shared<Note>();
+        note->name = name;
+        note->log = &released;
+        return rb::DOMoveX(tf, 1, 1.0f).OnComplete([note] {});
+    };
+    // A fresh pool: records 0, 1, 2 in creation order.
+    TweenRef a = make("a"), b = make("b"), c = make("c");
+    Frames(1);
+    for (const TweenRef& t : {c, a, b}) t.Kill();
+    Frames(1);
+    EXPECT_EQ(released, (std::vector<std::string>{"a", "b", "c"}));
+    // Made again: d takes record 2, e record 1, f record 0; they end in creation order.
+    released.clear();
+    TweenRef d = make("d"), e = make("e"), f = make("f");
+    Frames(1);
+    for (const TweenRef& t : {d, e, f}) t.Kill();
+    Frames(1);
+    EXPECT_EQ(released, (std::vector<std::string>{"f", "e", "d"}));
+}
+
 // What an ended tween's callbacks captured is released when its record is recycled; a destructor
 // there may kill and start tweens: the kill lands, the new tween plays in full in a record of its
 // own, and the ended tween's handle stays empty.
