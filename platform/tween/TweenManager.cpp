@@ -142,7 +142,7 @@ void TweenManager::Read(TweenCore& t, double* out) {
     }
 }
 
-void TweenManager::Startup(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::Startup(TweenCore& t) {
     const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
     t.partialAxes = (t.axisMask & all) != all;
     Read(t, t.from);
@@ -516,8 +516,13 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
+    return t.isSequence ? SequenceNextEventAfter(t, local) : PlainNextEventAfter(t, local);
+}
+
+// NextEventAfter of a sequence. Inline: SecondsToNextEvent asks it of every top-level sequence.
+[[gnu::always_inline]] inline double TweenManager::SequenceNextEventAfter(const TweenCore& t,
+                                                                          double local) const {
     constexpr double kNone = HUGE_VAL;
-    if (!t.isSequence) return PlainNextEventAfter(t, local);
     const double delay = std::max(0.0f, t.delay);
     if (local < delay) return delay;
     const double pos = local - delay;
@@ -552,7 +557,8 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
+        const double at =
+            t.isSequence ? SequenceNextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)

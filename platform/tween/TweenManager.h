@@ -202,7 +202,7 @@ class TweenManager final : public EngineSystem {
     bool Rewind(TweenCore& t, TweenCore& root);
     bool TargetAlive(const TweenCore& t) const;
     void Read(TweenCore& t, double* out);
-    void Startup(TweenCore& t);
+    inline void Startup(TweenCore& t);
     inline bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
     bool Contains(const TweenCore& t, const void* target) const;
     // Contains with the common answers inline: a kill by target runs over every running tween,
@@ -212,6 +212,7 @@ class TweenManager final : public EngineSystem {
     }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
+    inline double SequenceNextEventAfter(const TweenCore& t, double local) const;
     // Inline where they are defined (TweenManager.cpp), the only place that calls them.
     inline void MarkDead(TweenCore& t);
     void MarkItemsDead(TweenCore& t);
