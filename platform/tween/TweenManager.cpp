@@ -170,19 +170,21 @@ void TweenManager::Read(TweenCore& t, double* out) {
                                                          bool targetChecked) {
     if (!targetChecked && !TargetAlive(t)) return false;
     double e = detail::EaseCurve(t.ease, normalizedTime);
+    // Every step works on all four components (the arrays are four long, and the ones past `dims`
+    // are never read): a fixed count, without a loop over `dims`.
     double v[4];
     if (t.prop == Prop::PunchScale) {
         double c = PunchCurve(e, t.vibrato, t.elasticity);
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i] + t.change[i] * e;
     }
     double written[4];
     // Single-axis tweens leave the other axes to whatever else moves them.
