@@ -69,12 +69,12 @@ int EffectiveLoops(const TweenCore& t) {
 // TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
 // completion call back (updates just move the value). Inline: it is asked for every running tween.
 inline double PlainNextEventAfter(const TweenCore& t, double local) {
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    const double end = std::max(0.0f, t.duration) * loops;
+    const double end = t.duration * loops;
     return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
 }
 
@@ -99,10 +99,10 @@ uint32_t TweenManager::NewSlot() {
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
-    double cycle = t.isSequence ? t.seqDuration : std::max(0.0f, t.duration);
+    double cycle = t.isSequence ? t.seqDuration : t.duration;
     int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    return std::max(0.0f, t.delay) + cycle * loops;
+    return t.delay + cycle * loops;
 }
 
 bool TweenManager::TargetAlive(const TweenCore& t) const {
@@ -525,7 +525,7 @@ double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
 [[gnu::always_inline]] inline double TweenManager::SequenceNextEventAfter(const TweenCore& t,
                                                                           double local) const {
     constexpr double kNone = HUGE_VAL;
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);

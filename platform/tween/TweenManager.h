@@ -78,8 +78,8 @@ struct TweenState {
     bool ambient = false;  // scenery motion: not an event anyone waits for
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // cycles; -1 without end
-    float duration = 0;
+    int loops = 1;       // cycles; -1 without end
+    float duration = 0;  // never negative nor NaN (clamped when set), like the delay
     float delay = 0;
     double elapsed = 0;   // root tweens: game time since the first update, the delay included
     double position = 0;  // time played after the delay, at the last update
