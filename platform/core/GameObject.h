@@ -126,12 +126,14 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
-    // The lifecycle calls of one object whose activeInHierarchy just changed: entry `entry` of the
-    // list of objects being refreshed (null once the object is freed).
-    static void CallActivation(size_t entry);
+    // The lifecycle calls of one object whose activeInHierarchy just changed: entry `entry` of
+    // `list`, the objects being refreshed (null once the object is freed).
+    static void CallActivation(std::vector<GameObject*>& list, size_t entry);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);
+    // WakeComponent's body, inline in the activation pass (defined and used in GameObject.cpp only).
+    inline void Wake(Component& c);
 
     template <class T, class F>
     static bool FindInChildren(const Transform& t, bool includeInactive, F&& f) {
