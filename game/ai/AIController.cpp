@@ -194,7 +194,7 @@ bool AIController::ScriptedOpeningDue() const {
     const GameController* gc = GameController::Instance();
     const UIManager* hud = gc && gc->_UIManager ? gc->_UIManager : UIManager::Instance();
     // The player has just drawn the first line of the rope tutorial.
-    return hud && hud->RopeTutorialComplete() == 0 && hud->ropeCreateTutCount == 1;
+    return hud && hud->ropeCreateTutCount == 1 && hud->RopeTutorialComplete() == 0;
 }
 
 AdjacentLines* AIController::ScriptedOpening() {

@@ -9,13 +9,6 @@ namespace BoardQueries {
 
 namespace {
 
-void Order(const rb::Transform* a, const rb::Transform* b, std::uintptr_t& lo, std::uintptr_t& hi) {
-    const auto x = reinterpret_cast<std::uintptr_t>(a);
-    const auto y = reinterpret_cast<std::uintptr_t>(b);
-    lo = x < y ? x : y;
-    hi = x < y ? y : x;
-}
-
 // Two distinct poles, both there: the only pairs the indexes answer for.
 bool Indexable(const rb::Transform* a, const rb::Transform* b) {
     return a && b && a != b;
@@ -33,40 +26,14 @@ bool SameList(const std::vector<T*>& a, const std::vector<T*>& b) {
 
 void PairTable::Reset(size_t count) {
     size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
+    unsigned bits = 4;
+    while (capacity < count * 2) {
+        capacity *= 2;
+        ++bits;
+    }
     slots.assign(capacity, Slot{});
     mask = capacity - 1;
-}
-
-size_t PairTable::SlotOf(std::uintptr_t lo, std::uintptr_t hi) const {
-    // Transforms are allocated apart from one another: their low bits say little.
-    const std::uintptr_t h = (lo >> 4) * 0x9E3779B97F4A7C15ull ^ (hi >> 4) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask;
-}
-
-uint32_t PairTable::Find(const rb::Transform* a, const rb::Transform* b) const {
-    if (slots.empty()) return kNone;
-    std::uintptr_t lo, hi;
-    Order(a, b, lo, hi);
-    for (size_t i = SlotOf(lo, hi);; i = (i + 1) & mask) {
-        const Slot& s = slots[i];
-        if (s.value == kNone) return kNone;
-        if (s.lo == lo && s.hi == hi) return s.value;
-    }
-}
-
-uint32_t& PairTable::At(const rb::Transform* a, const rb::Transform* b) {
-    std::uintptr_t lo, hi;
-    Order(a, b, lo, hi);
-    for (size_t i = SlotOf(lo, hi);; i = (i + 1) & mask) {
-        Slot& s = slots[i];
-        if (s.value == kNone) {
-            s.lo = lo;
-            s.hi = hi;
-            return s.value;
-        }
-        if (s.lo == lo && s.hi == hi) return s.value;
-    }
+    shift = 64 - bits;
 }
 
 // ---------------------------------------------------------------------------------------------

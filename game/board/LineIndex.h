@@ -47,18 +47,50 @@ class PairTable {
     // Empties the table and sizes it for `count` pairs.
     void Reset(size_t count);
     // The number kept for the pair, or kNone.
-    uint32_t Find(const rb::Transform* a, const rb::Transform* b) const;
+    uint32_t Find(const rb::Transform* a, const rb::Transform* b) const {
+        if (slots.empty()) return kNone;
+        const Key k = KeyOf(a, b);
+        for (size_t i = SlotOf(k);; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (s.value == kNone) return kNone;
+            if (s.lo == k.lo && s.hi == k.hi) return s.value;
+        }
+    }
     // The slot of the pair, made (with kNone) when it is new.
-    uint32_t& At(const rb::Transform* a, const rb::Transform* b);
+    uint32_t& At(const rb::Transform* a, const rb::Transform* b) {
+        const Key k = KeyOf(a, b);
+        for (size_t i = SlotOf(k);; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (s.value == kNone) {
+                s.lo = k.lo;
+                s.hi = k.hi;
+                return s.value;
+            }
+            if (s.lo == k.lo && s.hi == k.hi) return s.value;
+        }
+    }
 
   private:
+    struct Key {
+        std::uintptr_t lo, hi;
+    };
+    static Key KeyOf(const rb::Transform* a, const rb::Transform* b) {
+        const auto x = reinterpret_cast<std::uintptr_t>(a);
+        const auto y = reinterpret_cast<std::uintptr_t>(b);
+        return x < y ? Key{x, y} : Key{y, x};
+    }
+    // Multiplicative hashing: the high bits of the product, which every bit of both poles reaches.
+    size_t SlotOf(Key k) const {
+        return static_cast<size_t>(((k.lo ^ (k.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >>
+                                   shift);
+    }
     struct Slot {
         std::uintptr_t lo = 0, hi = 0;
         uint32_t value = kNone;
     };
-    size_t SlotOf(std::uintptr_t lo, std::uintptr_t hi) const;
     std::vector<Slot> slots;
     size_t mask = 0;
+    unsigned shift = 64;
 };
 
 // The first record of a line list (GameController::_AllPairsInLevel) for each pair of poles.
