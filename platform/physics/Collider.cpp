@@ -57,10 +57,6 @@ Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-float AxisOf(Vec3 v, int i) {
-    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
-
 }  // namespace
 
 geom::Shape SphereCollider::WorldShape() const {
@@ -110,11 +106,13 @@ inline void CapsuleCollider::Remake() const {
 }
 
 CapsuleCollider::Extent CapsuleCollider::ExtentIn(const Transform::WorldPose& t) const {
-    Vec3 s = Abs(t.scale);
+    // The scale's axes by index: the one along the capsule and the two across it.
+    const float s[3] = {std::fabs(t.scale.x), std::fabs(t.scale.y), std::fabs(t.scale.z)};
+    static constexpr int kNext[3][2] = {{1, 2}, {2, 0}, {0, 1}};
     int axis = std::clamp(direction.get(), 0, 2);
-    float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
+    float radiusScale = std::max(s[kNext[axis][0]], s[kNext[axis][1]]);
     float r = std::fabs(radius) * radiusScale;
-    float halfHeight = std::max(std::fabs(height) * AxisOf(s, axis) * 0.5f, r);
+    float halfHeight = std::max(std::fabs(height) * s[axis] * 0.5f, r);
     return {axis, r, halfHeight - r};
 }
 

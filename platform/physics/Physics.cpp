@@ -155,11 +155,12 @@ void PhysicsSystem::Add(Collider& c) {
 }
 
 void PhysicsSystem::Remove(Collider& c) {
-    for (size_t i = colliders.size(); i-- > 0;)
-        if (colliders[i] == &c) {
-            colliders.erase(colliders.begin() + static_cast<std::ptrdiff_t>(i));
-            rayIndex.Remove(i);
-        }
+    // Registered once (Add checks the id); a scene's colliders go in the order they came.
+    const auto at = std::find(colliders.begin(), colliders.end(), &c);
+    if (at != colliders.end()) {
+        rayIndex.Remove(static_cast<size_t>(at - colliders.begin()));
+        colliders.erase(at);
+    }
     c.registrationId = 0;
 }
 
@@ -263,7 +264,7 @@ void PhysicsSystem::UpdateTriggers() {
     // A pair needs a rigid body on one side, and bodies take part while registered: without one,
     // or without an active trigger, nothing can touch (and the walk over the colliders is skipped).
     if (bodies.empty()) {
-        touching.clear();
+        if (!touching.empty()) touching.clear();
         return;
     }
     bool anyTrigger = false;

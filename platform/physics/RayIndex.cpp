@@ -28,37 +28,47 @@ constexpr float kMostCellsAcross = 48;
 }  // namespace
 
 void RayIndex::Add(const Collider& c) {
-    Entry e;
-    e.tf = &c.gameObject().transform();
-    entries.push_back(e);
+    poses.push_back({&c.gameObject().transform(), 0});
+    entries.emplace_back();
     rebuild = true;
 }
 
 void RayIndex::Remove(size_t index) {
+    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(index));
     entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
     rebuild = true;
-}
-
-bool RayIndex::Stale() const {
-    return rebuild || Transform::ShapePoseChanges() != seenPoseChanges || ShapeEdits() != seenShapeEdits;
 }
 
 void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
     const bool all = rebuild || ShapeEdits() != seenShapeEdits;
     seenPoseChanges = Transform::ShapePoseChanges();
     seenShapeEdits = ShapeEdits();
-    for (size_t i = 0; i < entries.size(); ++i) {
-        Entry& e = entries[i];
-        const unsigned long long stamp = e.tf->CheckedPoseStamp();
-        if (stamp == e.stamp && !all) continue;
+    const size_t n = poses.size();
+    for (size_t i = 0; i < n; ++i) {
+        Pose& p = poses[i];
+        const unsigned long long stamp = p.tf->CheckedPoseStamp();
+        if (stamp == p.stamp && !all) continue;
+        p.stamp = stamp;
         const geom::Sphere s = colliders[i]->BoundingSphere();
-        e.stamp = stamp;
         // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
         // is a change of a watched transform, which brings the next look and a new walk.
-        for (const Transform* t = e.tf; t; t = t->parent()) t->WatchShapePose();
+        for (const Transform* t = p.tf; t; t = t->parent()) t->WatchShapePose();
+        Entry& e = entries[i];
         if (Same(s, e.sphere)) continue;
         e.sphere = s;
         if (rebuild || !e.gridded) continue;  // outside the grid, it stays in `always`
+        // Most moves (a pole pulsing) stay well inside the cells the sphere is in: it stays there
+        // (a cell that no longer holds it only brings one more candidate).
+        const float r = s.radius, in = 1e-3f * cell;
+        if (r <= gridRadius && s.center.x - r > gx + static_cast<float>(e.x0) * cell + in &&
+            s.center.x + r < gx + static_cast<float>(e.x1 + 1) * cell - in &&
+            s.center.z - r > gz + static_cast<float>(e.z0) * cell + in &&
+            s.center.z + r < gz + static_cast<float>(e.z1 + 1) * cell - in) {
+            ylo = std::min(ylo, s.center.y - r);
+            yhi = std::max(yhi, s.center.y + r);
+            maxR = std::max(maxR, r);
+            continue;
+        }
         int x0, z0, x1, z1;
         if (!Fits(s, x0, z0, x1, z1)) {
             rebuild = true;
@@ -170,17 +180,16 @@ void RayIndex::Rebuild() {
     }
 }
 
-void RayIndex::AllCandidates() {
-    out.resize(entries.size());
-    for (uint32_t i = 0; i < out.size(); ++i) out[i] = i;
+std::span<const uint32_t> RayIndex::AllCandidates() {
+    for (uint32_t i = 0; i < entries.size(); ++i) out[i] = i;
+    return {out.data(), entries.size()};
 }
 
-const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDistance) {
+std::span<const uint32_t> RayIndex::Candidates(const Ray& unit, float maxDistance) {
     usedGrid = false;
-    if (!haveGrid) {
-        AllCandidates();
-        return out;
-    }
+    // Each collider comes at most once: room for all of them.
+    if (out.size() < entries.size()) out.resize(entries.size());
+    if (!haveGrid) return AllCandidates();
     const Vec3 o = unit.origin, d = unit.direction;
     // geom::MissesSphere lets a ray through only when it passes within sqrt(r2) of the centre,
     // r2 = r * r + 1e-4 * (oc2 + r * r) + 1e-6 with oc2 the squared distance from the origin: within
@@ -205,11 +214,9 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
         tb = std::min(tb, t2 + 1e-4f * std::fabs(t2) + margin);
         useGrid = std::isfinite(tb);
     }
-    if (!useGrid) {
-        AllCandidates();
-        return out;
-    }
-    out.clear();
+    if (!useGrid) return AllCandidates();
+    uint32_t* found = out.data();
+    size_t n = 0;
     if (ta <= tb) {
         const Vec3 a = o + d * ta, b = o + d * tb;
         const float bx0 = std::min(a.x, b.x) - w, bx1 = std::max(a.x, b.x) + w;
@@ -217,10 +224,7 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
         const bool outside = bx1 < gx || bz1 < gz || bx0 > gx + 2 * sx || bz0 > gz + 2 * sz;
         if (!outside) {
             const int cx0 = CellX(bx0), cx1 = CellX(bx1), cz0 = CellZ(bz0), cz1 = CellZ(bz1);
-            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostCellsVisited) {
-                AllCandidates();
-                return out;
-            }
+            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostCellsVisited) return AllCandidates();
             if (++serial == 0) {
                 for (Entry& e : entries) e.mark = 0;
                 serial = 1;
@@ -230,14 +234,20 @@ const std::vector<uint32_t>& RayIndex::Candidates(const Ray& unit, float maxDist
                     for (uint32_t i : cells[static_cast<size_t>(z * nx + x)])
                         if (entries[i].mark != serial) {
                             entries[i].mark = serial;
-                            out.push_back(i);
+                            found[n++] = i;
                         }
         }
     }
-    out.insert(out.end(), always.begin(), always.end());
-    std::sort(out.begin(), out.end());
+    for (const uint32_t i : always) found[n++] = i;
+    // Into registration order: a handful, mostly in order already.
+    for (size_t a = 1; a < n; ++a) {
+        const uint32_t v = found[a];
+        size_t b = a;
+        for (; b > 0 && found[b - 1] > v; --b) found[b] = found[b - 1];
+        found[b] = v;
+    }
     usedGrid = true;
-    return out;
+    return {found, n};
 }
 
 }  // namespace rb

@@ -15,8 +15,11 @@
 // slack, and every cell under what is left is visited. A ray the grid cannot cut short (level or
 // unbounded in the band, or across many cells) gets every collider.
 #include <cstdint>
+#include <span>
 #include <vector>
 
+#include "core/Transform.h"
+#include "physics/Collider.h"
 #include "physics/Geometry.h"
 #include "physics/Ray.h"
 
@@ -31,23 +34,29 @@ class RayIndex {
     void Add(const Collider& c);
     void Remove(size_t index);
 
-    bool Stale() const;
+    bool Stale() const {
+        return rebuild || Transform::ShapePoseChanges() != seenPoseChanges || ShapeEdits() != seenShapeEdits;
+    }
     // Brings the spheres and the grid up to date; `colliders` is the world's list.
     void Refresh(const std::vector<Collider*>& colliders);
 
     // The colliders (indices into the world's list, ascending) whose sphere the ray (unit direction)
     // may pass within maxDistance: every one that geom::MissesSphere lets through is among them.
-    const std::vector<uint32_t>& Candidates(const Ray& unit, float maxDistance);
+    std::span<const uint32_t> Candidates(const Ray& unit, float maxDistance);
     const geom::Sphere& SphereOf(size_t index) const { return entries[index].sphere; }
 
     // For the tests: whether the last Candidates call used the grid.
     bool lastUsedGrid() const { return usedGrid; }
 
   private:
+    // What a look checks, kept apart from the rest for a short walk: the collider's transform and
+    // the pose stamp its sphere was made at (no pose has stamp 0: made at the next look).
+    struct Pose {
+        const Transform* tf = nullptr;
+        unsigned long long stamp = 0;
+    };
     struct Entry {
         geom::Sphere sphere{};
-        const Transform* tf = nullptr;
-        unsigned long long stamp = 0;          // no pose has stamp 0: made at the next look
         int x0 = 0, z0 = 0, x1 = -1, z1 = -1;  // the cells under the sphere; none when not gridded
         uint32_t mark = 0;                     // the last query that took it
         bool gridded = false;
@@ -59,12 +68,13 @@ class RayIndex {
     int CellX(float x) const;
     int CellZ(float z) const;
     void Place(uint32_t index, bool add);
-    void AllCandidates();
+    std::span<const uint32_t> AllCandidates();
 
-    std::vector<Entry> entries;
+    std::vector<Pose> poses;
+    std::vector<Entry> entries;    // in step with `poses`
     std::vector<uint32_t> always;  // colliders outside the grid (large, infinite, NaN), ascending
     std::vector<std::vector<uint32_t>> cells;
-    std::vector<uint32_t> out;
+    std::vector<uint32_t> out;  // the candidates' room: one place per collider
     std::vector<float> scratch;
     unsigned long long seenPoseChanges = 0, seenShapeEdits = 0;
     bool rebuild = true;

@@ -227,11 +227,15 @@ void TweenManager::Startup(TweenCore& t) {
     return true;
 }
 
-void TweenManager::MarkDead(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::MarkDead(TweenCore& t) {
     if (!t.alive) return;
     t.alive = false;
     needsCompact = true;
     ended.push_back(t.slot);
+    if (!t.items.empty()) MarkItemsDead(t);
+}
+
+void TweenManager::MarkItemsDead(TweenCore& t) {
     for (SeqItem& it : t.items)
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
@@ -298,7 +302,13 @@ void TweenManager::MarkDead(TweenCore& t) {
 }
 
 bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
-    if (!t.isSequence) return GotoValue(t, elapsed, root, targetChecked);
+    return t.isSequence ? GotoSequence(t, elapsed, root, targetChecked)
+                        : GotoValue(t, elapsed, root, targetChecked);
+}
+
+// The step of a sequence. Inline: top-level sequences step here without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoSequence(TweenCore& t, double elapsed, TweenCore& root,
+                                                              bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
         if (!targetChecked && !TargetAlive(t)) {
@@ -401,7 +411,7 @@ bool TweenManager::Rewind(TweenCore& t, TweenCore& root) {
     return true;
 }
 
-void TweenManager::Step(TweenCore& t, double dt) {
+[[gnu::always_inline]] inline void TweenManager::Step(TweenCore& t, double dt) {
     if (!TargetAlive(t)) {
         MarkDead(t);
         return;
@@ -409,7 +419,7 @@ void TweenManager::Step(TweenCore& t, double dt) {
     t.elapsed += dt;
     // Nothing runs between the check above and the first write.
     if (t.isSequence)
-        Goto(t, t.elapsed, t, true);
+        GotoSequence(t, t.elapsed, t, true);
     else
         GotoValue(t, t.elapsed, t, true);
 }
@@ -463,12 +473,14 @@ int TweenManager::KillAll(bool complete) {
     int n = 0;
     // Only the tweens that exist now: completion actions may start new ones.
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -483,12 +495,14 @@ int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -580,7 +594,12 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
         c->loops = 1;
     }
     c->nested = true;
-    needsCompact = true;  // drop it from the top-level list
+    // Off the top-level list: at once when it is the newest entry there (made just before it is
+    // added, as is usual) and no loop walks the list; else at the next compaction.
+    if (!stepping && walkingRoots == 0 && !roots.empty() && roots.back() == child.slot)
+        roots.pop_back();
+    else
+        needsCompact = true;
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
     const double full = FullDuration(*c);
