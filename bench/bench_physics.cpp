@@ -50,8 +50,9 @@ void BM_ScreenPickOnBoard(benchmark::State& state) {
 BENCHMARK(BM_ScreenPickOnBoard)->Arg(6)->Arg(12);
 
 // One ray cast through the board from the camera, on poles built as levels build them (a tip with
-// the capsule under a holder under the level's "Poles"), with a rope end moved between casts, as a
-// frame of play does: every pole's kept shape is checked against its transform at every cast.
+// the capsule under a holder under the level's "Poles"): with nothing moved between casts, with a
+// rope end moved (not under any collider), or with a pole's holder scaled as the game pulses a
+// pole (that pole's sphere is made again and moved in the grid).
 void BM_RaycastPolesBetweenFrames(benchmark::State& state) {
     rb::Engine engine;
     rb::Scene& scene = engine.ActiveScene();
@@ -71,6 +72,7 @@ void BM_RaycastPolesBetweenFrames(benchmark::State& state) {
         });
     }
     rb::GameObject& rope = scene.CreateGameObject("RopeEnd", &level.transform());
+    rb::Transform& pulsed = *poles.transform().GetChild(side + 1);
     rb::GameObject& camObject = scene.CreateGameObject("camera");
     camObject.transform().SetPosition({static_cast<float>(side), 20, -10});
     camObject.transform().LookAt({static_cast<float>(side), 0, static_cast<float>(side)});
@@ -78,15 +80,22 @@ void BM_RaycastPolesBetweenFrames(benchmark::State& state) {
     int t = 0;
     for (auto _ : state) {
         ++t;
-        if (state.range(1) != 0) rope.transform().SetLocalPosition({static_cast<float>(t % 7), 1, 0});
+        if (state.range(1) == 1) rope.transform().SetLocalPosition({static_cast<float>(t % 7), 1, 0});
+        if (state.range(1) == 2)
+            pulsed.SetLocalScale(rb::Vec3::One() * (1 + 0.01f * static_cast<float>(t % 20)));
         rb::Ray ray = cam.ScreenPointToRay(rb::Vec2{440 + static_cast<float>(t % 200), 900});
         rb::RaycastHit hit;
         benchmark::DoNotOptimize(rb::Physics::Raycast(ray, hit, rb::Physics::kInfinity, 1 << 8));
     }
     state.SetItemsProcessed(state.iterations());
 }
-// {poles on a side, whether a transform moves between casts}
-BENCHMARK(BM_RaycastPolesBetweenFrames)->Args({6, 0})->Args({6, 1})->Args({12, 1});
+// {poles on a side, what changes between casts: 0 nothing, 1 a rope end, 2 a pole's scale}
+BENCHMARK(BM_RaycastPolesBetweenFrames)
+    ->Args({6, 0})
+    ->Args({6, 1})
+    ->Args({6, 2})
+    ->Args({12, 1})
+    ->Args({12, 2});
 
 void BM_FixedStepWithTriggers(benchmark::State& state) {
     rb::Engine engine;

@@ -110,29 +110,45 @@ void AIController::GetAllAreas() {
     }
 }
 
-AdjacentLines* AIController::GetLineAfterCheckingSharedAreas(CaptureArea& area) const {
+AdjacentLines* AIController::GetLineAfterCheckingSharedAreas(CaptureArea& area) {
     if (!_CurrentLevelInfo) return nullptr;
+    const std::vector<CaptureArea*>& areas = _CurrentLevelInfo->_Areas;
+    // The match controller's index when it was made for the same areas (it is at every level
+    // start): one index for both sides.
+    GameController* gc = GameController::Instance();
+    BoardQueries::AreasIndex& areasIndex = gc && gc->_Areas == areas ? gc->AreasByLine() : ownAreasIndex;
     for (AdjacentLines& line : area._AdjacentLines) {
         if (line.RopeDrawn()) continue;
         // The areas that have the line, each by its own record of it, counted without a list: how
         // many, the most sides any of them has open, and how many have that many.
         int sharing = 0, most = 0, atMost = 0;
-        for (const CaptureArea* other : _CurrentLevelInfo->_Areas) {
-            if (!other) continue;
-            bool has = false;
-            for (const AdjacentLines& l : other->_AdjacentLines)
-                if (l.IsSame(line)) {
-                    has = true;
-                    break;
-                }
-            if (!has) continue;
-            const int left = LineSidesLeft(*other);
+        const auto count = [&](const CaptureArea& other) {
+            const int left = LineSidesLeft(other);
             if (sharing == 0 || left > most) {
                 most = left;
                 atMost = 0;
             }
             if (left == most) ++atMost;
             ++sharing;
+        };
+        const rb::Transform* a = line._Pair[0];
+        const rb::Transform* b = line._Pair[1];
+        if (areasIndex.Prepare(areas, a, b)) {
+            // The index also gives the areas without lines, which have no record of it.
+            areasIndex.ForEachBordering(areas, a, b, [&](const CaptureArea& other) {
+                if (!other._AdjacentLines.empty()) count(other);
+            });
+        } else {
+            for (const CaptureArea* other : areas) {
+                if (!other) continue;
+                bool has = false;
+                for (const AdjacentLines& l : other->_AdjacentLines)
+                    if (l.IsSame(line)) {
+                        has = true;
+                        break;
+                    }
+                if (has) count(*other);
+            }
         }
         // A line on the board's edge sets nothing up for the other side.
         if (sharing == 1) return &line;
@@ -178,7 +194,7 @@ bool AIController::ScriptedOpeningDue() const {
     const GameController* gc = GameController::Instance();
     const UIManager* hud = gc && gc->_UIManager ? gc->_UIManager : UIManager::Instance();
     // The player has just drawn the first line of the rope tutorial.
-    return hud && hud->RopeTutorialComplete() == 0 && hud->ropeCreateTutCount == 1;
+    return hud && hud->ropeCreateTutCount == 1 && hud->RopeTutorialComplete() == 0;
 }
 
 AdjacentLines* AIController::ScriptedOpening() {

@@ -24,6 +24,7 @@
 
 #include "core/Core.h"
 #include "game/board/AdjacentLines.h"
+#include "game/board/LineIndex.h"
 #include "game/common/RangeTypes.h"
 #include "routine/Behaviour.h"
 
@@ -92,7 +93,7 @@ class AIController : public rb::Script<AIController>, public rb::SingleInstance<
 
   private:
     void GetAllAreas();
-    AdjacentLines* GetLineAfterCheckingSharedAreas(CaptureArea& area) const;
+    AdjacentLines* GetLineAfterCheckingSharedAreas(CaptureArea& area);
     // The careful and plain choices of one move (may throw when the board contradicts itself).
     AdjacentLines* CarefulChoice();
     AdjacentLines* PlainChoice();
@@ -110,4 +111,7 @@ class AIController : public rb::Script<AIController>, public rb::SingleInstance<
     LevelDetailScript* _CurrentLevelInfo = nullptr;
     // Counts the moves taken back (undo): a hand that arrives for a move taken back counts nothing.
     uint64_t moveSerial = 0;
+    // The areas of each line of the layout, for the shared-line test (see LineIndex.h), when the
+    // match controller plays other areas.
+    BoardQueries::AreasIndex ownAreasIndex;
 };

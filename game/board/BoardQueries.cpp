@@ -1,23 +1,14 @@
 #include "game/board/BoardQueries.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <utility>
 
 #include "core/Random.h"
 #include "game/board/CaptureArea.h"
+#include "game/board/LineIndex.h"
 
 namespace BoardQueries {
 
 namespace {
-
-// A line's two poles in a fixed order: the same key for both records of a shared line.
-using PairKey = std::pair<std::uintptr_t, std::uintptr_t>;
-PairKey KeyOf(const AdjacentLines& line) {
-    const auto a = reinterpret_cast<std::uintptr_t>(line._Pair[0]);
-    const auto b = reinterpret_cast<std::uintptr_t>(line._Pair[1]);
-    return a < b ? PairKey{a, b} : PairKey{b, a};
-}
 
 // The plain form: each record against every pair kept so far. Needed when a record joins a pole to
 // itself, which any kept line through that pole counts as known.
@@ -41,9 +32,14 @@ void OpenPairsByScan(const std::vector<CaptureArea*>& areas, std::vector<Adjacen
 
 void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<AdjacentLines*>& pairs) {
     pairs.clear();
-    // The pairs kept so far, sorted, so that a shared line's second record is found by a binary
-    // search instead of a pass over every kept line.
-    std::vector<PairKey> seen;
+    // The pairs kept so far, in a table by pole pair, so that a shared line's second record is
+    // found at once instead of by a pass over every kept line. Kept between calls (a level start
+    // asks twice, once for each side).
+    static PairTable seen;
+    size_t records = 0;
+    for (const CaptureArea* area : areas)
+        if (area) records += area->_AdjacentLines.size();
+    seen.Reset(records);
     for (CaptureArea* area : areas) {
         if (!area) continue;
         for (AdjacentLines& line : area->_AdjacentLines) {
@@ -52,10 +48,9 @@ void GetAllOpenPairs(const std::vector<CaptureArea*>& areas, std::vector<Adjacen
                 pairs.clear();
                 return OpenPairsByScan(areas, pairs);
             }
-            const PairKey key = KeyOf(line);
-            const auto at = std::lower_bound(seen.begin(), seen.end(), key);
-            if (at != seen.end() && *at == key) continue;
-            seen.insert(at, key);
+            uint32_t& known = seen.At(line._Pair[0], line._Pair[1]);
+            if (known != PairTable::kNone) continue;
+            known = 0;
             pairs.push_back(&line);
         }
     }

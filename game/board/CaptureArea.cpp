@@ -51,6 +51,7 @@ void CaptureArea::AddAdjacentLine(rb::Transform* a, rb::Transform* b) {
     for (const AdjacentLines& line : _AdjacentLines)
         if (line.Contains(a, b)) return;
     _AdjacentLines.emplace_back(a, b);
+    LinesRevision::Bump();
 }
 
 bool CaptureArea::Claim(const rb::Transform* p1, const rb::Transform* p2, bool byUser) {
@@ -162,6 +163,7 @@ void CaptureArea::ResetArea() {
 }
 
 void CaptureArea::RemapReferences(const rb::CloneMap& map) {
+    LinesRevision::Bump();
     map.Remap(_Multiplier);
     for (rb::Transform*& t : _AdjacentPoles) map.Remap(t);
     for (AdjacentLines& line : _AdjacentLines)

@@ -10,6 +10,7 @@
 
 #include "core/Core.h"
 #include "game/board/AdjacentLines.h"
+#include "game/board/LineIndex.h"
 #include "routine/Behaviour.h"
 
 class Multiplier;
@@ -32,10 +33,13 @@ class CaptureArea : public rb::Script<CaptureArea> {
     std::vector<rb::Transform*> _AdjacentPoles;
     // Local scale of the first corner pole, restored after every capture pulse.
     rb::Vec3 normalPoleScale{};
+    // Tells the match's line indexes that an area came or went.
+    LinesRevision linesRevision;
 
     bool Completed() const { return userWon || enemyWon; }
 
-    // Adds the line a-b unless the area already has a line joining those two poles.
+    // Adds the line a-b unless the area already has a line joining those two poles. Lines are added
+    // only this way (the match's line indexes count on it).
     void AddAdjacentLine(rb::Transform* a, rb::Transform* b);
     // Claims the area's line joining p1 and p2 for one side; false when the area has no such line.
     bool ClaimPairByUser(const rb::Transform* p1, const rb::Transform* p2);

@@ -234,14 +234,22 @@ bool GameController::ClaimLine(rb::Transform* start, rb::Transform* end, bool cl
                                             : " lies on no line of the board"));
         return false;
     }
-    for (CaptureArea* area : _Areas) {
-        if (!area || area->Completed()) continue;
+    const auto claimIn = [&](CaptureArea& area) {
+        if (area.Completed()) return;
         const bool borders =
-            claimedByUser ? area->ClaimPairByUser(start, end) : area->ClaimPairByEnemy(start, end);
+            claimedByUser ? area.ClaimPairByUser(start, end) : area.ClaimPairByEnemy(start, end);
         // Only an area this line borders can have just lost its last free line. An area without
         // lines (a layout fault) is still checked, as every claim has always checked it.
-        if (borders || area->_AdjacentLines.empty()) area->CheckForCompletion(claimedByUser);
+        if (borders || area._AdjacentLines.empty()) area.CheckForCompletion(claimedByUser);
+    };
+    // The areas that border the line (and those without lines), in list order, from the index:
+    // the other areas would claim nothing.
+    if (areasIndex.Prepare(_Areas, start, end)) {
+        areasIndex.ForEachBordering(_Areas, start, end, claimIn);
+        return true;
     }
+    for (CaptureArea* area : _Areas)
+        if (area) claimIn(*area);
     return true;
 }
 
@@ -461,11 +469,12 @@ void GameController::GetAllOpenPairs(const std::vector<CaptureArea*>& areas,
 }
 
 AdjacentLines* GameController::GetLineForPoints(const rb::Transform* tr1, const rb::Transform* tr2) const {
-    return BoardQueries::GetLineForPoints(_AllPairsInLevel, tr1, tr2);
+    return pairsIndex.GetLineForPoints(_AllPairsInLevel, tr1, tr2);
 }
 
 bool GameController::LineAlreadyExists(const rb::Transform* start, const rb::Transform* end) const {
-    return BoardQueries::LineAlreadyExists(_AllPairsInLevel, start, end);
+    const AdjacentLines* line = GetLineForPoints(start, end);
+    return line && line->RopeDrawn();
 }
 
 AdjacentLines* GameController::GetRandomFreePair() const {
@@ -477,10 +486,9 @@ AdjacentLines* GameController::GetRandomFreePair() const {
 // Level end
 
 bool GameController::IsLevelCompleted() {
-    size_t completed = 0;
+    // Every area captured (a missing one never is).
     for (const CaptureArea* area : _Areas)
-        if (area && area->Completed()) ++completed;
-    if (completed < _Areas.size()) return false;
+        if (!area || !area->Completed()) return false;
     // An advert-multiplier area whose points the player has still to choose is captured but not
     // scored: the result waits for that choice, which counts its points and tests again.
     if (completedArea) return true;

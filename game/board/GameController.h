@@ -36,6 +36,7 @@
 #include "game/board/AdjacentLines.h"
 #include "game/board/DrawTurn.h"
 #include "game/board/GameState.h"
+#include "game/board/LineIndex.h"
 #include "game/board/UndoInfo.h"
 #include "game/common/RopeType.h"
 #include "physics/Collider.h"
@@ -247,6 +248,8 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
     // Starts the tutorial hand's pointing loop along tutorialLine from its first pole.
     void PlayTutorialHand();
     UndoInfo& CurrentUndoGroup() { return _UndoGroups[static_cast<size_t>(_UndoGroupsCount - 1)]; }
+    // The areas of each line of _Areas (the opponent's shared-line test asks it too).
+    BoardQueries::AreasIndex& AreasByLine() { return areasIndex; }
 
   private:
     rb::Routine CheckConditionAfterInput();
@@ -289,4 +292,9 @@ class GameController : public rb::Script<GameController>, public rb::SingleInsta
         rb::Ref<rb::GameObject> pen;
     };
     std::vector<IdlePen> idlePens;
+
+    // The line lookups of every move (see LineIndex.h): rebuilt whenever _AllPairsInLevel or
+    // _Areas is not what they were built from.
+    mutable BoardQueries::PairsIndex pairsIndex;
+    BoardQueries::AreasIndex areasIndex;
 };

@@ -8,14 +8,20 @@
 
 namespace {
 
-// Components of type T on `root` and its active descendants, depth first, parents before children,
-// siblings in order. Walks the active flags itself: while the layout wakes, its children have not
-// been marked active in the hierarchy yet.
-template <class T>
-void CollectActive(rb::Transform& t, std::vector<T*>& out) {
-    for (T* c : t.gameObject().GetComponents<T>()) out.push_back(c);
+// The poles and areas on `t` and its active descendants, depth first, parents before children,
+// siblings in order, in one walk that makes no list per object. Walks the active flags itself: while
+// the layout wakes, its children have not been marked active in the hierarchy yet.
+void CollectActive(rb::Transform& t, std::vector<ConnectorTip*>& poles, std::vector<CaptureArea*>& areas) {
+    // The first component is the object's transform, never a pole or an area.
+    const rb::ComponentList& components = t.gameObject().Components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        rb::Component* c = components[i].get();
+        if (c->destroyedNow()) continue;
+        if (ConnectorTip* pole = rb::ComponentCast<ConnectorTip>(c)) poles.push_back(pole);
+        if (CaptureArea* area = rb::ComponentCast<CaptureArea>(c)) areas.push_back(area);
+    }
     for (rb::Transform* child : t.Children())
-        if (child->gameObject().activeSelf()) CollectActive(*child, out);
+        if (child->gameObject().activeSelf()) CollectActive(*child, poles, areas);
 }
 
 using BoardGeometry::AtSqrDistance;
@@ -25,8 +31,7 @@ using BoardGeometry::AtSqrDistance;
 void LevelDetailScript::Awake() {
     _Connectors.clear();
     _Areas.clear();
-    CollectActive(transform(), _Connectors);
-    CollectActive(transform(), _Areas);
+    CollectActive(transform(), _Connectors, _Areas);
 
     _SqAreaToPoleDist = BoardGeometry::SquareCornerSqrDistance(_DistanceBWPoints);
     _TriangleAreaToPoleDist = BoardGeometry::TriangleCornerSqrDistance(_DistanceBWPoints);
@@ -72,8 +77,9 @@ void LevelDetailScript::AutoAssignPairs() {
         }
         if (corners.empty()) continue;
         area->_AdjacentPoles = corners;
+        // Each pair once (a line is the same either way round), in the order of its first corner.
         for (size_t i = 0; i < corners.size(); ++i)
-            for (size_t j = 0; j < corners.size(); ++j)
+            for (size_t j = i; j < corners.size(); ++j)
                 if (AtSqrDistance(cornerPos[i], cornerPos[j], d2))
                     area->AddAdjacentLine(corners[i], corners[j]);
     }

@@ -9,9 +9,11 @@
 //
 // Handlers run in the order they were added. Raise() calls a snapshot of the list, so a handler
 // may add or remove handlers (its own included) while the event is being raised; the change
-// applies from the next raise.
+// applies from the next raise. Adding and removing (at scene loads) make a new list rather than
+// change the shared one, so that a raise (every frame a finger is down) copies nothing.
 #include <algorithm>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -62,13 +64,20 @@ class EventList {
     using HandlerType = Handler<Args...>;
 
     void Add(HandlerType h) {
-        if (h) handlers.push_back(std::move(h));
+        if (!h) return;
+        std::shared_ptr<List> next = Copy();
+        next->push_back(std::move(h));
+        handlers = std::move(next);
     }
     // Removes the last handler equal to `h`, if any.
     void Remove(const HandlerType& h) {
-        for (auto it = handlers.rbegin(); it != handlers.rend(); ++it)
+        if (!handlers) return;
+        for (auto it = handlers->rbegin(); it != handlers->rend(); ++it)
             if (*it == h) {
-                handlers.erase(std::next(it).base());
+                const auto at = std::next(it).base() - handlers->begin();
+                std::shared_ptr<List> next = Copy();
+                next->erase(next->begin() + at);
+                handlers = std::move(next);
                 return;
             }
     }
@@ -81,20 +90,27 @@ class EventList {
         return *this;
     }
 
-    bool HasHandlers() const { return !handlers.empty(); }
-    size_t Count() const { return handlers.size(); }
+    bool HasHandlers() const { return handlers && !handlers->empty(); }
+    size_t Count() const { return handlers ? handlers->size() : 0; }
     bool Contains(const HandlerType& h) const {
-        return std::find(handlers.begin(), handlers.end(), h) != handlers.end();
+        return handlers && std::find(handlers->begin(), handlers->end(), h) != handlers->end();
     }
-    void Clear() { handlers.clear(); }
+    void Clear() { handlers.reset(); }
 
     // Calls every handler in order; an event without handlers is not raised.
     void Raise(Args... a) const {
-        if (handlers.empty()) return;
-        const std::vector<HandlerType> snapshot = handlers;
-        for (const HandlerType& h : snapshot) h(a...);
+        if (!HasHandlers()) return;
+        // The list is never changed in place (Add and Remove make a new one), so holding the
+        // current one is the snapshot: raising copies no handler, however often it happens.
+        const std::shared_ptr<const List> snapshot = handlers;
+        for (const HandlerType& h : *snapshot) h(a...);
     }
 
   private:
-    std::vector<HandlerType> handlers;
+    using List = std::vector<HandlerType>;
+    std::shared_ptr<List> Copy() const {
+        return handlers ? std::make_shared<List>(*handlers) : std::make_shared<List>();
+    }
+
+    std::shared_ptr<List> handlers;
 };

@@ -90,24 +90,38 @@ void LevelManager::StartGame() {
         rb::Log::Error("levels", "no match controller to start the level on");
 }
 
-rb::Transform* LevelManager::Layout(size_t index) {
+rb::Transform* LevelManager::Layout(size_t index, bool& built) {
+    built = false;
     if (index >= _Levels.size()) return nullptr;
-    if (!_Levels[index] && _BuildLayout) _Levels[index] = _BuildLayout(index);
+    if (!_Levels[index] && _BuildLayout) {
+        _Levels[index] = _BuildLayout(index);
+        built = _Levels[index] != nullptr;
+    }
     return _Levels[index];
 }
 
 bool LevelManager::SetLevel() {
-    rb::Transform* layout = _InternalLevel < 0 ? nullptr : Layout(static_cast<size_t>(_InternalLevel));
+    bool built = false;
+    const size_t index = static_cast<size_t>(_InternalLevel);
+    rb::Transform* layout = _InternalLevel < 0 ? nullptr : Layout(index, built);
     if (!layout) {
         rb::Log::Error("levels", "no level layout at index " + std::to_string(_InternalLevel) + " of " +
                                      std::to_string(_Levels.size()));
         return false;
     }
-    rb::GameObject& copy = gameObject().scene().Instantiate(layout->gameObject(), &transform());
-    _ActiveLevel = &copy.transform();
-    _CurrentLevelInfo = copy.GetComponent<LevelDetailScript>();
+    rb::Scene& scene = gameObject().scene();
+    rb::GameObject* copy = nullptr;
+    if (built && _PlayBuiltLayoutInPlace && layout->gameObject().isTemplate() && !layout->parent()) {
+        // Built for this play alone: it is played itself, and the scene keeps no template of it.
+        _Levels[index] = nullptr;
+        copy = &scene.Adopt(layout->gameObject(), &transform());
+    } else {
+        copy = &scene.Instantiate(layout->gameObject(), &transform());
+    }
+    _ActiveLevel = &copy->transform();
+    _CurrentLevelInfo = copy->GetComponent<LevelDetailScript>();
     // Waking the layout builds its board before this returns.
-    copy.SetActive(true);
+    copy->SetActive(true);
     return true;
 }
 

@@ -36,6 +36,11 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     // Builds the template of a layout that is not built yet (see LevelListBuild::OnDemand), so that
     // the scene holds only the layouts it plays.
     std::function<rb::Transform*(size_t index)> _BuildLayout;
+    // A layout that _BuildLayout builds when it is played becomes the played level itself instead
+    // of being copied: a scene that plays its level once needs no template to copy from (the game
+    // scene, reloaded for every match). Its entry in _Levels stays null, and a second play in the
+    // same scene builds it again.
+    bool _PlayBuiltLayoutInPlace = false;
     // 0-based index into _Levels of the level being played.
     int _InternalLevel = 1;
     // 1-based level number shown to the player.
@@ -71,7 +76,8 @@ class LevelManager : public rb::Script<LevelManager>, public rb::SingleInstance<
     bool levelResolved = false;
     // Instantiates and activates the current layout; false (logged) when there is none to play.
     bool SetLevel();
-    // The template of layout `index`, built first if it is not yet; null when there is none.
-    rb::Transform* Layout(size_t index);
+    // The template of layout `index`, built first if it is not yet (`built` tells); null when there
+    // is none.
+    rb::Transform* Layout(size_t index, bool& built);
     void RenameLevels();
 };

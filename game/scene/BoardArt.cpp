@@ -62,6 +62,9 @@ int BoardArt::PoleDetail(size_t boardPoles) {
 }
 
 void BoardArt::DecoratePole(rb::GameObject& tip, size_t boardPoles) const {
+    // Without drawn looks (the match simulator) the mesh object would only hold an empty renderer
+    // under each pole, made and cleared again with every match: it is left out.
+    if (!DrawnLooks::Built()) return;
     rb::GameObject& mesh = tip.scene().CreateGameObject("Mesh", &tip.transform());
     Renderer(mesh, poleMeshes[PoleDetail(boardPoles)], wood);
 }

@@ -34,7 +34,7 @@ constexpr const char* kSections[] = {"GameController", "AIController", "UIManage
                                      "LevelTransition"};
 
 JsonFields Section(const nlohmann::json& doc, const char* name) {
-    auto it = doc.find(name);
+    auto it = doc.find(std::string_view(name));
     static const nlohmann::json empty = nlohmann::json::object();
     return JsonFields(it == doc.end() ? empty : *it, name);
 }

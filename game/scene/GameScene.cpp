@@ -356,5 +356,7 @@ void GameScene::Build(rb::Scene& scene, const GameConfig& config, const std::fil
         config.Apply(lm);
         lm._Levels = levels.levels;
         lm._BuildLayout = levels.build;
+        // Each load plays one layout once: it is built for that play and played itself, not copied.
+        lm._PlayBuiltLayoutInPlace = true;
     });
 }

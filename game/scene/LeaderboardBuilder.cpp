@@ -120,50 +120,24 @@ rb::GameObject& RowTemplate(rb::Scene& scene, const LeaderboardLooks& looks) {
     return row;
 }
 
-}  // namespace
+constexpr float kHeaderHeight = 140;
 
-void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameObject& canvasObject,
-                               FakeLeaderboard& board, UIManager& hud, const GameConfig& config) {
+// The whole screen's height: the header, the list's card and the margins.
+float ScreenHeight(const LeaderboardLooks& looks, int visibleRows) {
+    const float listHeight = visibleRows * (looks.rowHeight + looks.rowSpacing) - looks.rowSpacing;
+    return kHeaderHeight + 24 + listHeight + 30;
+}
+
+// The screen's content: the header, the list on its card, the player's own row and the advert button.
+void Content(rb::GameObject& screen, rb::RectTransform& canvas, FakeLeaderboard& board, UIManager& hud,
+             int visibleRows) {
+    rb::Scene& scene = screen.scene();
     LeaderboardLooks looks;
-    {
-        // The advert button promises the places that the match controller's tuning grants.
-        GameController tuned;
-        config.Apply(tuned);
-        looks.extraRankForAd = tuned._ExtraRankForAd;
-    }
-    // The canvas gets its rectangle when it wakes; the header needs it now.
-    rb::RectTransform* canvasRect = canvasObject.GetComponent<rb::RectTransform>();
-    if (!canvasRect) canvasRect = &canvasObject.AddComponent<rb::RectTransform>();
-    rb::RectTransform& canvas = *canvasRect;
-    const int visibleRows = board._ListSizeInScreen;
+    // The advert button promises the places that the match controller grants.
+    if (const GameController* gc = GameController::Instance()) looks.extraRankForAd = gc->_ExtraRankForAd;
     const float stride = looks.rowHeight + looks.rowSpacing;
     const float listHeight = visibleRows * stride - looks.rowSpacing;
-    const float headerHeight = 140;
-    const float height = headerHeight + 24 + listHeight + 30;
-
-    // The won panel lies over the HUD: an opaque backdrop under its headline keeps the HUD's own
-    // labels from showing through behind the leaderboard.
-    rb::GameObject& backdrop = scene.CreateGameObject("LeaderboardBackdrop", &panel);
-    backdrop.layer = GameLayers::UI;
-    backdrop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) {
-        rt.SetAnchors({0, 0}, {1, 1});
-        rt.SetSizeDelta({0, 0});
-    });
-    Picture(backdrop, kBackdropColor, "rect", true);
-    backdrop.transform().SetAsFirstSibling();
-
-    // The whole screen spans the panel's width; its top is under the won headline.
-    rb::GameObject& screen = scene.CreateGameObject("Leaderboard", &panel);
-    screen.layer = GameLayers::UI;
-    screen.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
-        rt.SetAnchors({0, 0.5f}, {1, 0.5f});
-        rt.SetPivot({0.5f, 1});
-        rt.SetSizeDelta({0, height});
-        rt.SetAnchoredPosition({0, 410});
-    });
-    screen.transform().SetLocalScale({0.5f, 0.5f, 1});
-    screen.SetActive(false);
-    board._Leaderboard = &screen;
+    const float headerHeight = kHeaderHeight;
     rb::Transform* s = &screen.transform();
 
     // Title ribbon and column header: full-width bands of a one-column table sized to the canvas.
@@ -271,4 +245,47 @@ void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameO
     Picture(Centered(scene, "AdImg", &button.transform(), {1, 0.5f}, {-64, lift}, {72, 72}), kWhite,
             "icon:ad");
     Picture(Centered(scene, "Up", &button.transform(), {0, 0.5f}, {56, lift}, {60, 60}), kWhite, "icon:up");
+}
+
+}  // namespace
+
+void LeaderboardBuilder::Build(rb::Scene& scene, rb::Transform& panel, rb::GameObject& canvasObject,
+                               FakeLeaderboard& board, UIManager& hud, const GameConfig& /*config*/) {
+    // The canvas gets its rectangle when it wakes; the header sizes itself to it.
+    rb::RectTransform* canvasRect = canvasObject.GetComponent<rb::RectTransform>();
+    if (!canvasRect) canvasRect = &canvasObject.AddComponent<rb::RectTransform>();
+    const LeaderboardLooks looks;
+    const int visibleRows = board._ListSizeInScreen;
+    const float height = ScreenHeight(looks, visibleRows);
+
+    // The won panel lies over the HUD: an opaque backdrop under its headline keeps the HUD's own
+    // labels from showing through behind the leaderboard.
+    rb::GameObject& backdrop = scene.CreateGameObject("LeaderboardBackdrop", &panel);
+    backdrop.layer = GameLayers::UI;
+    backdrop.AddComponent<rb::RectTransform>([](rb::RectTransform& rt) {
+        rt.SetAnchors({0, 0}, {1, 1});
+        rt.SetSizeDelta({0, 0});
+    });
+    Picture(backdrop, kBackdropColor, "rect", true);
+    backdrop.transform().SetAsFirstSibling();
+
+    // The whole screen spans the panel's width; its top is under the won headline.
+    rb::GameObject& screen = scene.CreateGameObject("Leaderboard", &panel);
+    screen.layer = GameLayers::UI;
+    screen.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
+        rt.SetAnchors({0, 0.5f}, {1, 0.5f});
+        rt.SetPivot({0.5f, 1});
+        rt.SetSizeDelta({0, height});
+        rt.SetAnchoredPosition({0, 410});
+    });
+    screen.transform().SetLocalScale({0.5f, 0.5f, 1});
+    screen.SetActive(false);
+    board._Leaderboard = &screen;
+    // Everything on it is made the first time a win fills it in (FakeLeaderboard).
+    FakeLeaderboard* b = &board;
+    UIManager* hudPtr = &hud;
+    screen.AddComponent<rb::BuildOnShow>().build = [canvasRect, b, hudPtr,
+                                                    visibleRows](rb::GameObject& root) {
+        Content(root, *canvasRect, *b, *hudPtr, visibleRows);
+    };
 }

@@ -3,7 +3,9 @@
 // ribbon and column header (a one-column table sized to the canvas), the list of rows (a
 // recycling scroll view of DynamicScrollViewItem rows that fade off screen), the player's own
 // highlighted row over the list's last slot, and the advert button that buys a jump of places.
-// The screen starts hidden and small; FakeLeaderboard shows it and scales it up after a win.
+// The screen starts hidden and small; FakeLeaderboard shows it and scales it up after a win. Only
+// its root and the backdrop are made with the scene: the rest is made the first time a win fills
+// the screen in (ui/BuildOnShow), since most loads never show it.
 #include "core/Core.h"
 
 class FakeLeaderboard;

@@ -131,16 +131,11 @@ void ScreensBuilder::BoardPicture(UiKit& ui, rb::Transform* parent, Vec2 pos, fl
                 .SetRaycastTarget(false);
 }
 
-rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfig& config) {
-    UiKit ui(scene);
-    const AdCardLook& look = config.adCard;
-    rb::GameObject& canvas = ui.Canvas("AdCardCanvas", kAdCardOrder);
-    rb::Transform* root = &canvas.transform();
-    rb::AdCardView& view = canvas.AddComponent<rb::AdCardView>();
-    view.texts = look.texts;
+namespace {
 
-    // The card covers the whole screen and takes every press: nothing under it reacts.
-    rb::GameObject& card = ui.Panel("AdCard", root, {0.09f, 0.12f, 0.22f, 1});
+// The advert card's content: the glow, the tag, the close button, the countdown and its bar, the
+// game's picture, the lines and the store-page footer; the view gets its parts.
+void AdCardContent(UiKit& ui, rb::GameObject& card, rb::AdCardView& view, const AdCardLook& look) {
     rb::Transform* c = &card.transform();
     UiKit::Picture(ui.Node("Glow", c, UiKit::kCenter, {0, 330}, {1300, 1300}), {0.35f, 0.55f, 1, 0.35f},
                    "glow")
@@ -165,7 +160,7 @@ rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfi
     rb::Text& countdown =
         ui.TextNode("AdCountdown", c, UiKit::kTop, {0, -250}, {900, 70}, "", 44, {1, 1, 1, 0.85f});
 
-    BoardPicture(ui, c, {0, 330}, 640);
+    ScreensBuilder::BoardPicture(ui, c, {0, 330}, 640);
     ui.TextNode("AdTitle", c, UiKit::kCenter, {0, -140}, {1000, 200}, look.title, 160, UiKit::kButtonColor);
     ui.TextNode("AdLine", c, UiKit::kCenter, {0, -290}, {940, 140}, look.line, 50);
 
@@ -183,30 +178,13 @@ rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfi
             .SetRaycastTarget(false);
     ui.TextNode("AdFooter", c, UiKit::kCenter, {0, -810}, {900, 70}, look.footer, 44, {1, 1, 1, 0.7f});
 
-    view.card = &card;
-    view.rewardLine = &reward;
-    view.countdown = &countdown;
-    view.closeButton = &close;
-    view.closeButtonLabel = &closeLabel;
-    view.timeBar = &fill;
-    return canvas;
+    view.Bind({&reward, &countdown, &close, &closeLabel, &fill});
 }
 
-ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& config, rb::Transform& hudRoot,
-                                     SoundManager& sound) {
-    UiKit ui(scene);
-    ScreensObjects out;
-
-    rb::GameObject& canvas = ui.Canvas("SettingsCanvas", kSettingsOrder);
-    rb::Transform* root = &canvas.transform();
-    GUIManager& gui = canvas.AddComponent<GUIManager>();
-    config.Apply(gui);
-    out.gui = &gui;
-    GUIManager* g = &gui;
-
-    // The settings screen pauses the match while it is open.
-    rb::GameObject& panel = ui.Panel("SettingsPanel", root, UiKit::kDimColor);
-    out.settingsPanel = &panel;
+// The settings card: its title and close cross, the three switches (whose mute marks go to the
+// sound manager), the links and the erase button, which opens `confirm`.
+void SettingsCard(UiKit& ui, rb::GameObject& panel, GUIManager* g, SoundManager* sm, rb::GameObject* cp,
+                  const std::string& store) {
     rb::GameObject* p = &panel;
     rb::GameObject& card = ui.Card("SettingsCard", &panel.transform(), {0, 0}, {880, 1360});
     rb::Transform* c = &card.transform();
@@ -219,24 +197,32 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
         },
         kDangerColor);
 
-    SoundManager* sm = &sound;
-    sound._MusicMuteObj = &Switch(
+    rb::GameObject& music = Switch(
         ui, "MusicBtn", c, {-260, 300}, "MUSIC",
         [](UiKit& k, rb::Transform* t) {
             UiKit::Picture(k.Node("Note", t, UiKit::kCenter, {0, 0}, {110, 110}), UiKit::kWhite, "icon:music")
                 .SetRaycastTarget(false);
         },
         [sm] { sm->SwitchMusicVolume(); });
-    sound._SFXMuteObj = &Switch(
+    rb::GameObject& effects = Switch(
         ui, "SoundBtn", c, {0, 300}, "SOUND",
         [](UiKit& k, rb::Transform* t) { SpeakerIcon(k, t, UiKit::kWhite); },
         [sm] { sm->SwitchSFXVolume(); });
-    sound._VibratibeMuteObj = &Switch(
+    rb::GameObject& vibration = Switch(
         ui, "VibrationBtn", c, {260, 300}, "VIBRATION",
         [](UiKit& k, rb::Transform* t) { PhoneIcon(k, t, UiKit::kWhite); }, [sm] { sm->SwitchVibration(); });
+    sm->_MusicMuteObj = &music;
+    sm->_SFXMuteObj = &effects;
+    sm->_VibratibeMuteObj = &vibration;
+    // The sound manager sets the marks when it starts and at every switch: a screen made after
+    // that shows the switches as they stand.
+    if (sm->started()) {
+        music.SetActive(sm->_MusicVolume == 0);
+        effects.SetActive(sm->_SFXVolume == 0);
+        vibration.SetActive(!sm->_Vibration);
+    }
 
     const Vec2 wide{700, 120};
-    const std::string store = gui.StoreURLFor(rb::PlatformInfo::Current());
     rb::Button& rate = IconButton(ui, "RateBtn", c, {0, 20}, wide, "star", "RATE US", UiKit::kButtonColor,
                                   UiKit::kButtonTextColor, [g] { g->RateUs(); });
     // Where the build has no store page the rate button would do nothing: it is not shown.
@@ -247,16 +233,16 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
                [g] { g->OpenPrivacyPolicy(); });
     IconButton(ui, "ConsentBtn", c, {0, -415}, wide, "check", "PRIVACY CHOICES", kLinkColor, UiKit::kWhite,
                [g] { g->ShowGDPR(); });
-
     // Erasing everything asks first.
-    rb::GameObject& confirm = ui.Panel("ConfirmPanel", root, UiKit::kDimColor);
-    out.confirmPanel = &confirm;
-    rb::GameObject* cp = &confirm;
     IconButton(ui, "EraseBtn", c, {0, -560}, wide, "restart", "ERASE PROGRESS", kDangerColor, UiKit::kWhite,
                [g, cp] {
                    g->AnimateConfirmPanel();
                    cp->SetActive(true);
                });
+}
+
+void ConfirmCard(UiKit& ui, rb::GameObject& confirm, GUIManager* g) {
+    rb::GameObject* cp = &confirm;
     rb::GameObject& confirmCard = ui.Card("ConfirmCard", &confirm.transform(), {0, 0}, {820, 680});
     rb::Transform* cc = &confirmCard.transform();
     ui.TextNode("ConfirmTitle", cc, UiKit::kTop, {0, -110}, {780, 110}, "ERASE EVERYTHING?", 56,
@@ -269,14 +255,10 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     ui.ButtonNode(
         "ConfirmCancelBtn", cc, UiKit::kBottom, {180, 130}, {320, 140}, "CANCEL",
         [cp] { cp->SetActive(false); }, UiKit::kQuietButtonColor);
+}
 
-    // The consent screen of the game-services stand-in: open while the service says so.
-    rb::GameObject& consent = ui.Panel("ConsentPanel", root, UiKit::kDimColor);
-    out.consentPanel = &consent;
-    canvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
-        s.target = &consent;
-        s.condition = [] { return rb::GameServices::IsSettingsScreenShowing(); };
-    });
+// The consent card: the two choices as they stand when it is made, and the done button.
+void ConsentCard(UiKit& ui, rb::GameObject& consent) {
     rb::GameObject& consentCard = ui.Card("ConsentCard", &consent.transform(), {0, 0}, {860, 980});
     rb::Transform* kc = &consentCard.transform();
     ui.TextNode("ConsentTitle", kc, UiKit::kTop, {0, -110}, {760, 110}, "YOUR PRIVACY", 76,
@@ -318,30 +300,9 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     ui.ButtonNode(
         "ConsentDoneBtn", kc, UiKit::kBottom, {0, 130}, {420, 140}, "DONE",
         [] { rb::GameServices::CloseSettingsScreen(); }, UiKit::kGoButtonColor);
+}
 
-    // The HUD's way in: a gear next to the pause button, drawn in the HUD's own order.
-    rb::Button& gear =
-        ui.RoundIconButton("SettingsBtn", &hudRoot, UiKit::kTopRight, {-210, -335}, 112, "gear", [g, p] {
-            p->SetActive(true);
-            g->PauseGame();
-        });
-    // It goes with the rest of the match HUD when an end panel opens.
-    if (UIManager* hud = hudRoot.gameObject().GetComponent<UIManager>())
-        hud->_MatchHud.push_back(&gear.gameObject());
-    for (rb::Transform* child : hudRoot.Children())
-        if (child->gameObject().name == "PauseBtn") {
-            gear.transform().SetSiblingIndex(child->GetSiblingIndex() + 1);
-            break;
-        }
-
-    // The rate prompt: its own small panel over the match.
-    rb::GameObject& rateCanvas = ui.Canvas("RatePromptCanvas", kRatePromptOrder);
-    rb::GameObject& prompt = ui.Panel("RatePrompt", &rateCanvas.transform(), UiKit::kDimColor);
-    out.ratePrompt = &prompt;
-    rateCanvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
-        s.target = &prompt;
-        s.condition = [] { return rb::RatePrompt::IsShowing(); };
-    });
+void RateCard(UiKit& ui, rb::GameObject& prompt, const std::string& store) {
     rb::GameObject& rateCard = ui.Card("RateCard", &prompt.transform(), {0, 0}, {820, 720});
     rb::Transform* rc = &rateCard.transform();
     ui.TextNode("RateTitle", rc, UiKit::kTop, {0, -100}, {760, 110}, "ENJOYING ROPEBOX?", 64,
@@ -359,6 +320,95 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     ui.ButtonNode(
         "RateLaterBtn", rc, UiKit::kBottom, {180, 130}, {320, 140}, "LATER", [] { rb::RatePrompt::Close(); },
         UiKit::kQuietButtonColor);
+}
+
+// A screen's panel whose content `build` makes when it is first shown.
+void BuildWhenShown(rb::GameObject& panel, std::function<void(UiKit&, rb::GameObject&)> build) {
+    panel.AddComponent<rb::BuildOnShow>().build = [build = std::move(build)](rb::GameObject& root) {
+        UiKit ui(root.scene());
+        build(ui, root);
+    };
+}
+
+}  // namespace
+
+rb::GameObject& ScreensBuilder::BuildAdCard(rb::Scene& scene, const ScreensConfig& config) {
+    UiKit ui(scene);
+    const AdCardLook& look = config.adCard;
+    rb::GameObject& canvas = ui.Canvas("AdCardCanvas", kAdCardOrder);
+    rb::Transform* root = &canvas.transform();
+    rb::AdCardView& view = canvas.AddComponent<rb::AdCardView>();
+    view.texts = look.texts;
+
+    // The card covers the whole screen and takes every press: nothing under it reacts. Its
+    // content is made the first time an advert shows.
+    rb::GameObject& card = ui.Panel("AdCard", root, {0.09f, 0.12f, 0.22f, 1});
+    rb::AdCardView* v = &view;
+    BuildWhenShown(card, [v, look](UiKit& k, rb::GameObject& c) { AdCardContent(k, c, *v, look); });
+    view.card = &card;
+    return canvas;
+}
+
+ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& config, rb::Transform& hudRoot,
+                                     SoundManager& sound) {
+    UiKit ui(scene);
+    ScreensObjects out;
+
+    rb::GameObject& canvas = ui.Canvas("SettingsCanvas", kSettingsOrder);
+    rb::Transform* root = &canvas.transform();
+    GUIManager& gui = canvas.AddComponent<GUIManager>();
+    config.Apply(gui);
+    out.gui = &gui;
+    GUIManager* g = &gui;
+    SoundManager* sm = &sound;
+    // The store page as this build knows it at load: the rate button and the rate prompt's link.
+    const std::string store = gui.StoreURLFor(rb::PlatformInfo::Current());
+
+    // The settings screen pauses the match while it is open. It, its erase confirmation and the
+    // consent screen are made when first shown; their panels stand in for them until then.
+    rb::GameObject& panel = ui.Panel("SettingsPanel", root, UiKit::kDimColor);
+    out.settingsPanel = &panel;
+    rb::GameObject* p = &panel;
+    rb::GameObject& confirm = ui.Panel("ConfirmPanel", root, UiKit::kDimColor);
+    out.confirmPanel = &confirm;
+    rb::GameObject* cp = &confirm;
+    BuildWhenShown(
+        panel, [g, sm, cp, store](UiKit& k, rb::GameObject& pn) { SettingsCard(k, pn, g, sm, cp, store); });
+    BuildWhenShown(confirm, [g](UiKit& k, rb::GameObject& c) { ConfirmCard(k, c, g); });
+
+    // The consent screen of the game-services stand-in: open while the service says so.
+    rb::GameObject& consent = ui.Panel("ConsentPanel", root, UiKit::kDimColor);
+    out.consentPanel = &consent;
+    BuildWhenShown(consent, [](UiKit& k, rb::GameObject& c) { ConsentCard(k, c); });
+    canvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
+        s.target = &consent;
+        s.condition = [] { return rb::GameServices::IsSettingsScreenShowing(); };
+    });
+
+    // The HUD's way in: a gear next to the pause button, drawn in the HUD's own order.
+    rb::Button& gear =
+        ui.RoundIconButton("SettingsBtn", &hudRoot, UiKit::kTopRight, {-210, -335}, 112, "gear", [g, p] {
+            p->SetActive(true);
+            g->PauseGame();
+        });
+    // It goes with the rest of the match HUD when an end panel opens.
+    if (UIManager* hud = hudRoot.gameObject().GetComponent<UIManager>())
+        hud->_MatchHud.push_back(&gear.gameObject());
+    for (rb::Transform* child : hudRoot.Children())
+        if (child->gameObject().name == "PauseBtn") {
+            gear.transform().SetSiblingIndex(child->GetSiblingIndex() + 1);
+            break;
+        }
+
+    // The rate prompt: its own small panel over the match, made when first shown.
+    rb::GameObject& rateCanvas = ui.Canvas("RatePromptCanvas", kRatePromptOrder);
+    rb::GameObject& prompt = ui.Panel("RatePrompt", &rateCanvas.transform(), UiKit::kDimColor);
+    out.ratePrompt = &prompt;
+    BuildWhenShown(prompt, [store](UiKit& k, rb::GameObject& pr) { RateCard(k, pr, store); });
+    rateCanvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
+        s.target = &prompt;
+        s.condition = [] { return rb::RatePrompt::IsShowing(); };
+    });
 
     out.adCard = &BuildAdCard(scene, config);
     return out;

@@ -112,25 +112,10 @@ ItemParts Item(UiKit& ui, rb::Transform* card, float y, const ItemLook& look, st
     return out;
 }
 
-}  // namespace
-
-ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const HudObjects& hud) {
-    ShopObjects out;
-    UiKit ui(scene);
-
-    config.Apply(scene.CreateGameObject("CoinRewards").AddComponent<CoinRewards>());
-
-    rb::GameObject& canvasGo = ui.Canvas("Shop", kSortingOrder);
-    IncrementalSystem& shop = canvasGo.AddComponent<IncrementalSystem>();
-    config.Apply(shop);
-    ShopScreen& screen = canvasGo.AddComponent<ShopScreen>();
-    out.shop = &shop;
-    out.screen = &screen;
+// The shop's card: title, close cross, the coin total, the two upgrades and the hint; the shop and
+// its screen get their parts.
+void ShopCard(UiKit& ui, rb::GameObject& panel, IncrementalSystem& shop, ShopScreen& screen) {
     ShopScreen* s = &screen;
-
-    // The screen: a dimmed backdrop that takes every touch, and the card.
-    rb::GameObject& panel = ui.Panel("ShopPanel", &canvasGo.transform(), {0.02f, 0.04f, 0.1f, 0.72f}, true);
-    screen._Panel = &panel;
     rb::GameObject& card = ui.Card("ShopCard", &panel.transform(), {0, 40}, {940, 1360}, kCardColor);
     card.GetComponent<rb::Image>()->SetSprite("rounded:0.06");
     rb::Transform* c = &card.transform();
@@ -168,8 +153,36 @@ ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const
           kSoftText);
     ui.ButtonNode(
         "ShopCloseBtn", c, kTop, {0, -1190}, {480, 140}, "CLOSE", [s] { s->Close(); }, kTitleColor);
+    // The levels, prices and buttons as the shop has set them since it woke.
+    shop.ShowOnScreen();
+}
 
-    panel.SetActive(false);
+}  // namespace
+
+ShopObjects ShopBuilder::Build(rb::Scene& scene, const GameConfig& config, const HudObjects& hud) {
+    ShopObjects out;
+    UiKit ui(scene);
+
+    config.Apply(scene.CreateGameObject("CoinRewards").AddComponent<CoinRewards>());
+
+    rb::GameObject& canvasGo = ui.Canvas("Shop", kSortingOrder);
+    IncrementalSystem& shop = canvasGo.AddComponent<IncrementalSystem>();
+    config.Apply(shop);
+    ShopScreen& screen = canvasGo.AddComponent<ShopScreen>();
+    out.shop = &shop;
+    out.screen = &screen;
+    ShopScreen* s = &screen;
+
+    // The screen: a dimmed backdrop that takes every touch, and the card, made when the shop first
+    // opens (the upgrades' rules and the HUD's coin pill work without it).
+    rb::GameObject& panel = ui.Panel("ShopPanel", &canvasGo.transform(), {0.02f, 0.04f, 0.1f, 0.72f});
+    screen._Panel = &panel;
+    IncrementalSystem* sh = &shop;
+    panel.AddComponent<rb::BuildOnShow>().build = [sh, s](rb::GameObject& root) {
+        UiKit k(root.scene());
+        ShopCard(k, root, *sh, *s);
+    };
+
     if (hud.shopButton) hud.shopButton->onClick.AddListener([s] { s->Open(); });
     return out;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-rb::GameObject& UiKit::Canvas(const std::string& name, int sortingOrder) {
+rb::GameObject& UiKit::Canvas(std::string_view name, int sortingOrder) {
     rb::GameObject& go = scene.CreateGameObject(name);
     go.layer = GameLayers::UI;
     go.AddComponent<rb::Canvas>([&](rb::Canvas& c) {
@@ -16,39 +16,32 @@ rb::GameObject& UiKit::Canvas(const std::string& name, int sortingOrder) {
     return go;
 }
 
-rb::GameObject& UiKit::Node(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+rb::GameObject& UiKit::Node(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
                             rb::Vec2 size) {
     rb::GameObject& go = scene.CreateGameObject(name, parent);
     go.layer = GameLayers::UI;
-    go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
-        rt.SetAnchors(anchor, anchor);
-        rt.SetPivot(kCenter);
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(pos);
-    });
+    go.AddComponent<rb::RectTransform>(
+        [&](rb::RectTransform& rt) { rt.Place(anchor, anchor, kCenter, size, pos); });
     return go;
 }
 
-rb::GameObject& UiKit::Fill(const std::string& name, rb::Transform* parent) {
+rb::GameObject& UiKit::Fill(std::string_view name, rb::Transform* parent) {
     rb::GameObject& go = scene.CreateGameObject(name, parent);
     go.layer = GameLayers::UI;
     go.AddComponent<rb::RectTransform>([&](rb::RectTransform& rt) {
-        rt.SetAnchors({0, 0}, {1, 1});
-        rt.SetPivot(kCenter);
-        rt.SetSizeDelta({0, 0});
-        rt.SetAnchoredPosition({0, 0});
+        rt.Place({0, 0}, {1, 1}, kCenter, {0, 0}, {0, 0});
     });
     return go;
 }
 
-rb::Image& UiKit::Picture(rb::GameObject& go, rb::Color color, const std::string& sprite) {
+rb::Image& UiKit::Picture(rb::GameObject& go, rb::Color color, std::string_view sprite) {
     return go.AddComponent<rb::Image>([&](rb::Image& img) {
         img.SetColor(color);
         img.SetSprite(sprite);
     });
 }
 
-rb::Text& UiKit::Label(rb::GameObject& go, const std::string& text, float size, rb::Color color) {
+rb::Text& UiKit::Label(rb::GameObject& go, std::string_view text, float size, rb::Color color) {
     return go.AddComponent<rb::Text>([&](rb::Text& t) {
         t.SetText(text);
         t.SetFontSize(size);
@@ -57,8 +50,8 @@ rb::Text& UiKit::Label(rb::GameObject& go, const std::string& text, float size, 
     });
 }
 
-rb::Text& UiKit::TextNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                          rb::Vec2 size, const std::string& text, float fontSize, rb::Color color) {
+rb::Text& UiKit::TextNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                          rb::Vec2 size, std::string_view text, float fontSize, rb::Color color) {
     return Label(Node(name, parent, anchor, pos, size), text, fontSize, color);
 }
 
@@ -71,8 +64,8 @@ rb::Color UiKit::TextOn(rb::Color face) {
     return luma > 0.6f ? kButtonTextColor : kWhite;
 }
 
-rb::Button& UiKit::ButtonNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                              rb::Vec2 size, const std::string& label, std::function<void()> onClick,
+rb::Button& UiKit::ButtonNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                              rb::Vec2 size, std::string_view label, std::function<void()> onClick,
                               rb::Color color) {
     rb::GameObject& go = Node(name, parent, anchor, pos, size);
     Picture(go, color, "button");
@@ -84,8 +77,8 @@ rb::Button& UiKit::ButtonNode(const std::string& name, rb::Transform* parent, rb
     return b;
 }
 
-rb::Button& UiKit::RoundIconButton(const std::string& name, rb::Transform* parent, rb::Vec2 anchor,
-                                   rb::Vec2 pos, float diameter, const std::string& icon,
+rb::Button& UiKit::RoundIconButton(std::string_view name, rb::Transform* parent, rb::Vec2 anchor,
+                                   rb::Vec2 pos, float diameter, std::string_view icon,
                                    std::function<void()> onClick, rb::Color color) {
     rb::Button& b =
         ButtonNode(name, parent, anchor, pos, {diameter, diameter}, "", std::move(onClick), color);
@@ -95,7 +88,7 @@ rb::Button& UiKit::RoundIconButton(const std::string& name, rb::Transform* paren
     return b;
 }
 
-rb::GameObject& UiKit::Face(const std::string& name, rb::Button& button, float padding) {
+rb::GameObject& UiKit::Face(std::string_view name, rb::Button& button, float padding) {
     rb::GameObject& face = Fill(name, &button.transform());
     rb::RectTransform* button_rt = button.gameObject().GetComponent<rb::RectTransform>();
     const float lip = Lip(button_rt ? button_rt->sizeDelta() : rb::Vec2{0, 0});
@@ -105,15 +98,16 @@ rb::GameObject& UiKit::Face(const std::string& name, rb::Button& button, float p
     return face;
 }
 
-rb::Image& UiKit::Icon(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                       float size, const std::string& icon, rb::Color color) {
-    rb::Image& img = Picture(Node(name, parent, anchor, pos, {size, size}), color, "icon:" + icon);
+rb::Image& UiKit::Icon(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                       float size, std::string_view icon, rb::Color color) {
+    rb::Image& img =
+        Picture(Node(name, parent, anchor, pos, {size, size}), color, std::string("icon:").append(icon));
     img.SetRaycastTarget(false);
     return img;
 }
 
-rb::GameObject& UiKit::Badge(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                             float diameter, const std::string& text, rb::Color color) {
+rb::GameObject& UiKit::Badge(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                             float diameter, std::string_view text, rb::Color color) {
     rb::GameObject& badge = Node(name, parent, anchor, pos, {diameter, diameter});
     Picture(badge, kWhite, "circle").SetRaycastTarget(false);
     rb::GameObject& disc =
@@ -126,18 +120,18 @@ rb::GameObject& UiKit::Badge(const std::string& name, rb::Transform* parent, rb:
     return badge;
 }
 
-rb::GameObject& UiKit::Panel(const std::string& name, rb::Transform* parent, rb::Color backdrop,
-                             bool active) {
+rb::GameObject& UiKit::Panel(std::string_view name, rb::Transform* parent, rb::Color backdrop, bool active) {
     rb::GameObject& go = Fill(name, parent);
     Picture(go, backdrop, "rect");
     go.SetActive(active);
     return go;
 }
 
-rb::GameObject& UiKit::Card(const std::string& name, rb::Transform* parent, rb::Vec2 pos, rb::Vec2 size,
+rb::GameObject& UiKit::Card(std::string_view name, rb::Transform* parent, rb::Vec2 pos, rb::Vec2 size,
                             rb::Color color) {
-    Picture(Node(name + "Shadow", parent, kCenter, {pos.x, pos.y - 14}, {size.x + 60, size.y + 60}),
-            {0, 0, 0, 0.45f}, "shadow")
+    Picture(
+        Node(std::string(name) + "Shadow", parent, kCenter, {pos.x, pos.y - 14}, {size.x + 60, size.y + 60}),
+        {0, 0, 0, 0.45f}, "shadow")
         .SetRaycastTarget(false);
     rb::GameObject& face = Node(name, parent, kCenter, pos, size);
     Picture(face, color, "rounded:0.08");

@@ -11,6 +11,7 @@
 //   ui.ButtonNode("CloseBtn", &panel.transform(), UiKit::kTopRight, {-90, -90}, {120, 120}, "", onClose);
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "core/Core.h"
 #include "ui/Ui.h"
@@ -41,38 +42,38 @@ class UiKit {
     explicit UiKit(rb::Scene& s) : scene(s) {}
 
     // A root canvas over the screen, drawn in `sortingOrder` (higher is on top).
-    rb::GameObject& Canvas(const std::string& name, int sortingOrder = 0);
+    rb::GameObject& Canvas(std::string_view name, int sortingOrder = 0);
 
     // An element pinned to `anchor` of its parent, its centre `pos` canvas units from there.
-    rb::GameObject& Node(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+    rb::GameObject& Node(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
                          rb::Vec2 size);
     // An element that covers its parent.
-    rb::GameObject& Fill(const std::string& name, rb::Transform* parent);
+    rb::GameObject& Fill(std::string_view name, rb::Transform* parent);
 
-    static rb::Image& Picture(rb::GameObject& go, rb::Color color, const std::string& sprite = "rounded");
-    static rb::Text& Label(rb::GameObject& go, const std::string& text, float size, rb::Color color = kWhite);
+    static rb::Image& Picture(rb::GameObject& go, rb::Color color, std::string_view sprite = "rounded");
+    static rb::Text& Label(rb::GameObject& go, std::string_view text, float size, rb::Color color = kWhite);
 
-    rb::Text& TextNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                       rb::Vec2 size, const std::string& text, float fontSize, rb::Color color = kWhite);
+    rb::Text& TextNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                       rb::Vec2 size, std::string_view text, float fontSize, rb::Color color = kWhite);
 
     // A raised button with a label centred on its face (none when `label` is empty).
-    rb::Button& ButtonNode(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                           rb::Vec2 size, const std::string& label, std::function<void()> onClick,
+    rb::Button& ButtonNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                           rb::Vec2 size, std::string_view label, std::function<void()> onClick,
                            rb::Color color = kButtonColor);
     // A round raised button of `diameter` with an icon ("undo", "gear": see render/Sprites.h) on it.
-    rb::Button& RoundIconButton(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                                float diameter, const std::string& icon, std::function<void()> onClick,
+    rb::Button& RoundIconButton(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                                float diameter, std::string_view icon, std::function<void()> onClick,
                                 rb::Color color = kRoundButtonColor);
     // An element covering a button's face (above its bottom edge), `padding` in from its sides:
     // where the button's label and icons go.
-    rb::GameObject& Face(const std::string& name, rb::Button& button, float padding = 0);
+    rb::GameObject& Face(std::string_view name, rb::Button& button, float padding = 0);
     // A picture of an icon, taking no presses.
-    rb::Image& Icon(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos, float size,
-                    const std::string& icon, rb::Color color);
+    rb::Image& Icon(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos, float size,
+                    std::string_view icon, rb::Color color);
     // A round badge with a white rim on a corner of something (a count, a mark); returns the badge,
     // whose "BadgeText" child holds `text` when it is not empty.
-    rb::GameObject& Badge(const std::string& name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                          float diameter, const std::string& text, rb::Color color = kBadgeColor);
+    rb::GameObject& Badge(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
+                          float diameter, std::string_view text, rb::Color color = kBadgeColor);
 
     // The height of a raised button's bottom edge (the renderer draws it a tenth of the shorter side).
     static float Lip(rb::Vec2 size);
@@ -80,11 +81,11 @@ class UiKit {
     static rb::Color TextOn(rb::Color face);
 
     // A full-screen panel with a dimmed or solid backdrop, hidden unless `active`.
-    rb::GameObject& Panel(const std::string& name, rb::Transform* parent, rb::Color backdrop,
+    rb::GameObject& Panel(std::string_view name, rb::Transform* parent, rb::Color backdrop,
                           bool active = false);
 
     // A card in the middle of a panel: a soft drop shadow and a rounded face; returns the face.
-    rb::GameObject& Card(const std::string& name, rb::Transform* parent, rb::Vec2 pos, rb::Vec2 size,
+    rb::GameObject& Card(std::string_view name, rb::Transform* parent, rb::Vec2 pos, rb::Vec2 size,
                          rb::Color color = kCardColor);
 
     rb::Scene& scene;

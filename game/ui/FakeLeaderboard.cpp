@@ -9,6 +9,7 @@
 #include "game/ui/NameGenerator.h"
 #include "store/Settings.h"
 #include "tween/Tween.h"
+#include "ui/BuildOnShow.h"
 #include "ui/RecyclingScrollView.h"
 #include "ui/Text.h"
 
@@ -33,6 +34,8 @@ void FakeLeaderboard::SetRankLabel(int rank) {
 }
 
 void FakeLeaderboard::FillScrollView() {
+    // The screen is made the first time it is filled in.
+    rb::BuildOnShow::BuildIn(_Leaderboard);
     rb::Settings& settings = rb::Settings::Current();
     const int rank = ReadSavedCounter(DataStrings::_Rank, _StartingRank);
     currentRank = rank;
@@ -51,6 +54,7 @@ void FakeLeaderboard::FillScrollView() {
 }
 
 void FakeLeaderboard::GiveExtraRank(int extraRank) {
+    rb::BuildOnShow::BuildIn(_Leaderboard);
     rb::Settings& settings = rb::Settings::Current();
     const int previous = ReadSavedCounter(DataStrings::_Rank, _StartingRank);
     int next = AddSaturated(previous, -std::clamp(extraRank, -kSavedCounterLimit, kSavedCounterLimit));

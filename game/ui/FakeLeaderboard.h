@@ -4,7 +4,8 @@
 // each win (1 to 5 once it is below 100), the other players are invented names, and the list
 // scrolls from the places just overtaken up to the six places above the new rank. A rewarded
 // advert buys a jump of many places at once (GiveExtraRank), shown as the rank label counting
-// down. It sits on the HUD's object, where the match controller finds it when it wakes.
+// down. It sits on the HUD's object, where the match controller finds it when it wakes. The
+// screen's content is made the first time it is filled in (FillScrollView, GiveExtraRank).
 //
 // The list has (places gained + _ListSizeInScreen - 1) rows; row i is labelled
 // "# " + (i + currentRank - 6) (DynamicScrollViewItem), so with the defaults the rows run from

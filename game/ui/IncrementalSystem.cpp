@@ -87,8 +87,18 @@ bool IncrementalSystem::CanBuyMultiplier() const {
 }
 
 void IncrementalSystem::UpdateButtonStates() {
-    SetButtons(_SpeedBtn, CanBuySpeed());
-    SetButtons(_MultiplierBtn, CanBuyMultiplier());
+    speedButtonsOn = CanBuySpeed();
+    multiplierButtonsOn = CanBuyMultiplier();
+    SetButtons(_SpeedBtn, speedButtonsOn);
+    SetButtons(_MultiplierBtn, multiplierButtonsOn);
+}
+
+void IncrementalSystem::ShowOnScreen() {
+    // Before it wakes the shop has set nothing yet: its Awake writes the screen it finds.
+    if (!awake()) return;
+    WriteTexts();
+    SetButtons(_SpeedBtn, speedButtonsOn);
+    SetButtons(_MultiplierBtn, multiplierButtonsOn);
 }
 
 void IncrementalSystem::IncrementSpeed() {

@@ -53,6 +53,9 @@ class IncrementalSystem : public rb::Script<IncrementalSystem>, public rb::Singl
 
     // Enables each group's buttons by the saved coin total; the shop screen calls it when it opens.
     void UpdateButtonStates();
+    // Writes the levels, the prices and the buttons' state, as the shop last set them, onto a
+    // screen made after the shop woke (the screen is made when it is first opened).
+    void ShowOnScreen();
 
     int SpeedLevel() const { return speedLevel; }
     int MultiplierLevel() const { return multiplierLevel; }
@@ -83,4 +86,7 @@ class IncrementalSystem : public rb::Script<IncrementalSystem>, public rb::Singl
     float currentMultiplierReqCoin = 0;
     int speedLevel = 0;
     int multiplierLevel = 0;
+    // What UpdateButtonStates last set each group's buttons to.
+    bool speedButtonsOn = true;
+    bool multiplierButtonsOn = true;
 };

@@ -23,6 +23,7 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> b) {
     for (Voice& v : voices)
         if (v.handle) back->Stop(v.handle);
     back = b ? std::move(b) : std::make_unique<NullAudioBackend>();
+    silent = dynamic_cast<NullAudioBackend*>(back.get()) != nullptr;
     back->SetMasterGain(master);
     // Voices keep playing on the new backend from the start of their clips' remaining part.
     for (Voice& v : voices) {
@@ -69,6 +70,7 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     v.source = Ref<AudioSource>(&source);
     v.owner = &source;
     v.clip = clip;
+    v.length = clip->length();
     v.oneShot = oneShot;
     v.loop = !oneShot && source.loop;
     v.volumeScale = std::max(0.0f, volumeScale);
@@ -114,6 +116,7 @@ void AudioSystem::Refresh(const AudioSource& source) {
 
 void AudioSystem::OnEndOfFrame() {
     const double dt = Time::unscaledDeltaTime();
+    const bool send = !silent || pendingBackend;
     for (size_t i = voices.size(); i-- > 0;) {
         Voice& v = voices[i];
         const AudioSource* s = v.source.get();
@@ -128,7 +131,7 @@ void AudioSystem::OnEndOfFrame() {
         } else {
             v.position += dt * pitch;
         }
-        const double len = v.clip->length();
+        const double len = v.length;
         if (v.position >= len) {
             if (!v.loop) {
                 End(i);
@@ -136,7 +139,7 @@ void AudioSystem::OnEndOfFrame() {
             }
             v.position = len > 0 ? std::fmod(v.position, len) : 0;
         }
-        Send(v, *s, pitch);
+        if (send) Send(v, *s, pitch);
     }
     back->EndFrame();
 }

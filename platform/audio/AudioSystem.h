@@ -91,6 +91,7 @@ class AudioSystem final : public EngineSystem {
         bool loop = false;
         float volumeScale = 1;
         double position = 0;  // seconds into the clip
+        double length = 0;    // the clip's, which never changes
         bool fresh = true;    // started this frame: its clock starts next frame
         uint32_t handle = 0;
         float gain = -1, pitch = -1;  // last sent to the backend
@@ -104,6 +105,9 @@ class AudioSystem final : public EngineSystem {
     void OpenPendingBackend();
 
     std::unique_ptr<AudioBackend> back;
+    // The backend is the silent one, which ignores what it is sent: with no device waiting to be
+    // opened, a frame sends the voices nothing.
+    bool silent = true;
     std::function<std::unique_ptr<AudioBackend>()> pendingBackend;
     std::vector<Voice> voices;
     float master = 1;

@@ -7,6 +7,14 @@
 namespace rb {
 
 GameObject::GameObject(Scene& scene, std::string&& n) : name(std::move(n)), owningScene(&scene) {
+    AddTransform();
+}
+
+GameObject::GameObject(Scene& scene, std::string_view n) : name(n), owningScene(&scene) {
+    AddTransform();
+}
+
+void GameObject::AddTransform() {
     auto t = std::make_unique<Transform>();
     t->owner = this;
     tf = t.get();
@@ -51,7 +59,10 @@ void GameObject::WakeComponent(Component& c) {
     }
     if (activeInTree && c.isEnabled && !c.enableCalled && !c.destroyed) {
         c.enableCalled = true;
-        if (c.baseOnlyPhases == Component::kInert) c.didStart = true;
+        if (c.baseOnlyPhases == Component::kInert)
+            c.didStart = true;
+        else if (!c.didStart)
+            ++owningScene->becameStartable;
         if (c.parkedPhases) owningScene->Unpark(c);
         c.OnEnable();
     }

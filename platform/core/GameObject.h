@@ -28,6 +28,7 @@ class GameObject final : public Object {
     // The name is moved in: callers hand down the one string made for it (moving a short name still
     // copies its bytes, and objects are made by the thousand with every scene load).
     GameObject(Scene& scene, std::string&& name);
+    GameObject(Scene& scene, std::string_view name);
     ~GameObject() override;
     GameObject(const GameObject&) = delete;
     GameObject& operator=(const GameObject&) = delete;
@@ -120,6 +121,7 @@ class GameObject final : public Object {
     friend class Component;
     friend class Transform;
 
+    void AddTransform();
     void Attach(std::unique_ptr<Component> c);
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();

@@ -14,12 +14,17 @@ Scene::~Scene() {
     Clear();
 }
 
-GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
+GameObject& Scene::CreateGameObject(std::string_view name, Transform* parent) {
+    return CreateObject(name, parent, true);
+}
+
+GameObject& Scene::CreateGameObject(std::string&& name, Transform* parent) {
     return CreateObject(std::move(name), parent, true);
 }
 
-GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool active) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+template <class Name>
+GameObject& Scene::CreateObject(Name&& name, Transform* parent, bool active) {
+    auto go = std::make_unique<GameObject>(*this, std::forward<Name>(name));
     GameObject& ref = *go;
     ref.active = active;
     objects.push_back(std::move(go));
@@ -27,7 +32,12 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
         ref.templ = parent->gameObject().templ;
         ref.tf->parentTf = parent;
         ref.tf->Changed();
-        parent->children.push_back(ref.tf);
+        // Room for a few children at once: most parents of a built scene get two to four, and
+        // growing one slot at a time would copy the list for each.
+        TransformList& siblings = parent->children;
+        if (siblings.size() == siblings.capacity())
+            siblings.reserve(std::max<size_t>(4, siblings.size() * 2));
+        siblings.push_back(ref.tf);
     } else {
         rootOrder.push_back(&ref);
     }
@@ -37,8 +47,8 @@ GameObject& Scene::CreateObject(std::string&& name, Transform* parent, bool acti
     return ref;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) {
-    auto go = std::make_unique<GameObject>(*this, std::move(name));
+GameObject& Scene::CreateTemplate(std::string_view name) {
+    auto go = std::make_unique<GameObject>(*this, name);
     GameObject& ref = *go;
     ref.templ = true;
     objects.push_back(std::move(go));
@@ -88,30 +98,64 @@ void Scene::PrepareClone(const GameObject& original, CloneMap& map, std::vector<
     made.reserve(objects);
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-    CloneMap map;
-    std::vector<GameObject*> made;
+GameObject& Scene::Copy(const GameObject& original, Transform* parent, const Vec3* position,
+                        const Quat* rotation) {
+    // A copy made while another is being made (none is today: components copy and remap without
+    // instantiating) gets a map of its own.
+    CloneMap ownMap;
+    std::vector<GameObject*> ownMade;
+    const bool shared = !copying;
+    CloneMap& map = shared ? copyMap : ownMap;
+    std::vector<GameObject*>& made = shared ? copyMade : ownMade;
+    copying = true;
     PrepareClone(original, map, made);
     GameObject& copy = CloneTree(original, parent, map, made);
+    if (position) copy.tf->SetPosition(*position);
+    if (rotation) copy.tf->SetRotation(*rotation);
     for (GameObject* go : made)
         for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
+    map.Clear();
+    made.clear();
+    if (shared) copying = false;
+    // Waking the copy may make further copies: the shared map is free again by then.
     copy.active = original.active;
     copy.RefreshActivation();
     return copy;
 }
 
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return Copy(original, parent, nullptr, nullptr);
+}
+
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    CloneMap map;
-    std::vector<GameObject*> made;
-    PrepareClone(original, map, made);
-    GameObject& copy = CloneTree(original, parent, map, made);
-    copy.tf->SetPosition(position);
-    copy.tf->SetRotation(rotation);
-    for (GameObject* go : made)
-        for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
-    copy.active = original.active;
-    copy.RefreshActivation();
-    return copy;
+    return Copy(original, parent, &position, &rotation);
+}
+
+GameObject& Scene::Adopt(GameObject& templateRoot, Transform* parent) {
+    GameObject& root = templateRoot;
+    if (!root.templ || root.tf->parentTf || (parent && parent->gameObject().templ)) {
+        Log::Error("scene", "Adopt takes a template root into the live scene; " + root.name +
+                                " is not one (or its new parent is a template): copying it instead");
+        return Instantiate(root, parent);
+    }
+    rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &root), rootOrder.end());
+    if (parent) {
+        root.tf->parentTf = parent;
+        parent->children.push_back(root.tf);
+    } else {
+        rootOrder.push_back(&root);
+    }
+    // What CloneTree does for each copy, in the same order: the object becomes live and its
+    // components are listed for the frame calls, object by object in hierarchy order.
+    root.tf->ForEachInHierarchy([this](Transform& t) {
+        GameObject& g = t.gameObject();
+        g.templ = false;
+        for (size_t i = 1; i < g.components.size(); ++i)
+            if (!g.components[i]->destroyed) Register(*g.components[i]);
+    });
+    root.tf->Changed();
+    root.RefreshActivation();
+    return root;
 }
 
 void Scene::Destroy(GameObject* go) {
@@ -169,8 +213,10 @@ void Scene::DestroyNow(GameObject& go) {
         ch.erase(std::find(ch.begin(), ch.end(), go.tf));
         go.tf->parentTf = nullptr;
         go.tf->Changed();
-    } else {
-        rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
+    } else if (auto it = std::find(rootOrder.begin(), rootOrder.end(), &go); it != rootOrder.end()) {
+        // A root is listed once; a scene unload takes them from the front, where the search ends
+        // at once and the rest moves down in one block.
+        rootOrder.erase(it);
     }
 }
 
@@ -284,7 +330,27 @@ void Scene::FinishBuild() {
     for (size_t i = 0; i < rootOrder.size(); ++i) rootOrder[i]->RefreshActivation();
 }
 
+void Scene::BuildUnder(GameObject& root, const std::function<void()>& make) {
+    if (isBuilding) {
+        make();
+        return;
+    }
+    {
+        isBuilding = true;
+        struct End {
+            bool& building;
+            ~End() { building = false; }
+        } end{isBuilding};
+        make();
+    }
+    root.RefreshActivation();
+}
+
 void Scene::StartPending() {
+    // Nothing was enabled unstarted since the last pass began: every entry is started (and waits to
+    // be dropped), not enabled, or going. The pass would call nothing.
+    if (becameStartable == startableSeen) return;
+    startableSeen = becameStartable;
     size_t kept = 0;
     for (size_t i = 0; i < starting.size(); ++i) {
         Component* c = starting[i];
@@ -302,17 +368,23 @@ void Scene::StartPending() {
 template <void (Component::*Call)(), unsigned char IdleBit>
 void Scene::RunPhase(Pass& pass) {
     std::vector<Component*>& list = pass.list;
+    if (list.empty()) return;
     pass.running = true;
     pass.kept = 0;
     for (pass.cursor = 0; pass.cursor < list.size(); ++pass.cursor) {
         Component* c = list[pass.cursor];
         if (!c) continue;
-        pass.cursorOrder = c->order;
-        if (Runnable(*c)) (c->*Call)();
-        // The call may have destroyed it (the entry is then null) or put parked ones back.
-        c = list[pass.cursor];
-        if (!c || (c->idlePhases & IdleBit)) continue;
-        if (c->didStart && !c->enableCalled && !c->pendingDestroy) {
+        if (Runnable(*c)) {
+            // Only a call can put parked components back (Insert reads where the pass stands).
+            pass.cursorOrder = c->order;
+            (c->*Call)();
+            // The call may have destroyed it (the entry is then null) or put parked ones back.
+            c = list[pass.cursor];
+            if (!c) continue;
+        }
+        if (c->idlePhases & IdleBit) continue;
+        // Not enabled, started or not: it leaves the list until WakeComponent enables it.
+        if (!c->enableCalled && !c->pendingDestroy) {
             c->parkedPhases |= IdleBit;
             continue;
         }

@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/GameObject.h"
@@ -28,9 +29,15 @@ class Scene {
     Engine& engine() const { return *eng; }
     bool building() const { return isBuilding; }
 
-    GameObject& CreateGameObject(std::string name, Transform* parent = nullptr);
+    // The name is made once, in the new object: a view or a literal is copied straight into it and
+    // a string handed over is moved there (scene builders make hundreds of named objects a load).
+    GameObject& CreateGameObject(std::string_view name, Transform* parent = nullptr);
+    GameObject& CreateGameObject(const char* name, Transform* parent = nullptr) {
+        return CreateGameObject(std::string_view(name), parent);
+    }
+    GameObject& CreateGameObject(std::string&& name, Transform* parent = nullptr);
     // A template root: its tree is never awake or updated; Instantiate copies it.
-    GameObject& CreateTemplate(std::string name);
+    GameObject& CreateTemplate(std::string_view name);
 
     // Copies `original` (a template or a live object) with every component. The copy is parented to
     // `parent` keeping its local values; when it ends up active in the hierarchy it wakes and
@@ -43,6 +50,12 @@ class Scene {
         GameObject& copy = Instantiate(originalComponent.gameObject(), parent);
         return *copy.GetComponent<T>();
     }
+    // Makes the template tree of `templateRoot` (a root made by CreateTemplate) live under `parent`,
+    // as Instantiate would have copied it, without the copy: for a template built only to be used
+    // once, which then is gone. The objects keep their order, local values and references; their
+    // components join the frame in hierarchy order, as a copy's would; the root keeps its own
+    // active flag, and wakes before this returns when it ends up active in the hierarchy.
+    GameObject& Adopt(GameObject& templateRoot, Transform* parent = nullptr);
 
     // Deferred: the object (and its children) or component goes at the end of the frame.
     void Destroy(GameObject* go);
@@ -95,6 +108,13 @@ class Scene {
     // Ends a build: wakes every object in hierarchy order.
     void FinishBuild();
     void BeginBuild() { isBuilding = true; }
+    // Makes more objects under `root` the way a scene build makes its own: while `make` runs,
+    // components are added without waking, so that it may set their fields after AddComponent;
+    // then, when `root` is active, the new objects wake in hierarchy order, as a subtree made with
+    // the scene wakes when it is first shown. `make` only creates objects under `root` and sets
+    // them up (an object switched on elsewhere meanwhile would read as inactive). Inside a scene
+    // build, the build's own wake-up does the waking.
+    void BuildUnder(GameObject& root, const std::function<void()>& make);
     // Destroys every object now (scene unload).
     void Clear();
     // Takes over the storage of the lists of `cleared` (a scene left empty by Clear) when this scene
@@ -135,12 +155,16 @@ class Scene {
     template <void (Component::*Call)(), unsigned char IdleBit>
     void RunPhase(Pass& pass);
     static bool Runnable(const Component& c) { return c.didStart && c.enableCalled && !c.pendingDestroy; }
-    GameObject& CreateObject(std::string&& name, Transform* parent, bool active);
+    template <class Name>
+    GameObject& CreateObject(Name&& name, Transform* parent, bool active);
     void DestroyNow(GameObject& go);
     GameObject& CloneTree(const GameObject& src, Transform* parent, CloneMap& map,
                           std::vector<GameObject*>& made);
     // Sizes the map and the list of made objects for a copy of `original`'s tree.
     static void PrepareClone(const GameObject& original, CloneMap& map, std::vector<GameObject*>& made);
+    // Both Instantiate calls: the copy, placed at `position`/`rotation` when given.
+    GameObject& Copy(const GameObject& original, Transform* parent, const Vec3* position,
+                     const Quat* rotation);
 
     Engine* eng;
     std::string sceneName;
@@ -150,12 +174,21 @@ class Scene {
     // work in Update, LateUpdate and FixedUpdate. Destruction leaves a null entry that the next pass
     // over the list removes, so that a destruction during a pass never shifts it.
     std::vector<Component*> starting;
+    // Components enabled before their Start ran, counted by GameObject::WakeComponent (the only way a
+    // listed component becomes startable), and the count the last start pass began with: a frame in
+    // which none became startable skips the pass over `starting`.
+    unsigned long long becameStartable = 0, startableSeen = 0;
     Pass updating, lateUpdating, fixedUpdating;
     unsigned long long registered = 0;
     std::vector<Ref<GameObject>> destroyQueue;
     std::vector<Ref<Component>> componentDestroyQueue;
     bool isBuilding = false;
     bool iterating = false;
+    // The map and the list of made objects of the copy in progress, kept between copies so that a
+    // copy of a small tree (a spray, a pooled effect) makes and clears no table of its own.
+    CloneMap copyMap;
+    std::vector<GameObject*> copyMade;
+    bool copying = false;
 };
 
 }  // namespace rb

@@ -122,10 +122,15 @@ class Transform final : public Component {
     // every change of this transform's pose (a new parent included) counts in WatchedChanges().
     // The cache holds while the count stands still. Others add to the count with
     // NoteWatchedChange().
-    void WatchPose() const { poseWatched = true; }
-    bool poseIsWatched() const { return poseWatched; }
+    void WatchPose() const { watchBits |= kUiWatch; }
+    bool poseIsWatched() const { return (watchBits & kUiWatch) != 0; }
     static unsigned long long WatchedChanges() { return watchedChanges; }
     static void NoteWatchedChange() { ++watchedChanges; }
+    // The same with a count of its own, for results kept from world shapes (the physics world's
+    // spheres around its colliders): WatchShapePose() makes every change of this transform count
+    // in ShapePoseChanges(), and neither watch moves the other's count.
+    void WatchShapePose() const { watchBits |= kShapeWatch; }
+    static unsigned long long ShapePoseChanges() { return shapePoseChanges; }
 
   private:
     friend class GameObject;
@@ -139,9 +144,10 @@ class Transform final : public Component {
     // A root's pose is its local values: its flag stays clear. Each computed pose gets a new stamp.
     // World() for a child whose kept pose is dirty.
     const WorldPose& WorldFromParent() const;
+    // Every change of a local value or of the parent link comes here: the watches count on it.
     void Changed() {
         stamp = ++stampCounter;
-        if (poseWatched) ++watchedChanges;
+        if (watchBits) CountWatched();
         if (parentTf) {
             if (poseDirty) return;
             poseDirty = true;
@@ -151,12 +157,18 @@ class Transform final : public Component {
         if (!children.empty()) MarkChildrenDirty();
     }
     void MarkChildrenDirty() const;
+    void CountWatched() const {
+        if (watchBits & kUiWatch) ++watchedChanges;
+        if (watchBits & kShapeWatch) ++shapePoseChanges;
+    }
+    static constexpr unsigned char kUiWatch = 1, kShapeWatch = 2;
     static inline unsigned long long stampCounter = 0;
     static inline unsigned long long watchedChanges = 0;
+    static inline unsigned long long shapePoseChanges = 0;
     mutable WorldPose worldPose{};
     mutable unsigned long long stamp = ++stampCounter;
     mutable bool poseDirty = false;
-    mutable bool poseWatched = false;
+    mutable unsigned char watchBits = 0;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};

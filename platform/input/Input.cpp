@@ -103,6 +103,10 @@ void InputSystem::BeginFrame() {
 }
 
 void InputSystem::OnInput() {
+    // Most frames have no input: with nothing queued and nothing left from the last frame, the
+    // flags are clear, no finger is down and no touch is published already.
+    if (queue.empty() && !stateToClear) return;
+    stateToClear = !queue.empty();
     BeginFrame();
     // Events that cannot be applied this frame block the later events of the same pointer or key,
     // so that each keeps its order.
@@ -123,6 +127,7 @@ void InputSystem::OnInput() {
     for (auto& f : fingers)
         if (f.held && f.shown == Shown::Nothing) f.phase = TouchPhase::Stationary;
     Publish();
+    if (!fingers.empty()) stateToClear = true;
 }
 
 bool InputSystem::Apply(const Event& e) {

@@ -88,6 +88,9 @@ class InputSystem final : public EngineSystem {
     std::array<KeyState, static_cast<size_t>(KeyCode::Count)> keys{};
     uint64_t nextDownOrder = 0;
     bool warnedFull = false;
+    // The last frame applied events or had fingers, so that this frame has flags to clear and
+    // touches to publish; without it, a frame with an empty queue finds the state as it must leave it.
+    bool stateToClear = false;
 };
 
 }  // namespace rb

@@ -143,7 +143,7 @@ Vec3 Camera::WorldToViewportPoint(Vec3 position) const {
         // The half height of the view at this depth; tiny depths keep their sign to avoid a division
         // by zero.
         float w = std::fabs(depth) < 1e-12f ? (depth < 0 ? -1e-12f : 1e-12f) : depth;
-        halfH = w * std::tan(fieldOfView * kDeg2Rad * 0.5f);
+        halfH = w * TanHalfFov();
     }
     halfW = halfH * aspect();
     return {0.5f + 0.5f * vx / halfW, 0.5f + 0.5f * vy / halfH, depth};
@@ -153,7 +153,7 @@ Vec3 Camera::ViewportToWorldPoint(Vec3 position) const {
     const Transform& t = transform();
     Quat q = t.rotation();
     float depth = position.z;
-    float halfH = orthographic ? orthographicSize : depth * std::tan(fieldOfView * kDeg2Rad * 0.5f);
+    float halfH = orthographic ? orthographicSize : depth * TanHalfFov();
     float halfW = halfH * aspect();
     float vx = (position.x * 2.0f - 1.0f) * halfW;
     float vy = (position.y * 2.0f - 1.0f) * halfH;

@@ -16,6 +16,8 @@
 //   forward from the camera's position (negative behind the camera).
 // - Viewport points are the same with x and y normalised to 0..1 (bottom-left 0,0; top-right 1,1).
 // - The aspect ratio is Screen::width() / Screen::height().
+#include <cmath>
+#include <limits>
 #include <vector>
 
 #include "core/Component.h"
@@ -64,6 +66,18 @@ class Camera final : public Cloneable<Camera> {
 
     void OnEnable() final;
     void OnDisable() final;
+
+  private:
+    // tan(fieldOfView / 2), kept with the angle it was taken of: every screen ray needs it.
+    float TanHalfFov() const {
+        if (!(tanOf == fieldOfView)) {
+            tanHalfFov = std::tan(fieldOfView * kDeg2Rad * 0.5f);
+            tanOf = fieldOfView;
+        }
+        return tanHalfFov;
+    }
+    mutable float tanOf = std::numeric_limits<float>::quiet_NaN();
+    mutable float tanHalfFov = 0;
 };
 
 }  // namespace rb

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "core/Engine.h"
 #include "core/GameObject.h"
@@ -56,10 +57,6 @@ Vec3 Abs(Vec3 v) {
     return {std::fabs(v.x), std::fabs(v.y), std::fabs(v.z)};
 }
 
-float AxisOf(Vec3 v, int i) {
-    return i == 0 ? v.x : (i == 1 ? v.y : v.z);
-}
-
 }  // namespace
 
 geom::Shape SphereCollider::WorldShape() const {
@@ -69,9 +66,26 @@ geom::Shape SphereCollider::WorldShape() const {
     return geom::Sphere{t.TransformPoint(center), std::fabs(radius) * scale};
 }
 
+geom::Sphere SphereCollider::BoundingSphere() const {
+    // The shape itself: the ray test is the sphere's.
+    return std::get<geom::Sphere>(WorldShape());
+}
+
 geom::Shape BoxCollider::WorldShape() const {
     const Transform::WorldPose t = transform().World();
     return geom::Box{t.TransformPoint(center), t.rotation, Abs(Scale(size, t.scale)) * 0.5f};
+}
+
+geom::Sphere BoxCollider::BoundingSphere() const {
+    const geom::Box b = std::get<geom::Box>(WorldShape());
+    // The ray test maps the ray into the box's frame by the rotation's conjugate, a rotation only
+    // for a quaternion of unit length: the box's corners lie at the half extents' length from its
+    // centre (with a margin for a rotation a little off unit length), and a rotation far from unit
+    // length gives no sphere at all.
+    const Quat q = b.rotation;
+    const float q2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    if (!(std::fabs(q2 - 1) <= 1e-3f)) return {b.center, std::numeric_limits<float>::infinity()};
+    return {b.center, b.halfExtents.Length() * 1.01f};
 }
 
 // Inline: every ray cast reads every pole's shape, most often still good.
@@ -91,18 +105,25 @@ inline void CapsuleCollider::Remake() const {
     if (std::memcmp(&now, &made, sizeof(Made)) != 0) MakeShape(now);
 }
 
+CapsuleCollider::Extent CapsuleCollider::ExtentIn(const Transform::WorldPose& t) const {
+    // The scale's axes by index: the one along the capsule and the two across it.
+    const float s[3] = {std::fabs(t.scale.x), std::fabs(t.scale.y), std::fabs(t.scale.z)};
+    static constexpr int kNext[3][2] = {{1, 2}, {2, 0}, {0, 1}};
+    int axis = std::clamp(direction.get(), 0, 2);
+    float radiusScale = std::max(s[kNext[axis][0]], s[kNext[axis][1]]);
+    float r = std::fabs(radius) * radiusScale;
+    float halfHeight = std::max(std::fabs(height) * s[axis] * 0.5f, r);
+    return {axis, r, halfHeight - r};
+}
+
 void CapsuleCollider::MakeShape(const Made& now) const {
     const Transform::WorldPose t = gameObject().transform().World();
-    Vec3 s = Abs(t.scale);
-    int axis = std::clamp(direction, 0, 2);
-    float radiusScale = std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
-    float r = std::fabs(radius) * radiusScale;
-    float halfHeight = std::max(std::fabs(height) * AxisOf(s, axis) * 0.5f, r);
-    Vec3 local = axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward());
+    const Extent e = ExtentIn(t);
+    Vec3 local = e.axis == 0 ? Vec3::Right() : (e.axis == 1 ? Vec3::Up() : Vec3::Forward());
     Vec3 dir = t.rotation * local;
     Vec3 c = t.TransformPoint(center);
-    float half = halfHeight - r;
-    madeShape = geom::Capsule{c - dir * half, c + dir * half, r};
+    float half = e.half;
+    madeShape = geom::Capsule{c - dir * half, c + dir * half, e.radius};
     madeReach = geom::ReachOf(madeShape);
     made = now;
 }
@@ -110,6 +131,20 @@ void CapsuleCollider::MakeShape(const Made& now) const {
 geom::Shape CapsuleCollider::WorldShape() const {
     Remake();
     return madeShape;
+}
+
+geom::Sphere CapsuleCollider::BoundingSphere() const {
+    // From the pose, without making the shape: the ends lie `half` from the centre along the
+    // rotated axis, whose length is at most |1 - |q|^2| + |q|^2 (1 for a unit rotation q). The
+    // margin covers the rounding of the ends as the shape makes them.
+    const Transform::WorldPose t = gameObject().transform().World();
+    const Extent e = ExtentIn(t);
+    const Vec3 c = t.TransformPoint(center);
+    const Quat q = t.rotation;
+    const float q2 = q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w;
+    const float reach = e.half * (std::fabs(1 - q2) + q2) + e.radius;
+    const float size = std::fabs(c.x) + std::fabs(c.y) + std::fabs(c.z) + reach;
+    return {c, reach * (1 + 1e-5f) + size * 1e-5f + 1e-6f};
 }
 
 bool CapsuleCollider::CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const {

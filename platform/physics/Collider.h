@@ -14,6 +14,7 @@
 
 #include "core/Component.h"
 #include "core/Math.h"
+#include "core/Transform.h"
 #include "physics/Geometry.h"
 #include "physics/Ray.h"
 
@@ -33,6 +34,36 @@ struct RaycastHit {
 
     Rigidbody* rigidbody() const;
     explicit operator bool() const { return collider != nullptr; }
+};
+
+namespace detail {
+inline unsigned long long shapeEdits = 0;
+}
+// How many times a collider's shape value was assigned, in this process.
+inline unsigned long long ShapeEdits() {
+    return detail::shapeEdits;
+}
+
+// A value of a collider's shape (a centre, a radius, a size...): it reads as the value, and every
+// assignment counts in ShapeEdits(), so that what the physics world keeps from the shapes (the
+// spheres around them that ray casts look at first) knows when to look at the colliders again.
+// Assigning is the only way to change it: `c.center = {1, 0, 0}` compiles, `c.center.x = 1` does not.
+template <class T>
+class ShapeValue {
+  public:
+    ShapeValue(T v = T{}) : value(v) {}  // implicit: the field's initial value
+    ShapeValue(const ShapeValue&) = default;
+    ShapeValue& operator=(const ShapeValue& o) { return *this = o.value; }
+    ShapeValue& operator=(T v) {
+        value = v;
+        ++detail::shapeEdits;
+        return *this;
+    }
+    operator T() const { return value; }  // reads as the value
+    T get() const { return value; }
+
+  private:
+    T value;
 };
 
 class Collider : public Component {
@@ -58,6 +89,9 @@ class Collider : public Component {
     bool RaycastUnit(const Ray& unit, RaycastHit& hit, float maxDistance) const;
 
     virtual geom::Shape WorldShape() const = 0;
+    // A sphere around the world shape that every ray hitting the shape passes through: the ray
+    // casts' first test (geom::MissesSphere). Infinite when no sphere is known to hold the shape.
+    virtual geom::Sphere BoundingSphere() const = 0;
 
   protected:
     // The exact test against the world shape; shapes that keep what they were made from answer
@@ -82,28 +116,31 @@ class Collider : public Component {
 
 class SphereCollider final : public Cloneable<SphereCollider, Collider> {
   public:
-    Vec3 center{};  // local
-    float radius = 0.5f;
+    ShapeValue<Vec3> center{};  // local
+    ShapeValue<float> radius = 0.5f;
 
     geom::Shape WorldShape() const override;
+    geom::Sphere BoundingSphere() const override;
 };
 
 class BoxCollider final : public Cloneable<BoxCollider, Collider> {
   public:
-    Vec3 center{};  // local
-    Vec3 size{1, 1, 1};
+    ShapeValue<Vec3> center{};  // local
+    ShapeValue<Vec3> size = Vec3{1, 1, 1};
 
     geom::Shape WorldShape() const override;
+    geom::Sphere BoundingSphere() const override;
 };
 
 class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
   public:
-    Vec3 center{};  // local
-    float radius = 0.5f;
-    float height = 2.0f;  // end to end, including the two caps
-    int direction = 1;    // the local axis it runs along: 0 = X, 1 = Y, 2 = Z
+    ShapeValue<Vec3> center{};  // local
+    ShapeValue<float> radius = 0.5f;
+    ShapeValue<float> height = 2.0f;  // end to end, including the two caps
+    ShapeValue<int> direction = 1;    // the local axis it runs along: 0 = X, 1 = Y, 2 = Z
 
     geom::Shape WorldShape() const override;
+    geom::Sphere BoundingSphere() const override;
 
   protected:
     bool CastWorldShape(const Ray& unit, float maxDistance, geom::RayHit& hit) const override;
@@ -121,6 +158,12 @@ class CapsuleCollider final : public Cloneable<CapsuleCollider, Collider> {
     };
     // The slow part of Remake: the shape made again from the pose and fields in `now`.
     void MakeShape(const Made& now) const;
+    // The axis, the scaled radius and the half length between the caps' centres in a pose.
+    struct Extent {
+        int axis;
+        float radius, half;
+    };
+    Extent ExtentIn(const Transform::WorldPose& t) const;
     mutable Made made{};
     mutable geom::Capsule madeShape{};
     mutable geom::CapsuleReach madeReach{};

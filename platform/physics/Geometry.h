@@ -58,15 +58,20 @@ bool Raycast(const Capsule& capsule, const CapsuleReach& reach, const Ray& ray, 
 // around the capsule, or whose line passes farther from the capsule's axis line than its radius.
 // Both spheres are widened by a slack above the float error of the exact test, so that it never
 // rejects a ray the exact test hits.
-inline bool MissesReach(const Capsule& c, const CapsuleReach& reach, const Ray& ray, float maxDistance) {
-    const Vec3 oc = reach.center - ray.origin;
-    const float r = reach.radius;
+//
+// MissesSphere is the sphere part alone: true when the ray (unit direction) surely passes outside
+// the sphere within maxDistance, with the same slack. A NaN anywhere never rejects.
+inline bool MissesSphere(Vec3 center, float r, const Ray& ray, float maxDistance) {
+    const Vec3 oc = center - ray.origin;
     const float oc2 = Dot(oc, oc), tca = Dot(oc, ray.direction);
     const float r2 = r * r + 1e-4f * (oc2 + r * r) + 1e-6f;
     if (oc2 > r2 && tca < 0) return true;  // outside and moving away
     const float d2 = oc2 - tca * tca;
-    if (d2 > r2) return true;                                                   // the line passes outside
-    if (tca - std::sqrt(r2 - d2) > maxDistance * 1.0001f + 1e-4f) return true;  // enters too far
+    if (d2 > r2) return true;                                         // the line passes outside
+    return tca - std::sqrt(r2 - d2) > maxDistance * 1.0001f + 1e-4f;  // enters too far
+}
+inline bool MissesReach(const Capsule& c, const CapsuleReach& reach, const Ray& ray, float maxDistance) {
+    if (MissesSphere(reach.center, reach.radius, ray, maxDistance)) return true;
     // Every point of the capsule lies within its radius of the axis line: a ray line farther than
     // that from the axis line misses it (a pole seen from above is long beside the ray).
     const Vec3 axis = c.b - c.a, n = Cross(axis, ray.direction);

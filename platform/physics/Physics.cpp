@@ -5,6 +5,7 @@
 #include "core/GameObject.h"
 #include "core/Transform.h"
 #include "input/Input.h"
+#include "input/InputSystem.h"
 #include "physics/Camera.h"
 #include "physics/Rigidbody.h"
 
@@ -72,10 +73,19 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     const Ray unit(once.origin, once.direction);
     // Every shape test turns such a ray away (no direction, or a negative reach): once for all.
     if (unit.direction.SqrLength() < 0.5f || maxDistance < 0) return false;
+    if (w->rayIndex.Stale()) w->rayIndex.Refresh(w->colliders);
     bool found = false;
     float best = maxDistance;
     geom::RayHit candidate;
-    for (Collider* c : w->Colliders()) {
+    const std::vector<Collider*>& colliders = w->colliders;
+    // In registration order, as every collider would be: the index only leaves out those whose
+    // sphere turns the ray away.
+    for (const uint32_t i : w->rayIndex.Candidates(unit, maxDistance)) {
+        // The sphere turns away a ray that cannot hit within the nearest hit so far, before the
+        // collider itself is read.
+        const geom::Sphere& sphere = w->rayIndex.SphereOf(i);
+        if (geom::MissesSphere(sphere.center, sphere.radius, unit, best)) continue;
+        Collider* c = colliders[i];
         if (!Passes(*c, layerMask, hitTriggers)) continue;
         if (!c->CastWorldShape(unit, best, candidate)) continue;
         // Strictly nearer only: an equal distance keeps the collider registered first.
@@ -141,10 +151,16 @@ void PhysicsSystem::Add(Collider& c) {
     if (c.registrationId != 0) return;
     c.registrationId = nextId++;
     colliders.push_back(&c);
+    rayIndex.Add(c);
 }
 
 void PhysicsSystem::Remove(Collider& c) {
-    colliders.erase(std::remove(colliders.begin(), colliders.end(), &c), colliders.end());
+    // Registered once (Add checks the id); a scene's colliders go in the order they came.
+    const auto at = std::find(colliders.begin(), colliders.end(), &c);
+    if (at != colliders.end()) {
+        rayIndex.Remove(static_cast<size_t>(at - colliders.begin()));
+        colliders.erase(at);
+    }
     c.registrationId = 0;
 }
 
@@ -169,6 +185,12 @@ void PhysicsSystem::OnSceneUnload(Scene& /*scene*/) {
 }
 
 void PhysicsSystem::OnInput() {
+    // Most frames have no press: read the input system's state directly (the reads below make the
+    // system when it does not exist yet).
+    if (const Engine* e = Engine::CurrentOrNull())
+        if (const InputSystem* in = e->FindSystem<InputSystem>())
+            if (!in->MouseDown(0) && (in->Touches().empty() || in->Touches()[0].phase != TouchPhase::Began))
+                return;
     // On the desktop the mouse also reports the first finger: one press, one message.
     Vec3 at;
     if (Input::GetMouseButtonDown(0)) {
@@ -239,7 +261,12 @@ void SendEnter(const Ref<Collider>& side, const Ref<Collider>& other) {
 }  // namespace
 
 void PhysicsSystem::UpdateTriggers() {
-    // Without an active trigger nothing can touch: skip the walk over every collider's parents.
+    // A pair needs a rigid body on one side, and bodies take part while registered: without one,
+    // or without an active trigger, nothing can touch (and the walk over the colliders is skipped).
+    if (bodies.empty()) {
+        if (!touching.empty()) touching.clear();
+        return;
+    }
     bool anyTrigger = false;
     for (const Collider* c : colliders)
         if (c->isTrigger && c->isActiveAndEnabled()) {

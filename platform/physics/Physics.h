@@ -30,6 +30,7 @@
 #include "physics/Collider.h"
 #include "physics/Layers.h"
 #include "physics/Ray.h"
+#include "physics/RayIndex.h"
 
 namespace rb {
 
@@ -95,6 +96,7 @@ class PhysicsSystem final : public EngineSystem {
     bool queriesHitTriggers = false;
 
     const std::vector<Collider*>& Colliders() const { return colliders; }
+    const RayIndex& RayCastIndex() const { return rayIndex; }
     const std::vector<Rigidbody*>& Rigidbodies() const { return bodies; }
     const std::vector<Camera*>& Cameras() const { return cameras; }
     // Trigger pairs (by registration id, smaller first) that overlapped at the last step.
@@ -104,6 +106,7 @@ class PhysicsSystem final : public EngineSystem {
     void UpdateTriggers();
 
   private:
+    friend class Physics;  // ray casts read the index
     friend class Collider;
     friend class Rigidbody;
     friend class Camera;
@@ -115,6 +118,7 @@ class PhysicsSystem final : public EngineSystem {
     void Remove(Camera& c);
 
     std::vector<Collider*> colliders;
+    RayIndex rayIndex;                           // in step with `colliders`
     std::vector<Ref<Component>> pressReceivers;  // OnInput's list of a press's receivers
     std::vector<Rigidbody*> bodies;
     std::vector<Camera*> cameras;

@@ -20,8 +20,25 @@ std::string AdCardView::CountdownText(const std::string& format, float seconds) 
 }
 
 void AdCardView::Awake() {
-    if (Button* b = closeButton.get()) b->onClick.AddListener([] { AdService::Get().Dismiss(); });
+    BindClose();
     Sync();
+}
+
+void AdCardView::Bind(const Parts& parts) {
+    rewardLine = parts.rewardLine;
+    countdown = parts.countdown;
+    closeButton = parts.closeButton;
+    closeButtonLabel = parts.closeButtonLabel;
+    timeBar = parts.timeBar;
+    // A view still asleep binds its button when it wakes, as a view given its parts at load does.
+    if (awake()) BindClose();
+}
+
+void AdCardView::BindClose() {
+    Button* b = closeButton.get();
+    if (!b || b == boundClose) return;
+    boundClose = b;
+    b->onClick.AddListener([] { AdService::Get().Dismiss(); });
 }
 
 void AdCardView::LateUpdate() {

@@ -4,7 +4,8 @@
 // the advert service has a card up and hides it otherwise. The card is modal: it covers the whole
 // screen with a picture that catches every press, so nothing under it is pressed or dragged while an
 // advert runs. The look and the texts are the game's: its builder makes the card's objects and
-// gives them here with the texts to show.
+// gives them here with the texts to show. The card's root is enough at first: the builder may
+// make the rest the first time the card shows (ui/BuildOnShow) and give the parts then (Bind).
 //
 //   countdown       "{s}" stands for the whole seconds left ("Closes in {s}").
 //   rewardLine      shown only on rewarded adverts.
@@ -44,6 +45,17 @@ class AdCardView final : public Cloneable<AdCardView> {
     Ref<Image> timeBar;
     AdCardTexts texts;
 
+    // The card's parts once they are made, the close button's press bound to closing the advert
+    // (once, whether the button came before the view woke or after).
+    struct Parts {
+        GameObject* rewardLine = nullptr;
+        Text* countdown = nullptr;
+        Button* closeButton = nullptr;
+        Text* closeButtonLabel = nullptr;
+        Image* timeBar = nullptr;
+    };
+    void Bind(const Parts& parts);
+
     // "{s}" in `format` replaced by `seconds` rounded up to a whole number.
     static std::string CountdownText(const std::string& format, float seconds);
 
@@ -54,6 +66,9 @@ class AdCardView final : public Cloneable<AdCardView> {
   private:
     // Shows the service's card now; called every frame.
     void Sync();
+    void BindClose();
+    // The close button that closes the advert (its press is bound once).
+    const Button* boundClose = nullptr;
     // What the texts show now (-1: nothing yet).
     int shownSeconds = -1;
     AdKind shownKind = AdKind::None;

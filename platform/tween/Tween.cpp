@@ -19,8 +19,11 @@ TweenManager* ManagerOf(uint32_t serial) {
 }
 
 // A Transform tween writing `prop`; `to` holds `dims` values.
-TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend, const double* to, int dims, float duration,
-                            uint8_t axisMask = 0xF, bool snapping = false, TweenCore** out = nullptr) {
+// Inline into each creation function: every transform tween starts here.
+[[gnu::always_inline]] inline TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend,
+                                                          const double* to, int dims, float duration,
+                                                          uint8_t axisMask = 0xF, bool snapping = false,
+                                                          TweenCore** out = nullptr) {
     TweenCore* c = nullptr;
     TweenRef ref = TweenManager::Get().Create(false, &c);
     c->prop = prop;
@@ -56,16 +59,6 @@ Vec3 Axis(int axis, float v) {
 }  // namespace
 
 // ---- TweenRef ----
-
-TweenCore* TweenRef::Core() const {
-    TweenManager* m = ManagerOf(serial);
-    return m ? m->Resolve(slot, generation, serial) : nullptr;
-}
-
-TweenRef TweenRef::SetEase(Ease ease) const {
-    if (TweenCore* c = Core()) c->ease = ease;
-    return *this;
-}
 
 TweenRef TweenRef::SetDelay(float seconds) const {
     TweenCore* c = Core();
@@ -187,24 +180,6 @@ int TweenRef::CompletedLoops() const {
 
 // ---- Sequence ----
 
-Sequence Sequence::Append(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, -1, false);
-    return *this;
-}
-
-Sequence Sequence::Join(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, 0, true);
-    return *this;
-}
-
-Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = Core()) m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
-    return *this;
-}
-
 Sequence Sequence::AppendInterval(float seconds) const {
     TweenCore* s = Core();
     if (s && !s->started) s->seqDuration += std::max(0.0f, seconds);
@@ -250,11 +225,6 @@ TweenRef detail::CreateCustom(int dims, Blend blend, Getter getter, Setter sette
 
 Sequence DOTween::Sequence() {
     return rb::Sequence(TweenManager::Get().Create(true));
-}
-
-int DOTween::Kill(const void* target, bool complete) {
-    TweenManager* m = TweenManager::Find();
-    return m ? m->Kill(target, complete) : 0;
 }
 
 int DOTween::KillAll(bool complete) {

@@ -50,6 +50,7 @@
 // DORotateQuaternion and DOLocalRotateQuaternion interpolate spherically.
 // Integers interpolate as real numbers and are rounded to the nearest whole number, halves away
 // from zero. Snapping rounds every component to a whole number.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -128,6 +129,36 @@ class TweenRef {
     uint32_t serial = 0;  // the manager that made it; 0 = empty
 };
 
+// Inline: every setter of a handle resolves it first.
+inline detail::TweenCore* TweenRef::Core() const {
+    if (serial == 0) return nullptr;
+    TweenManager* m = TweenManager::Find();
+    return m ? m->Resolve(slot, generation, serial) : nullptr;
+}
+
+inline TweenRef TweenRef::SetEase(Ease ease) const {
+    if (detail::TweenCore* c = Core()) c->ease = ease;
+    return *this;
+}
+
+inline TweenRef TweenManager::Create(bool isSequence, detail::TweenCore** core) {
+    uint32_t index;
+    if (!freeList.empty()) {
+        index = freeList.back();
+        freeList.pop_back();
+    } else {
+        index = NewSlot();
+    }
+    detail::TweenCore& t = *slots[index];
+    t.slot = index;
+    t.inUse = true;
+    t.alive = true;
+    t.isSequence = isSequence;
+    roots.push_back(index);
+    if (core) *core = &t;
+    return TweenRef(index, t.generation, serial);
+}
+
 // A timeline of tweens, intervals and callbacks that plays as one tween. The chainable setters of
 // TweenRef work on it too (they return a TweenRef; the Sequence handle stays valid).
 class Sequence : public TweenRef {
@@ -157,6 +188,28 @@ class Sequence : public TweenRef {
         return *this;
     }
 };
+
+// Inline: a sequence is built one call at a time.
+inline Sequence Sequence::Append(TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, -1, false);
+    return *this;
+}
+
+inline Sequence Sequence::Join(TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, 0, true);
+    return *this;
+}
+
+inline Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
+    return *this;
+}
 
 namespace detail {
 
@@ -233,7 +286,10 @@ struct DOTween {
     }
     static rb::Sequence Sequence();
     // Every tween with this target (see TweenManager::Kill). Returns how many were killed.
-    static int Kill(const void* target, bool complete = false);
+    static int Kill(const void* target, bool complete = false) {
+        TweenManager* m = TweenManager::Find();
+        return m ? m->Kill(target, complete) : 0;
+    }
     static int KillAll(bool complete = false);
     static bool IsTweening(const void* target);
     static int TotalPlayingTweens();

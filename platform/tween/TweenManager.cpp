@@ -6,6 +6,7 @@
 
 #include "core/Log.h"
 #include "core/Time.h"
+#include "tween/EaseCurve.h"
 #include "tween/Tween.h"
 
 namespace rb {
@@ -65,6 +66,18 @@ int EffectiveLoops(const TweenCore& t) {
     return std::max(1, t.loops);
 }
 
+// TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
+// completion call back (updates just move the value). Inline: it is asked for every running tween.
+inline double PlainNextEventAfter(const TweenCore& t, double local) {
+    const double delay = std::max(0.0f, t.delay);
+    if (local < delay) return delay;
+    const double pos = local - delay;
+    const int loops = EffectiveLoops(t);
+    if (loops < 0) return HUGE_VAL;
+    const double end = std::max(0.0f, t.duration) * loops;
+    return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
+}
+
 }  // namespace
 
 TweenManager::TweenManager() : serial(gNextSerial++) {}
@@ -74,33 +87,15 @@ TweenManager& TweenManager::Make(Engine& e) {
     return e.GetSystem<TweenManager>();
 }
 
-TweenManager* TweenManager::Find() {
-    Engine* e = Engine::CurrentOrNull();
-    return e ? e->FindSystem<TweenManager>() : nullptr;
-}
-
-TweenRef TweenManager::Create(bool isSequence, TweenCore** core) {
-    uint32_t index;
-    if (!freeList.empty()) {
-        index = freeList.back();
-        freeList.pop_back();
-    } else {
-        index = static_cast<uint32_t>(slots.size());
-        slots.push_back(std::make_unique<TweenCore>());
-        // Recycling and re-listing never allocate later.
-        freeList.reserve(slots.size());
-        roots.reserve(slots.size());
-        ended.reserve(slots.size());
-        recycling.reserve(slots.size());
-    }
-    TweenCore& t = *slots[index];
-    t.slot = index;
-    t.inUse = true;
-    t.alive = true;
-    t.isSequence = isSequence;
-    roots.push_back(index);
-    if (core) *core = &t;
-    return TweenRef(index, t.generation, serial);
+uint32_t TweenManager::NewSlot() {
+    const uint32_t index = static_cast<uint32_t>(slots.size());
+    slots.push_back(std::make_unique<TweenCore>());
+    // Recycling and re-listing never allocate later.
+    freeList.reserve(slots.size());
+    roots.reserve(slots.size());
+    ended.reserve(slots.size());
+    recycling.reserve(slots.size());
+    return index;
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
@@ -148,6 +143,8 @@ void TweenManager::Read(TweenCore& t, double* out) {
 }
 
 void TweenManager::Startup(TweenCore& t) {
+    const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
+    t.partialAxes = (t.axisMask & all) != all;
     Read(t, t.from);
     if (t.prop == Prop::PunchScale) {
         for (int i = 0; i < t.dims; ++i) t.end[i] = t.from[i], t.change[i] = t.to[i];
@@ -158,36 +155,38 @@ void TweenManager::Startup(TweenCore& t) {
         Store(t.relative ? ToQuat(t.from) * to : to, t.end);
         return;
     }
+    const bool relative = t.relative;
+    const bool wrap = IsEuler(t.prop) && !relative;
     for (int i = 0; i < t.dims; ++i) {
         bool moves = (t.axisMask >> i) & 1;
-        t.end[i] = !moves ? t.from[i] : (t.relative ? t.from[i] + t.to[i] : t.to[i]);
+        t.end[i] = !moves ? t.from[i] : (relative ? t.from[i] + t.to[i] : t.to[i]);
         double d = t.end[i] - t.from[i];
-        t.change[i] = (IsEuler(t.prop) && !t.relative) ? WrapDegrees(d) : d;
+        t.change[i] = wrap ? WrapDegrees(d) : d;
     }
 }
 
-bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
-    if (!TargetAlive(t)) return false;
-    double e = EaseEvaluate(t.ease, normalizedTime);
+// Inline: every step of a tween ends here.
+[[gnu::always_inline]] inline bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime,
+                                                         bool targetChecked) {
+    if (!targetChecked && !TargetAlive(t)) return false;
+    double e = detail::EaseCurve(t.ease, normalizedTime);
     double v[4];
-    const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
-    // Single-axis tweens leave the other axes to whatever else moves them.
-    const bool someAxes = (t.axisMask & all) != all;
     if (t.prop == Prop::PunchScale) {
         double c = PunchCurve(e, t.vibrato, t.elasticity);
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        std::copy(t.end, t.end + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        std::copy(t.from, t.from + t.dims, v);
+        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
     }
     double written[4];
-    if (someAxes) {
+    // Single-axis tweens leave the other axes to whatever else moves them.
+    if (t.partialAxes) {
         for (int i = 0; i < t.dims; ++i) written[i] = v[i];
         Read(t, v);
         for (int i = 0; i < t.dims; ++i)
@@ -196,7 +195,8 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
     if (t.snapping)
         for (int i = 0; i < t.dims; ++i)
             if ((t.axisMask >> i) & 1) v[i] = std::round(v[i]);
-    Transform* tf = t.transform.get();
+    // Alive: checked above or by the caller, and nothing ran since.
+    Transform* tf = t.transform.RawUnchecked();
     switch (t.prop) {
         case Prop::Custom:
             t.setter(v);
@@ -227,58 +227,71 @@ bool TweenManager::ApplyAt(TweenCore& t, double normalizedTime) {
     return true;
 }
 
-void TweenManager::MarkDead(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::MarkDead(TweenCore& t) {
     if (!t.alive) return;
     t.alive = false;
     needsCompact = true;
     ended.push_back(t.slot);
+    if (!t.items.empty()) MarkItemsDead(t);
+}
+
+void TweenManager::MarkItemsDead(TweenCore& t) {
     for (SeqItem& it : t.items)
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
 
-bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
+// The step of a tween that is not a sequence. Inline: roots and the tweens of sequences step here
+// without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoValue(TweenCore& t, double elapsed, TweenCore& root,
+                                                           bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
-        if (!TargetAlive(t)) {
+        if (!targetChecked && !TargetAlive(t)) {
             MarkDead(root);
             return false;
         }
-        if (!t.isSequence) Startup(t);
+        Startup(t);
         t.started = true;
+        // A getter or OnStart is game code, which may destroy the target.
+        if (t.prop == Prop::Custom) targetChecked = false;
         if (t.onStart) {
+            targetChecked = false;
             t.onStart();
             if (!root.alive) return false;
         }
     }
-    double pos = elapsed - t.delay;
+    const double pos = elapsed - t.delay;
     t.position = pos;
     bool complete = false;
-    if (t.isSequence) {
-        if (!SeqGoto(t, pos, root, complete)) return false;
+    const int loops = EffectiveLoops(t);
+    const double d = t.duration;
+    double nt;
+    if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
+        complete = true;
+        nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
+    } else if (d <= 0) {
+        nt = 1;
+    } else if (loops == 1) {
+        // Inside its only cycle: 0 <= pos < d.
+        nt = pos / d;
     } else {
-        int loops = EffectiveLoops(t);
-        double d = t.duration;
-        double nt;
-        if (loops > 0 && (d <= 0 || pos + kTimeEpsilon >= d * loops)) {
-            complete = true;
-            nt = (t.loopType == LoopType::Yoyo && (loops - 1) % 2 == 1) ? 0 : 1;
-        } else if (d <= 0) {
-            nt = 1;
-        } else {
-            double c = std::floor(pos / d);
-            nt = (pos - c * d) / d;
-            if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
-        }
-        if (!ApplyAt(t, nt)) {
-            MarkDead(root);
-            return false;
-        }
+        double c = std::floor(pos / d);
+        nt = (pos - c * d) / d;
+        if (t.loopType == LoopType::Yoyo && (static_cast<int64_t>(c) & 1)) nt = 1 - nt;
     }
-    bool isRoot = &t == &root;
+    if (!ApplyAt(t, nt, targetChecked)) {
+        MarkDead(root);
+        return false;
+    }
+    return Finish(t, root, complete);
+}
+
+// After a step: completion and the update and completion callbacks.
+[[gnu::always_inline]] inline bool TweenManager::Finish(TweenCore& t, TweenCore& root, bool complete) {
     if (complete) {
         t.finished = true;
         // A finished top-level tween reads inactive from here on, inside its own callbacks too.
-        if (isRoot) MarkDead(t);
+        if (&t == &root) MarkDead(t);
     }
     if (t.onUpdate) {
         t.onUpdate();
@@ -288,7 +301,36 @@ bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root) {
     return root.alive;
 }
 
-bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete) {
+bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
+    return t.isSequence ? GotoSequence(t, elapsed, root, targetChecked)
+                        : GotoValue(t, elapsed, root, targetChecked);
+}
+
+// The step of a sequence. Inline: top-level sequences step here without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoSequence(TweenCore& t, double elapsed, TweenCore& root,
+                                                              bool targetChecked) {
+    if (t.finished || elapsed < t.delay) return root.alive;
+    if (!t.started) {
+        if (!targetChecked && !TargetAlive(t)) {
+            MarkDead(root);
+            return false;
+        }
+        t.started = true;
+        if (t.onStart) {
+            t.onStart();
+            if (!root.alive) return false;
+        }
+    }
+    const double pos = elapsed - t.delay;
+    t.position = pos;
+    bool complete = false;
+    if (!SeqGoto(t, pos, root, complete)) return false;
+    return Finish(t, root, complete);
+}
+
+// Inline (with RunCycleTo): a sequence's step is one call deep until it reaches a nested tween.
+[[gnu::always_inline]] inline bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root,
+                                                         bool& complete) {
     const double d = s.seqDuration;
     const int loops = EffectiveLoops(s);
     int targetCycle;
@@ -301,6 +343,10 @@ bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& comp
         // Endless and without length: one pass per update.
         targetCycle = s.cycleRan ? s.cycle + 1 : s.cycle;
         local = 0;
+    } else if (loops == 1) {
+        // Short of the end of its only cycle (pos is never negative here).
+        targetCycle = 0;
+        local = pos;
     } else {
         targetCycle = static_cast<int>(std::min(std::floor(pos / d), 2.0e9));
         local = pos - targetCycle * d;
@@ -314,7 +360,7 @@ bool TweenManager::SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& comp
     return RunCycleTo(s, local, root);
 }
 
-bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
+[[gnu::always_inline]] inline bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
     s.cycleRan = true;
     // Items are sorted by start time, and a started sequence takes no new ones, so indexes hold.
     for (size_t i = 0; i < s.items.size(); ++i) {
@@ -330,11 +376,12 @@ bool TweenManager::RunCycleTo(TweenCore& s, double p, TweenCore& root) {
             continue;
         }
         TweenCore& child = *slots[it.slot];
-        double full = FullDuration(child);
+        double full = child.isSequence ? FullDuration(child) : it.full;
         double local = p - it.at;
         bool reached = local + kTimeEpsilon >= full;
         if (reached) it.done = true;
-        if (!Goto(child, reached ? full : local, root)) return false;
+        const double at = reached ? full : local;
+        if (!(child.isSequence ? Goto(child, at, root) : GotoValue(child, at, root))) return false;
     }
     return true;
 }
@@ -364,13 +411,17 @@ bool TweenManager::Rewind(TweenCore& t, TweenCore& root) {
     return true;
 }
 
-void TweenManager::Step(TweenCore& t, double dt) {
+[[gnu::always_inline]] inline void TweenManager::Step(TweenCore& t, double dt) {
     if (!TargetAlive(t)) {
         MarkDead(t);
         return;
     }
     t.elapsed += dt;
-    Goto(t, t.elapsed, t);
+    // Nothing runs between the check above and the first write.
+    if (t.isSequence)
+        GotoSequence(t, t.elapsed, t, true);
+    else
+        GotoValue(t, t.elapsed, t, true);
 }
 
 void TweenManager::OnTweens() {
@@ -422,12 +473,14 @@ int TweenManager::KillAll(bool complete) {
     int n = 0;
     // Only the tweens that exist now: completion actions may start new ones.
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -442,12 +495,14 @@ int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -462,32 +517,32 @@ bool TweenManager::IsTweening(const void* target) const {
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
     constexpr double kNone = HUGE_VAL;
+    if (!t.isSequence) return PlainNextEventAfter(t, local);
     const double delay = std::max(0.0f, t.delay);
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
-    if (!t.isSequence) {
-        // Only the completion calls back (updates just move the value).
-        if (loops < 0) return kNone;
-        const double end = std::max(0.0f, t.duration) * loops;
-        return pos + kTimeEpsilon >= end ? kNone : delay + end;
-    }
     const double d = t.seqDuration;
     if (d <= 0) return loops > 0 ? kNone : local;  // an endless empty sequence steps every frame
     if (loops > 0 && pos + kTimeEpsilon >= d * loops) return kNone;
-    const double cycle = std::floor(pos / d);
-    const double p = pos - cycle * d;
+    // A sequence that plays once is inside its only cycle here.
+    const double cycle = loops == 1 ? 0.0 : std::floor(pos / d);
+    const double p = loops == 1 ? pos : pos - cycle * d;
     // The end of this cycle (completion, or the rewind into the next one) is always an event.
     double next = d;
     for (const SeqItem& it : t.items) {
         if (it.at > p) {
+            // Items are in time order: no later one starts sooner.
             next = std::min(next, it.at);
-            continue;
+            break;
         }
         if (it.isCallback) continue;
-        next = std::min(next, it.at + NextEventAfter(*slots[it.slot], p - it.at));
+        const TweenCore& child = *slots[it.slot];
+        const double local = p - it.at;
+        next = std::min(next, it.at + (child.isSequence ? NextEventAfter(child, local)
+                                                        : PlainNextEventAfter(child, local)));
     }
-    return delay + cycle * d + next;
+    return loops == 1 ? delay + next : delay + cycle * d + next;
 }
 
 double TweenManager::SecondsToNextEvent() const {
@@ -497,7 +552,7 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = NextEventAfter(t, t.elapsed);
+        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)
@@ -522,7 +577,8 @@ void TweenManager::OnSceneUnload(Scene& /*scene*/) {
 }
 
 void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool join) {
-    TweenCore* c = child.Core();
+    // The sequence is this manager's: so must the tween be.
+    TweenCore* c = Resolve(child.slot, child.generation, child.serial);
     if (!c) return;
     if (!seq.isSequence || seq.nested || seq.started || !seq.fresh) {
         Log::Warning("tween", "tweens can only be added to a sequence before it starts");
@@ -538,17 +594,28 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
         c->loops = 1;
     }
     c->nested = true;
-    needsCompact = true;  // drop it from the top-level list
+    // Off the top-level list: at once when it is the newest entry there (made just before it is
+    // added, as is usual) and no loop walks the list; else at the next compaction.
+    if (!stepping && walkingRoots == 0 && !roots.empty() && roots.back() == child.slot)
+        roots.pop_back();
+    else
+        needsCompact = true;
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
+    const double full = FullDuration(*c);
     SeqItem item;
     item.at = at;
+    item.full = full;
     item.slot = child.slot;
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));  // the common case: added in time order
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.lastStart = at;
-    seq.seqDuration = std::max(seq.seqDuration, at + FullDuration(*c));
+    seq.seqDuration = std::max(seq.seqDuration, at + full);
 }
 
 void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double at) {
@@ -561,9 +628,13 @@ void TweenManager::AddCallback(TweenCore& seq, std::function<void()> cb, double 
     item.at = at;
     item.isCallback = true;
     item.callback = std::move(cb);
-    auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
-                                [](double a, const SeqItem& it) { return a < it.at; });
-    seq.items.insert(pos, std::move(item));
+    if (seq.items.empty() || seq.items.back().at <= at) {
+        seq.items.push_back(std::move(item));
+    } else {
+        auto pos = std::upper_bound(seq.items.begin(), seq.items.end(), at,
+                                    [](double a, const SeqItem& it) { return a < it.at; });
+        seq.items.insert(pos, std::move(item));
+    }
     seq.seqDuration = std::max(seq.seqDuration, at);
 }
 
@@ -576,8 +647,15 @@ void TweenManager::Compact() {
     // Only the records that ended since the last pass, in slot order (the order a scan of every
     // record would free them in). A record that ends while these are reset waits for the next pass.
     recycling.swap(ended);
-    // Often already in slot order: then no sort is run.
-    if (!std::is_sorted(recycling.begin(), recycling.end())) std::sort(recycling.begin(), recycling.end());
+    // Often already in slot order, or in the reverse of it (free records are handed out from the
+    // top, so a sequence made before its tweens holds the highest slot): then no sort is run.
+    // Each record is listed once, so reversing a falling list sorts it.
+    if (!std::is_sorted(recycling.begin(), recycling.end())) {
+        if (std::is_sorted(recycling.begin(), recycling.end(), std::greater<uint32_t>()))
+            std::reverse(recycling.begin(), recycling.end());
+        else
+            std::sort(recycling.begin(), recycling.end());
+    }
     for (uint32_t i : recycling) {
         TweenCore& t = *slots[i];
         if (!t.inUse || t.alive) continue;

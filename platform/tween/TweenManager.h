@@ -52,14 +52,15 @@ using Setter = std::function<void(const double* in)>;
 
 struct SeqItem {
     double at = 0;      // start time inside one cycle of the sequence
+    double full = 0;    // a nested plain tween's FullDuration (fixed once it is nested)
     uint32_t slot = 0;  // the nested tween, unless this is a callback
     bool isCallback = false;
     bool done = false;  // reached its end in the current cycle
     std::function<void()> callback;
 };
 
-// The plain part of a tween record: flags, timing and values, reset in one assignment when the
-// record is reused.
+// The plain part of a tween record: flags and timing, reset in one assignment when the record is
+// reused.
 struct TweenState {
     uint32_t generation = 0;
     uint32_t slot = 0;   // its index in the manager's records
@@ -90,19 +91,26 @@ struct TweenState {
     Prop prop = Prop::Custom;
     Blend blend = Blend::Linear;
     uint8_t dims = 0;
-    uint8_t axisMask = 0xF;  // components that move (DOMoveX moves only x)
-    int vibrato = 10;        // punch oscillations
-    float elasticity = 1;    // punch swing back past the start (0 none, 1 as far as forwards)
-    double to[4] = {};       // end value as given (or the offset when relative, or the punch)
-    double from[4] = {};
-    double end[4] = {};
-    double change[4] = {};
+    uint8_t axisMask = 0xF;    // components that move (DOMoveX moves only x)
+    bool partialAxes = false;  // some of its components stay put (set when it starts)
+    int vibrato = 10;          // punch oscillations
+    float elasticity = 1;      // punch swing back past the start (0 none, 1 as far as forwards)
 
     // Sequences.
     double seqDuration = 0;
     double lastStart = 0;
     int cycle = 0;
     bool cycleRan = false;
+};
+
+// A value tween's values: each is written before it is read (`to` when the tween is made, the
+// rest when it starts, each for its `dims` components), so a recycled record leaves them as they
+// are.
+struct TweenValues {
+    double to[4] = {};  // end value as given (or the offset when relative, or the punch)
+    double from[4] = {};
+    double end[4] = {};
+    double change[4] = {};
 };
 
 // What a tween record owns: released (its captured state destroyed) before the record is reused.
@@ -116,7 +124,7 @@ struct TweenOwned {
     std::vector<SeqItem> items;
 };
 
-struct TweenCore : TweenState, TweenOwned {};
+struct TweenCore : TweenState, TweenValues, TweenOwned {};
 
 }  // namespace detail
 
@@ -135,7 +143,11 @@ class TweenManager final : public EngineSystem {
         return Make(e);
     }
     // The current engine's manager if one was created (handles use this and never create one).
-    static TweenManager* Find();
+    // Inline: every call on a tween handle asks for it.
+    static TweenManager* Find() {
+        Engine* e = Engine::CurrentOrNull();
+        return e ? e->FindSystem<TweenManager>() : nullptr;
+    }
 
     void OnTweens() override;
     void OnSceneUnload(Scene& scene) override;
@@ -156,7 +168,8 @@ class TweenManager final : public EngineSystem {
     // Records allocated so far (running or waiting for reuse).
     size_t PoolSize() const { return slots.size(); }
 
-    // Creation and handle plumbing, for tween/Tween.h.
+    // Creation and handle plumbing, for tween/Tween.h. Create is inline (in tween/Tween.h): every
+    // tween starts there.
     TweenRef Create(bool isSequence, detail::TweenCore** core = nullptr);
     // Inline: every setter of a tween handle resolves it.
     detail::TweenCore* Resolve(uint32_t slot, uint32_t generation, uint32_t serialNumber) {
@@ -173,18 +186,24 @@ class TweenManager final : public EngineSystem {
 
   private:
     static TweenManager& Make(Engine& e);
+    // A new record at the end of the pool (when no record is free).
+    uint32_t NewSlot();
     using TweenCore = detail::TweenCore;
 
-    void Step(TweenCore& t, double dt);
-    bool Goto(TweenCore& t, double elapsed, TweenCore& root);
-    bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
-    bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
+    inline void Step(TweenCore& t, double dt);
+    // targetChecked: TargetAlive(t) held and no game code has run since.
+    bool Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool GotoSequence(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool GotoValue(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool Finish(TweenCore& t, TweenCore& root, bool complete);
+    inline bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
+    inline bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
     bool RewindItems(TweenCore& s, TweenCore& root);
     bool Rewind(TweenCore& t, TweenCore& root);
     bool TargetAlive(const TweenCore& t) const;
     void Read(TweenCore& t, double* out);
     void Startup(TweenCore& t);
-    bool ApplyAt(TweenCore& t, double normalizedTime);
+    inline bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
     bool Contains(const TweenCore& t, const void* target) const;
     // Contains with the common answers inline: a kill by target runs over every running tween,
     // and most are plain tweens of another target.
@@ -193,7 +212,9 @@ class TweenManager final : public EngineSystem {
     }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
-    void MarkDead(TweenCore& t);
+    // Inline where they are defined (TweenManager.cpp), the only place that calls them.
+    inline void MarkDead(TweenCore& t);
+    void MarkItemsDead(TweenCore& t);
     void Compact();
 
     std::vector<std::unique_ptr<TweenCore>> slots;
@@ -204,6 +225,7 @@ class TweenManager final : public EngineSystem {
     uint32_t serial;
     bool needsCompact = false;
     bool stepping = false;
+    int walkingRoots = 0;  // kills by target or of all under way (their callbacks may add to sequences)
 };
 
 }  // namespace rb

@@ -128,6 +128,25 @@ void RectTransform::SetAnchoredPosition(Vec2 v) {
     if (awake()) Sync();
 }
 
+void RectTransform::Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPos) {
+    if (awake()) {
+        // A live element: each setter brings the subtree along as it always does.
+        SetAnchors(anchorMin, anchorMax);
+        SetPivot(pivot);
+        SetSizeDelta(sizeDelta);
+        SetAnchoredPosition(anchoredPos);
+        return;
+    }
+    // Not awake yet (most often not even attached): the values wait for the first refresh.
+    aMin = anchorMin;
+    aMax = anchorMax;
+    piv = pivot;
+    delta = sizeDelta;
+    anchored = anchoredPos;
+    pendingAnchored = true;
+    NoteUiChangeAt(*this);
+}
+
 // offsetMin = the lower-left corner minus the lower anchor point; offsetMax likewise upper-right.
 Vec2 RectTransform::offsetMin() const {
     return anchoredPosition() - Mul(delta, piv);
@@ -198,8 +217,8 @@ Canvas* RectTransform::canvas() const {
     return top->gameObject().GetComponent<Canvas>();
 }
 
-GameObject& CreateUiObject(Scene& scene, std::string name, Transform* parent) {
-    GameObject& go = scene.CreateGameObject(std::move(name), parent);
+GameObject& CreateUiObject(Scene& scene, std::string_view name, Transform* parent) {
+    GameObject& go = scene.CreateGameObject(name, parent);
     go.AddComponent<RectTransform>();
     return go;
 }

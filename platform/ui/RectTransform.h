@@ -26,6 +26,7 @@
 // Inside an AddComponent init function use only the setters: the getters need the object.
 #include <array>
 #include <string>
+#include <string_view>
 
 #include "core/Component.h"
 #include "core/Math.h"
@@ -60,6 +61,9 @@ class RectTransform final : public Cloneable<RectTransform> {
     void SetSizeDelta(Vec2 v);
     Vec2 anchoredPosition() const;
     void SetAnchoredPosition(Vec2 v);
+    // Anchors, pivot, size and anchored position at once, as the four setters in that order would
+    // leave them (a layout sets them together; one change instead of four for a new element).
+    void Place(Vec2 anchorMin, Vec2 anchorMax, Vec2 pivot, Vec2 sizeDelta, Vec2 anchoredPos);
     // The offsets of the lower-left and upper-right corners from their anchors, in canvas units.
     Vec2 offsetMin() const;
     void SetOffsetMin(Vec2 v);
@@ -113,6 +117,6 @@ class RectTransform final : public Cloneable<RectTransform> {
 };
 
 // A new UI object with a RectTransform under `parent` (a canvas or another UI element).
-GameObject& CreateUiObject(Scene& scene, std::string name, Transform* parent);
+GameObject& CreateUiObject(Scene& scene, std::string_view name, Transform* parent);
 
 }  // namespace rb

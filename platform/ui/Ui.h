@@ -1,5 +1,6 @@
 #pragma once
 // Everything of the screen-space UI in one include.
+#include "ui/BuildOnShow.h"
 #include "ui/Button.h"
 #include "ui/Canvas.h"
 #include "ui/CanvasGroup.h"

@@ -122,13 +122,31 @@ struct UiWalker {
     // (whether a concrete type is one of them never changes), so that each component of an element
     // costs one read rather than one cast per kind. Walks run on the main thread only.
     enum Kind : unsigned { kRect = 1, kCanvas = 2, kGroup = 4, kMask = 8, kGraphic = 16 };
+    // A scene load makes every component anew, so the answer is also kept per concrete type (a small
+    // open-addressed table keyed by its type_info): a new component costs one lookup, not five casts.
     static unsigned KindsOf(Component* c) {
         if (c->walkKinds != 0xFF) return c->walkKinds;
+        struct Known {
+            const std::type_info* type = nullptr;
+            unsigned char kinds = 0;
+        };
+        constexpr size_t kSlots = 128, kMaxKept = 96;
+        static Known known[kSlots];
+        static size_t kept = 0;
+        const std::type_info* type = &typeid(*c);
+        const auto key = reinterpret_cast<std::uintptr_t>(type);
+        size_t slot = ((key >> 4) ^ (key >> 11)) & (kSlots - 1);
+        for (; known[slot].type; slot = (slot + 1) & (kSlots - 1))
+            if (known[slot].type == type) return c->walkKinds = known[slot].kinds;
         const unsigned kinds =
             (ComponentCast<RectTransform>(c) ? kRect : 0u) | (ComponentCast<Canvas>(c) ? kCanvas : 0u) |
             (ComponentCast<CanvasGroup>(c) ? kGroup : 0u) | (ComponentCast<RectMask2D>(c) ? kMask : 0u) |
             (ComponentCast<Graphic>(c) ? kGraphic : 0u);
         c->walkKinds = static_cast<unsigned char>(kinds);
+        if (kept < kMaxKept) {
+            known[slot] = {type, c->walkKinds};
+            ++kept;
+        }
         return kinds;
     }
 

@@ -42,7 +42,7 @@ const std::vector<ButtonOperation>& ButtonOperations() {
 
 namespace {
 
-rb::Button* FindByObjectName(const std::string& object) {
+rb::Button* FindInScene(const std::string& object) {
     rb::Button* inactive = nullptr;
     for (rb::Button* b : rb::ActiveScene().FindObjectsOfType<rb::Button>(true)) {
         if (b->gameObject().name != object) continue;
@@ -50,6 +50,14 @@ rb::Button* FindByObjectName(const std::string& object) {
         if (!inactive) inactive = b;
     }
     return inactive;
+}
+
+rb::Button* FindByObjectName(const std::string& object) {
+    if (rb::Button* b = FindInScene(object)) return b;
+    // The button may be on a screen not made yet (screens are made when first shown): a script
+    // presses it as it would press it on a screen made and hidden.
+    rb::BuildOnShow::BuildAll(rb::ActiveScene());
+    return FindInScene(object);
 }
 
 }  // namespace

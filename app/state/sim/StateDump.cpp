@@ -387,6 +387,9 @@ Json Leaderboard(const GameController* gc) {
 }  // namespace
 
 Json BuildState(const Harness& harness) {
+    // The screens nobody opened yet are made (hidden, as they stay) so that the state lists what
+    // is on them, as it does for the screens already shown.
+    if (harness.GameLoaded()) rb::BuildOnShow::BuildAll(rb::ActiveScene());
     Json s = Json::object();
     const rb::TimeState& clock = harness.engine().Clock();
     s["time"] = Round(clock.time);

@@ -21,6 +21,7 @@
 #include "physics/Screen.h"
 #include "render/Png.h"
 #include "store/Settings.h"
+#include "ui/BuildOnShow.h"
 #include "ui/Button.h"
 #include "ui/RectTransform.h"
 
@@ -68,7 +69,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (mode == "buttons") {
-        // Every panel shown for one frame, so that its buttons are laid out where they appear.
+        // Every panel shown for one frame, so that its buttons are laid out where they appear
+        // (the screens made when first shown are made first).
+        rb::BuildOnShow::BuildAll(engine.ActiveScene());
         std::vector<rb::GameObject*> shown;
         for (rb::Button* b : engine.ActiveScene().FindObjectsOfType<rb::Button>(true))
             for (rb::Transform* t = &b->transform(); t; t = t->parent())

@@ -42,6 +42,18 @@ TEST_F(BoardConstruction, SquareTwoByTwoGetsFourCornersAndLinesPerAreaAndTwelveD
             EXPECT_FALSE(HasLine(a, L.Pole(2, c, r), L.Pole(2, c + 1, r + 1)));
         }
 
+    // Lines come in a fixed order, each from its corner found first (poles in layout order): the
+    // match's line lists, and the opponent's picks from them, follow it.
+    const CaptureArea& first = *L.info._Areas[0];
+    const std::pair<rb::Transform*, rb::Transform*> order[] = {{L.Pole(2, 0, 0), L.Pole(2, 1, 0)},
+                                                               {L.Pole(2, 0, 0), L.Pole(2, 0, 1)},
+                                                               {L.Pole(2, 1, 0), L.Pole(2, 1, 1)},
+                                                               {L.Pole(2, 0, 1), L.Pole(2, 1, 1)}};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(first._AdjacentLines[i]._Pair[0], order[i].first) << "line " << i;
+        EXPECT_EQ(first._AdjacentLines[i]._Pair[1], order[i].second) << "line " << i;
+    }
+
     std::vector<AdjacentLines*> all;
     BoardQueries::GetAllOpenPairs(L.info._Areas, all);
     ASSERT_EQ(all.size(), 12u);

@@ -2,6 +2,9 @@
 // repeating a level, the wrap rule of the level list, and advert-multiplier choices at the end.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <nlohmann/json.hpp>
+
 #include "MatchFixture.h"
 #include "game/board/Multiplier.h"
 #include "ui/CanvasGroup.h"
@@ -117,6 +120,11 @@ struct WrapCase {
     bool repeatDifficulty;
 };
 
+nlohmann::json ReadJson(const std::string& path) {
+    std::ifstream in(path);
+    return nlohmann::json::parse(in);
+}
+
 class WrapTest : public MatchFixture, public ::testing::WithParamInterface<WrapCase> {};
 
 TEST_P(WrapTest, LevelNumberPicksTheLayout) {
@@ -125,14 +133,19 @@ TEST_P(WrapTest, LevelNumberPicksTheLayout) {
     ASSERT_EQ(levels()._MaxLevel, 30);
     EXPECT_EQ(levels()._InternalLevel, c.index);
     EXPECT_EQ(hud()._LevelNumberText->text(), std::to_string(c.level));
-    const LevelDetailScript* original =
-        levels()._Levels[static_cast<size_t>(c.index)]->gameObject().GetComponent<LevelDetailScript>();
-    EXPECT_EQ(layout()._Name, original->_Name);
-    // The scene holds the template of the played layout and of no other.
+    // The played board is the layout file at that place in the list.
+    const nlohmann::json list = ReadJson(DataDir() + "/levels/levels.json");
+    const nlohmann::json file =
+        ReadJson(DataDir() + "/levels/" + list["levels"][static_cast<size_t>(c.index)].get<std::string>());
+    EXPECT_EQ(layout()._Name, file["_Name"].get<std::string>());
+    // The played layout was built for this play and is played itself: the scene holds no layout
+    // template, neither of it nor of any other.
     int layoutTemplates = 0;
     for (rb::GameObject* root : engine.ActiveScene().Roots())
         if (root->isTemplate() && root->GetComponent<LevelDetailScript>()) ++layoutTemplates;
-    EXPECT_EQ(layoutTemplates, 1);
+    EXPECT_EQ(layoutTemplates, 0);
+    for (rb::Transform* t : levels()._Levels) EXPECT_EQ(t, nullptr);
+    EXPECT_EQ(layout().transform().parent(), &levels().transform());
     const float expected = c.repeatDifficulty ? gc()._AIDifficultyOnRepitition : layout()._AIDifficulty;
     EXPECT_FLOAT_EQ(AIController::Instance()->_AIDifficulty, expected);
 }

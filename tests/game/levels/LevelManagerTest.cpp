@@ -6,6 +6,7 @@
 
 #include "LevelTestData.h"
 #include "core/Core.h"
+#include "game/board/CaptureArea.h"
 #include "game/board/GameController.h"
 #include "game/board/LevelDetailScript.h"
 #include "game/levels/DataStrings.h"
@@ -214,6 +215,58 @@ TEST_F(LevelManagerTest, ALayoutNotYetBuiltIsBuiltWhenItIsPlayed) {
     lm.StartGame();
     EXPECT_EQ(lm._CurrentLevelInfo, nullptr);
     EXPECT_TRUE(log.Contains("no level layout at index 2 of 3"));
+}
+
+TEST_F(LevelManagerTest, ALayoutBuiltForItsPlayIsPlayedItself) {
+    std::vector<rb::Transform*> built;
+    auto templates = [&] {
+        int n = 0;
+        for (rb::GameObject* root : scene.Roots()) n += root->isTemplate() ? 1 : 0;
+        return n;
+    };
+    std::vector<rb::Transform*> listed = Layouts(1);
+    LevelManager& lm =
+        scene.CreateGameObject("LevelManager").AddComponent<LevelManager>([&](LevelManager& m) {
+            m._Levels = {listed[0], nullptr};
+            m._BuildLayout = [&](size_t index) -> rb::Transform* {
+                LevelLoadResult r = LevelLoader::LoadLevelText(
+                    scene, "Built.json", PlainOneBoxLevel("B" + std::to_string(index)).dump());
+                built.push_back(r.Ok() ? &r.layout->transform() : nullptr);
+                return built.back();
+            };
+            m._PlayBuiltLayoutInPlace = true;
+            m._OverrideLevel = true;
+            m.levelToOverride = 2;
+        });
+    engine.Frame(1 / 60.f);
+    ASSERT_EQ(built.size(), 1u);
+    ASSERT_NE(lm._CurrentLevelInfo, nullptr);
+    EXPECT_EQ(lm._ActiveLevel, built[0]) << "the built layout itself is played";
+    EXPECT_EQ(lm._ActiveLevel->parent(), &lm.transform());
+    EXPECT_FALSE(lm._ActiveLevel->gameObject().isTemplate());
+    EXPECT_TRUE(lm._ActiveLevel->gameObject().activeInHierarchy());
+    EXPECT_EQ(lm._CurrentLevelInfo->_Name, "B1");
+    EXPECT_EQ(lm._CurrentLevelInfo->_Connectors.size(), 4u) << "the board is built as a copy's would be";
+    ASSERT_EQ(lm._CurrentLevelInfo->_Areas.size(), 1u);
+    EXPECT_EQ(lm._CurrentLevelInfo->_Areas[0]->_AdjacentLines.size(), 4u);
+    EXPECT_EQ(lm._Levels[1], nullptr);
+    EXPECT_EQ(templates(), 1) << "only the listed layout's template";
+
+    // Played again in the same scene, it is built again.
+    lm.StartGame();
+    ASSERT_EQ(built.size(), 2u);
+    EXPECT_EQ(lm._ActiveLevel, built[1]);
+    EXPECT_EQ(lm._CurrentLevelInfo->_Connectors.size(), 4u);
+
+    // A layout the list already holds is copied, and its template kept.
+    lm._InternalLevel = 0;
+    lm.StartGame();
+    EXPECT_EQ(built.size(), 2u);
+    EXPECT_NE(lm._ActiveLevel, listed[0]);
+    EXPECT_EQ(lm._Levels[0], listed[0]);
+    EXPECT_TRUE(listed[0]->gameObject().isTemplate());
+    EXPECT_EQ(lm._CurrentLevelInfo->_Name, "L1");
+    EXPECT_EQ(templates(), 1);
 }
 
 TEST_F(LevelManagerTest, RenamingIsBoundedByTheChildrenAndTheLayouts) {

@@ -6,6 +6,7 @@
 #include "game/board/StatsManager.h"
 #include "physics/Screen.h"
 #include "render/Font.h"
+#include "ui/BuildOnShow.h"
 #include "ui/Button.h"
 #include "ui/Image.h"
 #include "ui/RectTransform.h"
@@ -318,6 +319,8 @@ TEST_F(HudTest, EveryLabelFitsItsBoxOnEverySupportedScreen) {
     if (!font) GTEST_SKIP() << "no UI font here: " << error;
     StartLevel(2);
     rb::Scene& scene = engine.ActiveScene();
+    // The screens made when first shown, with every label on them.
+    rb::BuildOnShow::BuildAll(scene);
     const int sizes[][2] = {{360, 640}, {390, 844}, {540, 960}, {768, 1024}, {1024, 768}, {1080, 1920}};
     int checked = 0;
     for (auto [w, h] : sizes) {

@@ -216,6 +216,23 @@ TEST(AudioSystemTest, TheDefaultBackendIsSilent) {
     EXPECT_STREQ(engine.GetSystem<rb::AudioSystem>().backend().Name(), "null");
     EXPECT_FALSE(engine.GetSystem<rb::AudioSystem>().backend().hasDevice());
     EXPECT_TRUE(src.isPlaying());
+    // Silent voices still keep time, follow their source's pitch and loop flag, and end on time.
+    auto& loop = engine.ActiveScene().CreateGameObject("L").AddComponent<rb::AudioSource>();
+    loop.clip = Tone(0.2f);
+    loop.loop = true;
+    loop.pitch = 2;
+    loop.Play();
+    for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(loop.time(), 3 * 2 / 60.0f, 1e-4f);
+    EXPECT_TRUE(src.isPlaying());
+    for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(src.isPlaying()) << "a tenth of a second is over after seven frames";
+    EXPECT_NEAR(loop.time(), 7 * 2 / 60.0f - 0.2f, 1e-4f) << "the loop wrapped";
+    loop.loop = false;
+    for (int i = 0; i < 4; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_TRUE(loop.isPlaying());
+    for (int i = 0; i < 2; ++i) engine.Frame(1.0f / 60.0f);
+    EXPECT_FALSE(loop.isPlaying()) << "a loop switched off ends at the clip's end";
 }
 
 TEST(AudioClipTest, SamplesAreKeptInRangeAndBadRatesRefused) {

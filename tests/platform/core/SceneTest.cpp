@@ -1,6 +1,7 @@
 #include <array>
 #include <cstring>
 #include <random>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -186,6 +187,50 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(s.FindObjectsOfType<Tag>().size(), 2u) << "the template itself is not in the scene";
 }
 
+// Makes a copy of `what` when it wakes.
+class CopiesOnAwake : public rb::Cloneable<CopiesOnAwake> {
+  public:
+    const rb::GameObject* what = nullptr;
+    rb::GameObject* made = nullptr;
+    void Awake() override {
+        if (what) made = &gameObject().scene().Instantiate(*what);
+    }
+};
+
+TEST(SceneTest, EachCopyMapsOnlyItsOwnTree) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    // A large template, then small ones whose references point at the large one's objects: what
+    // an earlier copy mapped must not leak into a later one.
+    auto& big = s.CreateTemplate("big");
+    std::vector<rb::Transform*> inner;
+    for (int i = 0; i < 300; ++i) inner.push_back(&s.CreateGameObject("o", &big.transform()).transform());
+    big.AddComponent<Tag>().buddy = inner[150];
+    auto& small = s.CreateTemplate("small");
+    small.AddComponent<Tag>().buddy = inner[150];
+    auto& waker = s.CreateTemplate("waker");
+    waker.AddComponent<CopiesOnAwake>().what = &small;
+    s.CreateGameObject("child", &waker.transform()).AddComponent<Tag>().buddy = inner[7];
+
+    for (int round = 0; round < 2; ++round) {
+        rb::GameObject& bigCopy = s.Instantiate(big);
+        rb::Transform* mapped = bigCopy.GetComponent<Tag>()->buddy.get();
+        ASSERT_NE(mapped, inner[150]);
+        EXPECT_TRUE(mapped->IsChildOf(bigCopy.transform()));
+        EXPECT_EQ(s.Instantiate(small).GetComponent<Tag>()->buddy.get(), inner[150]) << round;
+        // A copy made while another wakes, and the one that woke.
+        rb::GameObject& wakerCopy = s.Instantiate(waker);
+        rb::GameObject* nested = wakerCopy.GetComponent<CopiesOnAwake>()->made;
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->GetComponent<Tag>()->buddy.get(), inner[150]) << round;
+        EXPECT_EQ(wakerCopy.transform().GetChild(0)->gameObject().GetComponent<Tag>()->buddy.get(), inner[7]);
+        EXPECT_EQ(s.Instantiate(big, rb::Vec3{1, 2, 3}, rb::Quat::Identity())
+                      .GetComponent<Tag>()
+                      ->buddy->position(),
+                  (rb::Vec3{1, 2, 3}));
+    }
+}
+
 class SeesChild : public rb::Cloneable<SeesChild> {
   public:
     bool childThereAtAwake = false;
@@ -228,6 +273,67 @@ TEST(SceneTest, CopyWakesOnlyOnceItIsWholeAndPlaced) {
     auto& sleeping = s.Instantiate(t);
     EXPECT_FALSE(sleeping.GetComponent<SeesChild>()->awake())
         << "an inactive template's copy waits for activation";
+}
+
+// Logs its object's name at each update, to show the order the frame calls components in.
+class LogsUpdate : public rb::Cloneable<LogsUpdate> {
+  public:
+    std::vector<std::string>* log = nullptr;
+    void Update() override { log->push_back(gameObject().name); }
+};
+
+// A template whose components are added out of hierarchy order (the children's first, the root's
+// last), as builders that decorate after the fact do; inactive, with an inner reference.
+rb::GameObject& DecoratedTemplate(rb::Scene& s, std::vector<std::string>& log) {
+    auto& t = s.CreateTemplate("prefab");
+    t.SetActive(false);
+    auto& a = s.CreateGameObject("a", &t.transform());
+    a.transform().SetLocalPosition({0, 1, 0});
+    auto& b = s.CreateGameObject("b", &a.transform());
+    s.CreateGameObject("c", &t.transform()).AddComponent<LogsUpdate>().log = &log;
+    b.AddComponent<LogsUpdate>().log = &log;
+    a.AddComponent<LogsUpdate>().log = &log;
+    t.AddComponent<LogsUpdate>().log = &log;
+    t.AddComponent<Tag>().buddy = &b.transform();
+    return t;
+}
+
+TEST(SceneTest, AnAdoptedTemplateRunsAsItsCopyWould) {
+    // The same template copied in one scene and adopted in another.
+    std::vector<std::string> copiedLog, adoptedLog;
+    rb::Engine copying, adopting;
+    rb::Scene& cs = copying.ActiveScene();
+    rb::Scene& as = adopting.ActiveScene();
+    auto& cparent = cs.CreateGameObject("parent");
+    auto& aparent = as.CreateGameObject("parent");
+    cparent.transform().SetPosition({10, 0, 0});
+    aparent.transform().SetPosition({10, 0, 0});
+    rb::GameObject& copy = cs.Instantiate(DecoratedTemplate(cs, copiedLog), &cparent.transform());
+    rb::GameObject& t = DecoratedTemplate(as, adoptedLog);
+    rb::Transform& b = *t.transform().GetChild(0)->GetChild(0);
+    rb::GameObject& adopted = as.Adopt(t, &aparent.transform());
+
+    EXPECT_EQ(&adopted, &t) << "no copy is made";
+    EXPECT_EQ(as.Roots(), std::vector<rb::GameObject*>{&aparent}) << "the template root is gone";
+    adopted.transform().ForEachInHierarchy(
+        [](rb::Transform& x) { EXPECT_FALSE(x.gameObject().isTemplate()); });
+    EXPECT_EQ(adopted.GetComponent<Tag>()->buddy.get(), &b) << "inner references stay";
+    ExpectNear(b.position(), {10, 1, 0});
+    EXPECT_FALSE(adopted.GetComponent<LogsUpdate>()->awake()) << "inactive, as the template was";
+
+    copy.SetActive(true);
+    adopted.SetActive(true);
+    EXPECT_TRUE(adopted.GetComponent<LogsUpdate>()->awake());
+    copying.Frame(1 / 60.f);
+    adopting.Frame(1 / 60.f);
+    EXPECT_EQ(copiedLog, (std::vector<std::string>{"prefab", "a", "b", "c"})) << "hierarchy order";
+    EXPECT_EQ(adoptedLog, copiedLog);
+
+    // Anything but a template root is copied, with an error.
+    rb::LogCapture log;
+    rb::GameObject& again = as.Adopt(adopted, &aparent.transform());
+    EXPECT_NE(&again, &adopted);
+    EXPECT_TRUE(log.Contains("not one"));
 }
 
 // The world pose made again from the local values up the parent chain, with the transform's own

@@ -37,7 +37,7 @@ float AxisOf(Vec3 v, int i) {
 geom::Capsule FreshCapsule(const CapsuleCollider& c) {
     const Transform::WorldPose t = FreshPose(c.transform());
     const Vec3 s{std::fabs(t.scale.x), std::fabs(t.scale.y), std::fabs(t.scale.z)};
-    const int axis = std::clamp(c.direction, 0, 2);
+    const int axis = std::clamp(c.direction.get(), 0, 2);
     const float r = std::fabs(c.radius) * std::max(AxisOf(s, (axis + 1) % 3), AxisOf(s, (axis + 2) % 3));
     const float halfHeight = std::max(std::fabs(c.height) * AxisOf(s, axis) * 0.5f, r);
     const Vec3 local = axis == 0 ? Vec3::Right() : (axis == 1 ? Vec3::Up() : Vec3::Forward());
@@ -45,6 +45,22 @@ geom::Capsule FreshCapsule(const CapsuleCollider& c) {
     const Vec3 centre = t.TransformPoint(c.center);
     const float half = halfHeight - r;
     return {centre - dir * half, centre + dir * half, r};
+}
+
+// A sphere or box collider's world shape from scratch.
+geom::Shape FreshShape(const Collider& c) {
+    if (const auto* capsule = dynamic_cast<const CapsuleCollider*>(&c)) return FreshCapsule(*capsule);
+    const Transform::WorldPose t = FreshPose(c.transform());
+    const Vec3 s{std::fabs(t.scale.x), std::fabs(t.scale.y), std::fabs(t.scale.z)};
+    if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c))
+        return geom::Sphere{t.TransformPoint(sphere->center),
+                            std::fabs(sphere->radius) * std::max({s.x, s.y, s.z})};
+    const auto& box = dynamic_cast<const BoxCollider&>(c);
+    const Vec3 size = box.size;
+    return geom::Box{
+        t.TransformPoint(box.center), t.rotation,
+        Vec3{std::fabs(size.x * t.scale.x), std::fabs(size.y * t.scale.y), std::fabs(size.z * t.scale.z)} *
+            0.5f};
 }
 
 struct Answer {
@@ -61,8 +77,7 @@ Answer BruteForce(const PhysicsSystem& world, const Ray& ray, float maxDistance,
         if (!c->isActiveAndEnabled() || (c->isTrigger && !triggers)) continue;
         if ((mask & LayerMask::Bit(c->layer())) == 0) continue;
         geom::RayHit h;
-        const auto* capsule = dynamic_cast<const CapsuleCollider*>(c);
-        const geom::Shape shape = capsule ? geom::Shape{FreshCapsule(*capsule)} : c->WorldShape();
+        const geom::Shape shape = FreshShape(*c);
         if (!geom::Raycast(shape, unit, maxDistance, h)) continue;
         if (best.found && h.distance >= best.hit.distance) continue;
         best.found = true;
@@ -250,6 +265,206 @@ TEST(CapsuleRayRejection, NeverTurnsAwayARayTheExactTestHits) {
     }
     EXPECT_GT(hits, 30000);
     EXPECT_GT(misses, 2000);
+}
+
+// A world changed at random between batches of casts: transforms moved, turned (now and then by a
+// quaternion off unit length) and scaled at every depth, objects reparented, colliders of every
+// shape added, destroyed, disabled and enabled, objects switched off and on, layers, triggers and
+// shape values changed. Every cast, from near and from afar (where the grid cuts the ray short) and
+// level (where it does not), must give the brute force's answer bit for bit.
+class RaycastRandomWorldTest : public PhysicsTest {
+  protected:
+    std::mt19937 rng{20261225};
+    std::vector<GameObject*> objects;  // alive, in no particular order
+    std::vector<Collider*> made;       // every collider made (possibly destroyed since)
+
+    float U(float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); }
+    int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); }
+    Vec3 Around(float r) { return {U(-r, r), U(-r, r), U(-r, r)}; }
+
+    GameObject& AddObject() {
+        Transform* parent =
+            objects.empty() || Pick(3) == 0 ? nullptr : &objects[Pick(int(objects.size()))]->transform();
+        GameObject& go = scene().CreateGameObject("o" + std::to_string(objects.size()), parent);
+        go.transform().SetLocalPosition(parent ? Around(2) : Vec3{U(-8, 8), U(-1, 2), U(-8, 8)});
+        go.layer = 8 + Pick(3);
+        objects.push_back(&go);
+        return go;
+    }
+
+    void AddCollider(GameObject& go) {
+        switch (Pick(3)) {
+            case 0:
+                made.push_back(&go.AddComponent<SphereCollider>([&](SphereCollider& c) {
+                    c.radius = U(0.1f, 0.8f);
+                    c.center = Around(0.3f);
+                }));
+                break;
+            case 1:
+                made.push_back(&go.AddComponent<BoxCollider>([&](BoxCollider& c) {
+                    c.size = Vec3{U(0.2f, 2), U(0.2f, 2), U(0.2f, 2)};
+                    c.center = Around(0.3f);
+                }));
+                break;
+            default:
+                made.push_back(&go.AddComponent<CapsuleCollider>([&](CapsuleCollider& c) {
+                    c.radius = U(0.1f, 0.5f);
+                    c.height = U(0.5f, 3);
+                    c.center = Around(0.5f);
+                    c.direction = Pick(3);
+                }));
+        }
+        if (Pick(8) == 0) made.back()->isTrigger = true;
+    }
+
+    std::vector<Collider*> Alive() {
+        std::vector<Collider*> out;
+        for (GameObject* go : objects)
+            for (Collider* c : go->GetComponents<Collider>()) out.push_back(c);
+        return out;
+    }
+
+    void Forget(GameObject& gone) {
+        std::vector<GameObject*> keep;
+        for (GameObject* go : objects)
+            if (!go->transform().IsChildOf(gone.transform())) keep.push_back(go);
+        objects = keep;
+    }
+
+    void Change() {
+        GameObject& go = *objects[Pick(int(objects.size()))];
+        Transform& t = go.transform();
+        std::vector<Collider*> alive = Alive();
+        Collider* c = alive.empty() ? nullptr : alive[Pick(int(alive.size()))];
+        switch (Pick(14)) {
+            case 0:
+                t.SetLocalPosition(t.localPosition() + Around(1));
+                break;
+            case 1:
+                t.SetLocalRotation(Quat::Euler(U(-180, 180), U(-180, 180), U(-180, 180)));
+                break;
+            case 2: {
+                const Quat q = Quat::Euler(U(-90, 90), U(-90, 90), 0);
+                const float k = Pick(2) ? 1.0004f : U(0.5f, 1.5f);  // a little or far off unit length
+                t.SetLocalRotation({q.x * k, q.y * k, q.z * k, q.w * k});
+                break;
+            }
+            case 3:
+                t.SetLocalScale(Pick(4) == 0 ? Vec3{U(-1.5f, 1.5f), U(0.2f, 2), U(0.2f, 2)}
+                                             : Vec3::One() * U(0.5f, 1.5f));
+                break;
+            case 4: {
+                GameObject& to = *objects[Pick(int(objects.size()))];
+                if (to.transform().IsChildOf(t))
+                    t.SetParent(nullptr, Pick(2) == 0);
+                else
+                    t.SetParent(&to.transform(), Pick(2) == 0);
+                break;
+            }
+            case 5:
+                AddCollider(AddObject());
+                break;
+            case 6:
+                if (objects.size() > 10) {
+                    Forget(go);
+                    if (Pick(2))
+                        scene().DestroyImmediate(&go);
+                    else {
+                        scene().Destroy(&go);
+                        engine.Frame(1 / 60.f);
+                    }
+                }
+                break;
+            case 7:
+                if (c) c->SetEnabled(!c->enabled());
+                break;
+            case 8:
+                go.SetActive(!go.activeSelf());
+                break;
+            case 9:
+                go.layer = 8 + Pick(3);
+                break;
+            case 10:
+                if (c) c->isTrigger = !c->isTrigger;
+                break;
+            case 11:
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->radius = U(0.05f, 1.2f);
+                if (auto* b = dynamic_cast<BoxCollider*>(c))
+                    b->size = Vec3{U(0.1f, 3), U(0.1f, 3), U(0.1f, 3)};
+                if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->height = U(0.2f, 4);
+                break;
+            case 12:
+                if (auto* k = dynamic_cast<CapsuleCollider*>(c)) k->direction = Pick(3);
+                if (auto* s = dynamic_cast<SphereCollider*>(c)) s->center = Around(1);
+                break;
+            default:
+                // A twin on the same spot: equal distances, resolved in registration order.
+                if (c && c->attached()) {
+                    GameObject& twin = scene().Instantiate(c->gameObject(), c->transform().parent());
+                    Forget(twin);
+                    objects.push_back(&twin);
+                }
+        }
+    }
+
+    // Rays aimed at colliders (grazing ones included), from near, from a camera far away, level.
+    Ray RandomRay() {
+        std::vector<Collider*> alive = Alive();
+        Vec3 target = Around(8);
+        if (!alive.empty() && Pick(8) != 0) {
+            const geom::Shape s = FreshShape(*alive[Pick(int(alive.size()))]);
+            target = geom::ShapeBounds(s).center + Around(0.5f);
+        }
+        Vec3 origin;
+        switch (Pick(4)) {
+            case 0:
+                origin = target + Around(6);
+                break;
+            case 1:
+                origin = {U(-20, 20), U(40, 70), U(-80, -50)};
+                break;
+            case 2:
+                origin = {target.x + U(-30, 30), target.y, target.z + U(-30, 30)};
+                break;
+            default:
+                origin = {U(-10, 10), U(10, 25), U(-10, 10)};
+        }
+        return Ray(origin, target - origin);
+    }
+};
+
+TEST_F(RaycastRandomWorldTest, EveryCastGivesTheBruteForceAnswer) {
+    for (int i = 0; i < 40; ++i) AddCollider(AddObject());
+    const PhysicsSystem& world = engine.GetSystem<PhysicsSystem>();
+    int hits = 0, casts = 0, gridded = 0;
+    for (int step = 0; step < 1000; ++step) {
+        Change();
+        if (step % 50 == 0) Physics::SetQueriesHitTriggers(!Physics::queriesHitTriggers());
+        for (int k = 0; k < 12; ++k) {
+            const Ray ray = RandomRay();
+            const int mask = Pick(3) == 0 ? kAllLayers : (1 << (8 + Pick(3))) | (1 << (8 + Pick(3)));
+            const QueryTriggerInteraction q = static_cast<QueryTriggerInteraction>(Pick(3));
+            const float maxDistance = Pick(3) == 0 ? U(0, 60) : Physics::kInfinity;
+            const bool triggers = q == QueryTriggerInteraction::Collide ||
+                                  (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+            const Answer want = BruteForce(world, ray, maxDistance, mask, triggers);
+            RaycastHit got;
+            const bool found = Physics::Raycast(ray, got, maxDistance, mask, q);
+            ++casts;
+            gridded += world.RayCastIndex().lastUsedGrid();
+            ASSERT_EQ(found, want.found) << "step " << step << " ray " << k;
+            if (!found) continue;
+            ++hits;
+            ASSERT_EQ(got.collider, want.hit.collider) << "step " << step << " ray " << k;
+            ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.hit.distance));
+            ASSERT_TRUE(SameBits(got.point, want.hit.point));
+            ASSERT_TRUE(SameBits(got.normal, want.hit.normal));
+        }
+    }
+    // Hits and misses both, and most casts cut short by the grid.
+    EXPECT_GT(hits, casts / 5);
+    EXPECT_LT(hits, casts * 9 / 10);
+    EXPECT_GT(gridded, casts / 2);
 }
 
 }  // namespace

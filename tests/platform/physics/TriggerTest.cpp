@@ -85,7 +85,13 @@ TEST_F(TriggerTest, APairEntersAgainOnlyAfterItStoppedOverlappingOrWasSwitchedOf
     ball->gameObject().SetActive(true);
     Run(1);
     EXPECT_EQ(gateLog->entered.size(), 4u);
-    EXPECT_EQ(ballLog->entered, (V{"gate", "gate", "gate", "gate"}));
+    // With the only rigid body switched off no pair overlaps: switched on again, it enters anew.
+    body->SetEnabled(false);
+    Run(1);
+    body->SetEnabled(true);
+    Run(1);
+    EXPECT_EQ(gateLog->entered.size(), 5u);
+    EXPECT_EQ(ballLog->entered, (V{"gate", "gate", "gate", "gate", "gate"}));
 }
 
 TEST_F(TriggerTest, NoEventWithoutARigidBodyOrWithoutATrigger) {

@@ -292,6 +292,26 @@ TEST_F(SequenceBuilding, InvalidAdditionsAreRefusedWithAWarning) {
     EXPECT_FLOAT_EQ(endless.Duration(), 0.25f);
 }
 
+// A completion action run by KillAll(true) adds to a sequence the newest tween; the kill goes on
+// over the tweens that existed when it began, and leaves alone a tween made by a later action.
+TEST_F(SequenceBuilding, TweensAddedToASequenceDuringAKillOfAllStayInOrder) {
+    rb::GameObject& other = engine.ActiveScene().CreateGameObject("other");
+    TweenRef first = rb::DOMoveX(other.transform(), 1, 1.0f);
+    Sequence seq = rb::DOTween::Sequence();
+    TweenRef late;
+    seq.OnComplete([&] { late = rb::DOMoveZ(tf, 1, 1.0f); });
+    TweenRef child = rb::DOMoveY(tf, 1, 0.25f);  // the newest tween
+    first.OnComplete([&] { seq.Append(child); });
+    EXPECT_EQ(rb::DOTween::KillAll(true), 2);  // `first` and the sequence; `child` is in it by then
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_FALSE(child.IsActive());
+    ASSERT_TRUE(late.IsActive());
+    EXPECT_EQ(rb::DOTween::TotalPlayingTweens(), 1);
+    Frames(9);
+    EXPECT_FALSE(late.IsActive());
+    EXPECT_FLOAT_EQ(tf.position().z, 1);
+}
+
 TEST_F(SequenceBuilding, CompletionActionMayBuildAndStartASequence) {
     Sequence built;
     rb::DOMoveX(tf, 1, 0.25f).OnComplete([&] {
@@ -331,6 +351,39 @@ TEST_F(AmbientTweens, AreNoEventForARunnerThatJumpsAhead) {
     const float x = tf.position().x;
     Frames(2);
     EXPECT_NE(tf.position().x, x);
+}
+
+}  // namespace
+
+namespace {
+
+using SequenceEvents = tweentest::TweenFixture;
+
+// A runner that jumps ahead asks for the next moment a sequence does something: a nested tween's
+// start (after its own delay), its end, a callback, the end of a cycle.
+TEST_F(SequenceEvents, NextEventIsTheEarliestPendingItemOfTheCurrentCycle) {
+    int callbacks = 0;
+    rb::Sequence seq = rb::DOTween::Sequence();
+    seq.Append(rb::DOMoveX(tf, 1, 0.5f))                            // 0 .. 0.5
+        .Insert(0.125f, rb::DOMoveY(tf, 1, 0.25f).SetDelay(0.25f))  // moves 0.375 .. 0.625
+        .AppendInterval(0.25f)                                      // the cycle ends at 0.875
+        .InsertCallback(0.75f, [&] { ++callbacks; })
+        .SetLoops(2);
+    rb::TweenManager& tm = rb::TweenManager::Get();
+    EXPECT_EQ(tm.SecondsToNextEvent(), 0) << "its first update is due";
+    // Seconds to the next event after each frame of 0.125 s, from the first update (at 0) on.
+    const double cycle[] = {0.125, 0.25, 0.125, 0.125, 0.125, 0.125, 0.125};
+    for (int loop = 0; loop < 2; ++loop) {
+        for (size_t i = 0; i < std::size(cycle); ++i) {
+            Frames(1);
+            SCOPED_TRACE(testing::Message() << "cycle " << loop << " frame " << i);
+            EXPECT_DOUBLE_EQ(tm.SecondsToNextEvent(), cycle[i]);
+        }
+    }
+    Frames(1);
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_EQ(callbacks, 2);
+    EXPECT_EQ(tm.SecondsToNextEvent(), HUGE_VAL);
 }
 
 }  // namespace

@@ -319,6 +319,37 @@ TEST_F(TweenKill, HandlesOfEndedTweensStayEmptyWhenRecordsAreReused) {
     EXPECT_TRUE(second.IsActive());
 }
 
+// Tweens that end in the same frame release what their callbacks captured in the order of their
+// records, whatever order they ended in (killed out of order; made in the reverse order of their
+// records, as records are handed out again from the top).
+TEST_F(TweenKill, CapturedStateOfTweensEndingTogetherIsReleasedInRecordOrder) {
+    std::vector<std::string> released;
+    struct Note {
+        std::string name;
+        std::vector<std::string>* log = nullptr;
+        ~Note() { log->push_back(name); }
+    };
+    auto make = [&](const std::string& name) {
+        auto note = std::make_shared<Note>();
+        note->name = name;
+        note->log = &released;
+        return rb::DOMoveX(tf, 1, 1.0f).OnComplete([note] {});
+    };
+    // A fresh pool: records 0, 1, 2 in creation order.
+    TweenRef a = make("a"), b = make("b"), c = make("c");
+    Frames(1);
+    for (const TweenRef& t : {c, a, b}) t.Kill();
+    Frames(1);
+    EXPECT_EQ(released, (std::vector<std::string>{"a", "b", "c"}));
+    // Made again: d takes record 2, e record 1, f record 0; they end in creation order.
+    released.clear();
+    TweenRef d = make("d"), e = make("e"), f = make("f");
+    Frames(1);
+    for (const TweenRef& t : {d, e, f}) t.Kill();
+    Frames(1);
+    EXPECT_EQ(released, (std::vector<std::string>{"f", "e", "d"}));
+}
+
 // What an ended tween's callbacks captured is released when its record is recycled; a destructor
 // there may kill and start tweens: the kill lands, the new tween plays in full in a record of its
 // own, and the ended tween's handle stays empty.
@@ -394,6 +425,44 @@ TEST_F(TweenTargets, GenericTweenLinkedToAComponentStopsWhenItIsDestroyed) {
     engine.ActiveScene().DestroyImmediate(&go);
     Frames(10);  // the sanitizer build catches any write through `raw`
     EXPECT_FALSE(t.IsActive());
+}
+
+// Game code that runs as a tween starts (its OnStart, a generic tween's getter) may destroy what
+// the tween writes to: the tween then stops before its first write.
+TEST_F(TweenTargets, TargetDestroyedAsTheTweenStartsIsNeverWritten) {
+    struct Holder : rb::Cloneable<Holder> {
+        float value = 0;
+    };
+    for (bool inGetter : {false, true}) {
+        for (float delay : {0.0f, 0.25f}) {
+            SCOPED_TRACE(testing::Message() << "getter " << inGetter << " delay " << delay);
+            rb::GameObject& victim = engine.ActiveScene().CreateGameObject("victim");
+            Holder& h = victim.AddComponent<Holder>();
+            Holder* raw = &h;
+            rb::Scene& scene = engine.ActiveScene();
+            TweenRef t = rb::DOTween::To<float>(
+                             [raw, inGetter, &scene, &victim] {
+                                 float v = raw->value;
+                                 if (inGetter) scene.DestroyImmediate(&victim);
+                                 return v;
+                             },
+                             [raw](float v) { raw->value = v; }, 1.0f, 1.0f)
+                             .SetTarget(h)
+                             .SetDelay(delay);
+            if (!inGetter) t.OnStart([&scene, &victim] { scene.DestroyImmediate(&victim); });
+            Frames(4);  // the sanitizer build catches any write through `raw`
+            EXPECT_FALSE(t.IsActive());
+        }
+    }
+    // A transform tween whose OnStart destroys its object.
+    rb::GameObject& victim = engine.ActiveScene().CreateGameObject("victim");
+    int completions = 0;
+    TweenRef move = rb::DOMove(victim.transform(), {1, 1, 1}, 0.5f)
+                        .OnStart([&] { engine.ActiveScene().DestroyImmediate(&victim); })
+                        .OnComplete([&] { ++completions; });
+    Frames(6);
+    EXPECT_FALSE(move.IsActive());
+    EXPECT_EQ(completions, 0);
 }
 
 // ---- callbacks ----

@@ -42,6 +42,46 @@ TEST_F(RectTransformTest, AnchorsPivotAndSizePlaceTheRectangle) {
     }
 }
 
+// Place sets the four layout values at once: on a live element with a child, and on one not yet
+// attached (a builder's init function), it must leave both where the four setters leave them.
+TEST_F(RectTransformTest, PlaceLeavesWhatTheFourSettersLeave) {
+    struct Case {
+        const char* what;
+        Vec2 anchorMin, anchorMax, pivot, sizeDelta, pos;
+    } cases[] = {
+        {"centred point", {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {200, 100}, {30, -40}},
+        {"top-right corner, own pivot", {1, 1}, {1, 1}, {1, 1}, {100, 50}, {-10, -20}},
+        {"stretched with margins", {0, 0}, {1, 1}, {0.5f, 0.5f}, {-40, -60}, {5, 5}},
+        {"bottom bar", {0, 0}, {1, 0}, {0.5f, 0}, {0, 100}, {0, 30}},
+    };
+    auto& canvas = MakeCanvas();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each element is moved somewhere else first, so that Place has live state to replace.
+        auto& bySetters = Element(canvas, {70, 90}, {300, 300}, "BySetters");
+        auto& byPlace = Element(canvas, {70, 90}, {300, 300}, "ByPlace");
+        auto& setterChild = Element(bySetters, {10, 10}, {40, 40}, "Child");
+        auto& placeChild = Element(byPlace, {10, 10}, {40, 40}, "Child");
+        bySetters.SetAnchors(c.anchorMin, c.anchorMax);
+        bySetters.SetPivot(c.pivot);
+        bySetters.SetSizeDelta(c.sizeDelta);
+        bySetters.SetAnchoredPosition(c.pos);
+        byPlace.Place(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.pos);
+        auto& built = scene().CreateGameObject("Built", &canvas.transform());
+        auto& placedEarly = built.AddComponent<RectTransform>(
+            [&](RectTransform& rt) { rt.Place(c.anchorMin, c.anchorMax, c.pivot, c.sizeDelta, c.pos); });
+
+        const Rect want = bySetters.ScreenRect();
+        ExpectRect(byPlace.ScreenRect(), want);
+        ExpectRect(placedEarly.ScreenRect(), want);
+        ExpectRect(placeChild.ScreenRect(), setterChild.ScreenRect());
+        EXPECT_EQ(byPlace.anchoredPosition(), bySetters.anchoredPosition());
+        EXPECT_EQ(placedEarly.anchoredPosition(), c.pos);
+        EXPECT_EQ(byPlace.transform().localPosition(), bySetters.transform().localPosition());
+        EXPECT_EQ(placedEarly.transform().localPosition(), bySetters.transform().localPosition());
+    }
+}
+
 TEST_F(RectTransformTest, NestedElementsFollowTheirParentAndScaleAboutThePivot) {
     auto& canvas = MakeCanvas();
     // A panel stretched over the canvas with 100 px margins, and a badge in its top-left corner.

@@ -1,0 +1,253 @@
+#include "physics/RayIndex.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/GameObject.h"
+#include "core/Transform.h"
+#include "physics/Collider.h"
+
+namespace rb {
+namespace {
+
+bool Finite(const geom::Sphere& s) {
+    return std::isfinite(s.center.x) && std::isfinite(s.center.y) && std::isfinite(s.center.z) &&
+           std::isfinite(s.radius);
+}
+
+bool Same(const geom::Sphere& a, const geom::Sphere& b) {
+    return a.center.x == b.center.x && a.center.y == b.center.y && a.center.z == b.center.z &&
+           a.radius == b.radius;
+}
+
+// Beyond this many cells under a ray, every collider is as quick.
+constexpr int kMostCellsVisited = 48;
+// The grid is at most this many cells on a side (plus a cell of room on each side).
+constexpr float kMostCellsAcross = 48;
+
+}  // namespace
+
+void RayIndex::Add(const Collider& c) {
+    poses.push_back({&c.gameObject().transform(), 0});
+    entries.emplace_back();
+    rebuild = true;
+}
+
+void RayIndex::Remove(size_t index) {
+    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(index));
+    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+    rebuild = true;
+}
+
+void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
+    const bool all = rebuild || ShapeEdits() != seenShapeEdits;
+    seenPoseChanges = Transform::ShapePoseChanges();
+    seenShapeEdits = ShapeEdits();
+    const size_t n = poses.size();
+    for (size_t i = 0; i < n; ++i) {
+        Pose& p = poses[i];
+        const unsigned long long stamp = p.tf->CheckedPoseStamp();
+        if (stamp == p.stamp && !all) continue;
+        p.stamp = stamp;
+        const geom::Sphere s = colliders[i]->BoundingSphere();
+        // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
+        // is a change of a watched transform, which brings the next look and a new walk.
+        for (const Transform* t = p.tf; t; t = t->parent()) t->WatchShapePose();
+        Entry& e = entries[i];
+        if (Same(s, e.sphere)) continue;
+        e.sphere = s;
+        if (rebuild || !e.gridded) continue;  // outside the grid, it stays in `always`
+        // Most moves (a pole pulsing) stay well inside the cells the sphere is in: it stays there
+        // (a cell that no longer holds it only brings one more candidate).
+        const float r = s.radius, in = 1e-3f * cell;
+        if (r <= gridRadius && s.center.x - r > gx + static_cast<float>(e.x0) * cell + in &&
+            s.center.x + r < gx + static_cast<float>(e.x1 + 1) * cell - in &&
+            s.center.z - r > gz + static_cast<float>(e.z0) * cell + in &&
+            s.center.z + r < gz + static_cast<float>(e.z1 + 1) * cell - in) {
+            ylo = std::min(ylo, s.center.y - r);
+            yhi = std::max(yhi, s.center.y + r);
+            maxR = std::max(maxR, r);
+            continue;
+        }
+        int x0, z0, x1, z1;
+        if (!Fits(s, x0, z0, x1, z1)) {
+            rebuild = true;
+            continue;
+        }
+        ylo = std::min(ylo, s.center.y - s.radius);
+        yhi = std::max(yhi, s.center.y + s.radius);
+        maxR = std::max(maxR, s.radius);
+        if (x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1) continue;
+        Place(static_cast<uint32_t>(i), false);
+        e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
+        Place(static_cast<uint32_t>(i), true);
+    }
+    if (rebuild) Rebuild();
+}
+
+// The cell's column (row) of a coordinate, clamped to the grid (a NaN gives the first). Positive
+// values truncate as they floor.
+int RayIndex::CellX(float x) const {
+    const float f = (x - gx) * invCell;
+    if (!(f > 0)) return 0;
+    return f >= static_cast<float>(nx - 1) ? nx - 1 : static_cast<int>(f);
+}
+
+int RayIndex::CellZ(float z) const {
+    const float f = (z - gz) * invCell;
+    if (!(f > 0)) return 0;
+    return f >= static_cast<float>(nz - 1) ? nz - 1 : static_cast<int>(f);
+}
+
+bool RayIndex::Fits(const geom::Sphere& s, int& x0, int& z0, int& x1, int& z1) const {
+    if (!Finite(s) || s.radius > gridRadius) return false;
+    const float r = s.radius;
+    if (s.center.x - r < gx || s.center.x + r > gx + static_cast<float>(nx) * cell) return false;
+    if (s.center.z - r < gz || s.center.z + r > gz + static_cast<float>(nz) * cell) return false;
+    x0 = CellX(s.center.x - r);
+    x1 = CellX(s.center.x + r);
+    z0 = CellZ(s.center.z - r);
+    z1 = CellZ(s.center.z + r);
+    return true;
+}
+
+void RayIndex::Place(uint32_t index, bool add) {
+    const Entry& e = entries[index];
+    for (int z = e.z0; z <= e.z1; ++z)
+        for (int x = e.x0; x <= e.x1; ++x) {
+            std::vector<uint32_t>& c = cells[static_cast<size_t>(z * nx + x)];
+            if (add)
+                c.push_back(index);
+            else
+                c.erase(std::find(c.begin(), c.end(), index));
+        }
+}
+
+void RayIndex::Rebuild() {
+    rebuild = false;
+    haveGrid = false;
+    always.clear();
+    for (std::vector<uint32_t>& c : cells) c.clear();
+    for (Entry& e : entries) e.gridded = false;
+    // The cell fits the usual collider: twice the median radius. Larger spheres (the ground) are
+    // looked at by every ray.
+    scratch.clear();
+    for (const Entry& e : entries)
+        if (Finite(e.sphere)) scratch.push_back(e.sphere.radius);
+    if (scratch.size() >= 4) {
+        std::nth_element(scratch.begin(), scratch.begin() + static_cast<std::ptrdiff_t>(scratch.size() / 2),
+                         scratch.end());
+        cell = std::max(2 * scratch[scratch.size() / 2], 1e-3f);
+        gridRadius = cell;
+        float x0 = 0, x1 = 0, z0 = 0, z1 = 0;
+        bool any = false;
+        for (const Entry& e : entries) {
+            const geom::Sphere& s = e.sphere;
+            if (!Finite(s) || s.radius > gridRadius) continue;
+            const float r = s.radius;
+            if (!any) {
+                x0 = s.center.x - r, x1 = s.center.x + r, z0 = s.center.z - r, z1 = s.center.z + r;
+                ylo = s.center.y - r, yhi = s.center.y + r, maxR = r;
+                any = true;
+                continue;
+            }
+            x0 = std::min(x0, s.center.x - r), x1 = std::max(x1, s.center.x + r);
+            z0 = std::min(z0, s.center.z - r), z1 = std::max(z1, s.center.z + r);
+            ylo = std::min(ylo, s.center.y - r), yhi = std::max(yhi, s.center.y + r);
+            maxR = std::max(maxR, r);
+        }
+        const float across = std::max(x1 - x0, z1 - z0);
+        if (any && std::isfinite(across)) {
+            cell = std::max(cell, across / kMostCellsAcross);
+            invCell = 1 / cell;
+            // A cell of room on every side, so that a collider moving a little stays in the grid.
+            gx = x0 - cell;
+            gz = z0 - cell;
+            nx = static_cast<int>(std::ceil((x1 - x0) * invCell)) + 2;
+            nz = static_cast<int>(std::ceil((z1 - z0) * invCell)) + 2;
+            cells.resize(static_cast<size_t>(nx * nz));
+            haveGrid = true;
+        }
+    }
+    for (uint32_t i = 0; i < entries.size(); ++i) {
+        Entry& e = entries[i];
+        if (haveGrid && Fits(e.sphere, e.x0, e.z0, e.x1, e.z1)) {
+            e.gridded = true;
+            Place(i, true);
+        } else {
+            always.push_back(i);
+        }
+    }
+}
+
+std::span<const uint32_t> RayIndex::AllCandidates() {
+    for (uint32_t i = 0; i < entries.size(); ++i) out[i] = i;
+    return {out.data(), entries.size()};
+}
+
+std::span<const uint32_t> RayIndex::Candidates(const Ray& unit, float maxDistance) {
+    usedGrid = false;
+    // Each collider comes at most once: room for all of them.
+    if (out.size() < entries.size()) out.resize(entries.size());
+    if (!haveGrid) return AllCandidates();
+    const Vec3 o = unit.origin, d = unit.direction;
+    // geom::MissesSphere lets a ray through only when it passes within sqrt(r2) of the centre,
+    // r2 = r * r + 1e-4 * (oc2 + r * r) + 1e-6 with oc2 the squared distance from the origin: within
+    // r + w, where w bounds the slack over every gridded sphere (D bounds the distance from the
+    // origin to their centres), with room for the float error of both tests.
+    const float sx = static_cast<float>(nx) * cell * 0.5f, sz = static_cast<float>(nz) * cell * 0.5f;
+    const Vec3 mid{gx + sx, (ylo + yhi) * 0.5f, gz + sz};
+    const float D = (o - mid).Length() + Vec3{sx, (yhi - ylo) * 0.5f, sz}.Length();
+    const float margin = 2e-3f * (1 + D);
+    const float w = std::sqrt(1.1e-4f * (D * D + maxR * maxR) + 2e-6f) + margin;
+    // It lets a ray through only when it enters that sphere within this reach, or starts inside.
+    const float reach = (maxDistance * 1.0001f + 1e-4f) * 1.001f + margin;
+    // The point where it enters (or the origin) lies in the spheres' height band, widened by w,
+    // and under the cells that a sphere widened by w covers.
+    bool useGrid = std::isfinite(w) && std::isfinite(o.x) && std::isfinite(o.y) && std::isfinite(o.z) &&
+                   std::fabs(d.y) >= 1e-3f;
+    float ta = 0, tb = reach;
+    if (useGrid) {
+        float t1 = (ylo - w - o.y) / d.y, t2 = (yhi + w - o.y) / d.y;
+        if (t1 > t2) std::swap(t1, t2);
+        ta = std::max(ta, t1 - 1e-4f * std::fabs(t1) - margin);
+        tb = std::min(tb, t2 + 1e-4f * std::fabs(t2) + margin);
+        useGrid = std::isfinite(tb);
+    }
+    if (!useGrid) return AllCandidates();
+    uint32_t* found = out.data();
+    size_t n = 0;
+    if (ta <= tb) {
+        const Vec3 a = o + d * ta, b = o + d * tb;
+        const float bx0 = std::min(a.x, b.x) - w, bx1 = std::max(a.x, b.x) + w;
+        const float bz0 = std::min(a.z, b.z) - w, bz1 = std::max(a.z, b.z) + w;
+        const bool outside = bx1 < gx || bz1 < gz || bx0 > gx + 2 * sx || bz0 > gz + 2 * sz;
+        if (!outside) {
+            const int cx0 = CellX(bx0), cx1 = CellX(bx1), cz0 = CellZ(bz0), cz1 = CellZ(bz1);
+            if ((cx1 - cx0 + 1) * (cz1 - cz0 + 1) > kMostCellsVisited) return AllCandidates();
+            if (++serial == 0) {
+                for (Entry& e : entries) e.mark = 0;
+                serial = 1;
+            }
+            for (int z = cz0; z <= cz1; ++z)
+                for (int x = cx0; x <= cx1; ++x)
+                    for (uint32_t i : cells[static_cast<size_t>(z * nx + x)])
+                        if (entries[i].mark != serial) {
+                            entries[i].mark = serial;
+                            found[n++] = i;
+                        }
+        }
+    }
+    for (const uint32_t i : always) found[n++] = i;
+    // Into registration order: a handful, mostly in order already.
+    for (size_t a = 1; a < n; ++a) {
+        const uint32_t v = found[a];
+        size_t b = a;
+        for (; b > 0 && found[b - 1] > v; --b) found[b] = found[b - 1];
+        found[b] = v;
+    }
+    usedGrid = true;
+    return {found, n};
+}
+
+}  // namespace rb
