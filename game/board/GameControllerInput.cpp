@@ -230,13 +230,16 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     if (CastFromScreen(pos, _ConnectTipLayer)) _EndTip = &_Hit.collider->transform();
     if (_EndTip == &_StartTip->transform()) return discard();
 
+    // The line between the two poles, found once for the checks and the undo record below.
+    AdjacentLines* line = nullptr;
     if (!_EndTip) {
         if (!_HighlightedPole) return discard();
         _EndTip = _HighlightedPole;
         takenHint = _HighlightedPole;
         _HighlightedPole = nullptr;
+        line = GetLineForPoints(&_StartTip->transform(), _EndTip);
     } else {
-        const AdjacentLines* line = GetLineForPoints(&_StartTip->transform(), _EndTip);
+        line = GetLineForPoints(&_StartTip->transform(), _EndTip);
         // Let go on a pole that is no neighbour, or over a line already drawn: the red flash says no.
         if (!line || line->RopeDrawn()) {
             if (_UIManager) _UIManager->OnWrongColorCollected();
@@ -246,8 +249,6 @@ void GameController::OnInputUp(rb::Vec3 pos) {
     }
     if (!_StartTip || !_EndTip) return discard();
     rb::Transform* start = &_StartTip->transform();
-    // The line between the two poles, found once for the checks and the undo record below.
-    AdjacentLines* const line = GetLineForPoints(start, _EndTip);
     if ((line && line->RopeDrawn()) || LineSettling(line)) return discard();
     if (std::abs(rb::Distance(start->position(), _EndTip->position()) - _DistanceBWPoints) >
             kLengthTolerance ||

@@ -12,10 +12,13 @@ namespace {
 // siblings in order, in one walk that makes no list per object. Walks the active flags itself: while
 // the layout wakes, its children have not been marked active in the hierarchy yet.
 void CollectActive(rb::Transform& t, std::vector<ConnectorTip*>& poles, std::vector<CaptureArea*>& areas) {
-    for (const std::unique_ptr<rb::Component>& c : t.gameObject().Components()) {
+    // The first component is the object's transform, never a pole or an area.
+    const rb::ComponentList& components = t.gameObject().Components();
+    for (size_t i = 1; i < components.size(); ++i) {
+        rb::Component* c = components[i].get();
         if (c->destroyedNow()) continue;
-        if (ConnectorTip* pole = rb::ComponentCast<ConnectorTip>(c.get())) poles.push_back(pole);
-        if (CaptureArea* area = rb::ComponentCast<CaptureArea>(c.get())) areas.push_back(area);
+        if (ConnectorTip* pole = rb::ComponentCast<ConnectorTip>(c)) poles.push_back(pole);
+        if (CaptureArea* area = rb::ComponentCast<CaptureArea>(c)) areas.push_back(area);
     }
     for (rb::Transform* child : t.Children())
         if (child->gameObject().activeSelf()) CollectActive(*child, poles, areas);

@@ -1,7 +1,6 @@
 #include "game/board/LineIndex.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/board/CaptureArea.h"
 
@@ -9,21 +8,9 @@ namespace BoardQueries {
 
 namespace {
 
-void Order(const rb::Transform* a, const rb::Transform* b, std::uintptr_t& lo, std::uintptr_t& hi) {
-    const auto x = reinterpret_cast<std::uintptr_t>(a);
-    const auto y = reinterpret_cast<std::uintptr_t>(b);
-    lo = x < y ? x : y;
-    hi = x < y ? y : x;
-}
-
 // Two distinct poles, both there: the only pairs the indexes answer for.
 bool Indexable(const rb::Transform* a, const rb::Transform* b) {
     return a && b && a != b;
-}
-
-template <class T>
-bool SameList(const std::vector<T*>& a, const std::vector<T*>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T*)) == 0);
 }
 
 }  // namespace
@@ -33,53 +20,21 @@ bool SameList(const std::vector<T*>& a, const std::vector<T*>& b) {
 
 void PairTable::Reset(size_t count) {
     size_t capacity = 16;
-    while (capacity < count * 2) capacity *= 2;
+    unsigned bits = 4;
+    while (capacity < count * 2) {
+        capacity *= 2;
+        ++bits;
+    }
     slots.assign(capacity, Slot{});
     mask = capacity - 1;
-}
-
-size_t PairTable::SlotOf(std::uintptr_t lo, std::uintptr_t hi) const {
-    // Transforms are allocated apart from one another: their low bits say little.
-    const std::uintptr_t h = (lo >> 4) * 0x9E3779B97F4A7C15ull ^ (hi >> 4) * 0xC2B2AE3D27D4EB4Full;
-    return static_cast<size_t>(h ^ (h >> 29)) & mask;
-}
-
-uint32_t PairTable::Find(const rb::Transform* a, const rb::Transform* b) const {
-    if (slots.empty()) return kNone;
-    std::uintptr_t lo, hi;
-    Order(a, b, lo, hi);
-    for (size_t i = SlotOf(lo, hi);; i = (i + 1) & mask) {
-        const Slot& s = slots[i];
-        if (s.value == kNone) return kNone;
-        if (s.lo == lo && s.hi == hi) return s.value;
-    }
-}
-
-uint32_t& PairTable::At(const rb::Transform* a, const rb::Transform* b) {
-    std::uintptr_t lo, hi;
-    Order(a, b, lo, hi);
-    for (size_t i = SlotOf(lo, hi);; i = (i + 1) & mask) {
-        Slot& s = slots[i];
-        if (s.value == kNone) {
-            s.lo = lo;
-            s.hi = hi;
-            return s.value;
-        }
-        if (s.lo == lo && s.hi == hi) return s.value;
-    }
+    shift = 64 - bits;
 }
 
 // ---------------------------------------------------------------------------------------------
 // PairsIndex
 
-bool PairsIndex::Current(const std::vector<AdjacentLines*>& lines) const {
-    return built && revision == LinesRevision::Now() && SameList(builtFrom, lines);
-}
-
 void PairsIndex::Build(const std::vector<AdjacentLines*>& lines) {
-    builtFrom = lines;
-    revision = LinesRevision::Now();
-    built = true;
+    builtFrom.Take(lines);
     usable = true;
     first.Reset(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -98,7 +53,7 @@ void PairsIndex::Build(const std::vector<AdjacentLines*>& lines) {
 AdjacentLines* PairsIndex::GetLineForPoints(const std::vector<AdjacentLines*>& lines,
                                             const rb::Transform* tr1, const rb::Transform* tr2) {
     if (Indexable(tr1, tr2)) {
-        if (!Current(lines)) Build(lines);
+        if (!builtFrom.Current(lines)) Build(lines);
         if (usable) {
             const uint32_t at = first.Find(tr1, tr2);
             return at == PairTable::kNone ? nullptr : lines[at];
@@ -112,14 +67,8 @@ AdjacentLines* PairsIndex::GetLineForPoints(const std::vector<AdjacentLines*>& l
 // ---------------------------------------------------------------------------------------------
 // AreasIndex
 
-bool AreasIndex::Current(const std::vector<CaptureArea*>& areas) const {
-    return built && revision == LinesRevision::Now() && SameList(builtFrom, areas);
-}
-
 void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
-    builtFrom = areas;
-    revision = LinesRevision::Now();
-    built = true;
+    builtFrom.Take(areas);
     usable = false;
     noLines.clear();
     ranges.clear();
@@ -171,7 +120,7 @@ void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
 bool AreasIndex::Prepare(const std::vector<CaptureArea*>& areas, const rb::Transform* a,
                          const rb::Transform* b) {
     if (!Indexable(a, b)) return false;
-    if (!Current(areas)) Build(areas);
+    if (!builtFrom.Current(areas)) Build(areas);
     return usable;
 }
 

@@ -12,6 +12,7 @@
 // an area remaps them, and that copy is a new area). Two equal poles, or a missing one, are left to
 // the plain passes.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/Transform.h"
@@ -47,18 +48,71 @@ class PairTable {
     // Empties the table and sizes it for `count` pairs.
     void Reset(size_t count);
     // The number kept for the pair, or kNone.
-    uint32_t Find(const rb::Transform* a, const rb::Transform* b) const;
+    uint32_t Find(const rb::Transform* a, const rb::Transform* b) const {
+        if (slots.empty()) return kNone;
+        const Key k = KeyOf(a, b);
+        for (size_t i = SlotOf(k);; i = (i + 1) & mask) {
+            const Slot& s = slots[i];
+            if (s.value == kNone) return kNone;
+            if (s.lo == k.lo && s.hi == k.hi) return s.value;
+        }
+    }
     // The slot of the pair, made (with kNone) when it is new.
-    uint32_t& At(const rb::Transform* a, const rb::Transform* b);
+    uint32_t& At(const rb::Transform* a, const rb::Transform* b) {
+        const Key k = KeyOf(a, b);
+        for (size_t i = SlotOf(k);; i = (i + 1) & mask) {
+            Slot& s = slots[i];
+            if (s.value == kNone) {
+                s.lo = k.lo;
+                s.hi = k.hi;
+                return s.value;
+            }
+            if (s.lo == k.lo && s.hi == k.hi) return s.value;
+        }
+    }
 
   private:
+    struct Key {
+        std::uintptr_t lo, hi;
+    };
+    static Key KeyOf(const rb::Transform* a, const rb::Transform* b) {
+        const auto x = reinterpret_cast<std::uintptr_t>(a);
+        const auto y = reinterpret_cast<std::uintptr_t>(b);
+        return x < y ? Key{x, y} : Key{y, x};
+    }
+    // Multiplicative hashing: the high bits of the product, which every bit of both poles reaches.
+    size_t SlotOf(Key k) const {
+        return static_cast<size_t>(((k.lo ^ (k.hi * 0xC2B2AE3D27D4EB4Full)) * 0x9E3779B97F4A7C15ull) >>
+                                   shift);
+    }
     struct Slot {
         std::uintptr_t lo = 0, hi = 0;
         uint32_t value = kNone;
     };
-    size_t SlotOf(std::uintptr_t lo, std::uintptr_t hi) const;
     std::vector<Slot> slots;
     size_t mask = 0;
+    unsigned shift = 64;
+};
+
+// What an index was built from: a copy of the list and the board's LinesRevision at that time.
+template <class T>
+class BuiltFrom {
+  public:
+    // True when `list` and the board are as they were at the last Take.
+    bool Current(const std::vector<T*>& list) const {
+        return taken && revision == LinesRevision::Now() && list.size() == copy.size() &&
+               (copy.empty() || std::memcmp(copy.data(), list.data(), copy.size() * sizeof(T*)) == 0);
+    }
+    void Take(const std::vector<T*>& list) {
+        copy = list;
+        revision = LinesRevision::Now();
+        taken = true;
+    }
+
+  private:
+    std::vector<T*> copy;
+    uint64_t revision = 0;
+    bool taken = false;
 };
 
 // The first record of a line list (GameController::_AllPairsInLevel) for each pair of poles.
@@ -69,12 +123,9 @@ class PairsIndex {
                                     const rb::Transform* tr2);
 
   private:
-    bool Current(const std::vector<AdjacentLines*>& lines) const;
     void Build(const std::vector<AdjacentLines*>& lines);
-    std::vector<AdjacentLines*> builtFrom;
-    uint64_t revision = 0;
+    BuiltFrom<AdjacentLines> builtFrom;
     bool usable = false;
-    bool built = false;
     PairTable first;
 };
 
@@ -108,15 +159,12 @@ class AreasIndex {
     }
 
   private:
-    bool Current(const std::vector<CaptureArea*>& areas) const;
     void Build(const std::vector<CaptureArea*>& areas);
     struct Range {
         uint32_t begin = 0, count = 0;
     };
-    std::vector<CaptureArea*> builtFrom;
-    uint64_t revision = 0;
+    BuiltFrom<CaptureArea> builtFrom;
     bool usable = false;
-    bool built = false;
     PairTable lines;
     std::vector<Range> ranges;
     // Area slots, grouped by pair, ascending within a pair.

@@ -87,8 +87,11 @@ void JsonFields::Read(const char* key, std::string& out) {
 
 namespace {
 
-std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, size_t minCount,
-                           size_t maxCount) {
+// Checks that `v` is an array of `minCount` to `maxCount` elements, each a number in range, and
+// calls put(number) for each in order.
+template <class Put>
+void EachNumber(const JsonFields& f, const char* key, const json& v, size_t minCount, size_t maxCount,
+                Put&& put) {
     if (!v.is_array() || v.size() < minCount || v.size() > maxCount) {
         std::string want = maxCount == static_cast<size_t>(-1) ? std::string("any")
                            : minCount == maxCount
@@ -96,37 +99,53 @@ std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, 
                                : std::to_string(minCount) + " or " + std::to_string(maxCount);
         f.Fail(key, "expected an array of " + want + " numbers, found " + JsonTypeName(v));
     }
-    std::vector<float> out;
     for (const json& e : v) {
         if (!e.is_number())
             f.Fail(key, std::string("expected numbers in the array, found ") + JsonTypeName(e));
-        out.push_back(JsonFields::InFloatRange(f, key, e));
+        put(JsonFields::InFloatRange(f, key, e));
     }
+}
+
+std::vector<float> Numbers(const JsonFields& f, const char* key, const json& v, size_t minCount,
+                           size_t maxCount) {
+    std::vector<float> out;
+    EachNumber(f, key, v, minCount, maxCount, [&](float n) { out.push_back(n); });
     return out;
 }
+
+// A vector's or a colour's few numbers, without a list on the heap: every scene load reads dozens.
+struct ShortNumbers {
+    float n[4] = {};
+    size_t count = 0;
+    ShortNumbers(const JsonFields& f, const char* key, const json& v, size_t minCount, size_t maxCount) {
+        EachNumber(f, key, v, minCount, maxCount, [&](float x) { n[count++] = x; });
+    }
+    float operator[](size_t i) const { return n[i]; }
+    size_t size() const { return count; }
+};
 
 }  // namespace
 
 void JsonFields::Read(const char* key, rb::Vec2& out) {
     const json* v = Get(key);
     if (!v) return;
-    auto n = Numbers(*this, key, *v, 2, 2);
+    const ShortNumbers n(*this, key, *v, 2, 2);
     out = {n[0], n[1]};
 }
 
 void JsonFields::Read(const char* key, rb::Vec3& out) {
     const json* v = Get(key);
     if (!v) return;
-    auto n = Numbers(*this, key, *v, 3, 3);
+    const ShortNumbers n(*this, key, *v, 3, 3);
     out = {n[0], n[1], n[2]};
 }
 
 void JsonFields::Read(const char* key, rb::Color& out) {
     const json* v = Get(key);
     if (!v) return;
-    auto n = Numbers(*this, key, *v, 3, 4);
-    for (float c : n)
-        if (c < 0 || c > 1) Fail(key, "colour components must lie between 0 and 1");
+    const ShortNumbers n(*this, key, *v, 3, 4);
+    for (size_t i = 0; i < n.size(); ++i)
+        if (n[i] < 0 || n[i] > 1) Fail(key, "colour components must lie between 0 and 1");
     out = {n[0], n[1], n[2], n.size() == 4 ? n[3] : 1.0f};
 }
 

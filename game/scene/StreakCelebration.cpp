@@ -62,8 +62,21 @@ void StreakCelebration::RemapReferences(const rb::CloneMap&) {
 }
 
 void StreakCelebration::OnEnable() {
-    Find();
     elapsed = 0;
+    // Counted for every burst, drawn or not, so that the bursts after it scatter as they would.
+    const uint32_t burst = ++bursts;
+    // Without drawn looks (the match simulator) nobody sees the word or the confetti: the effect
+    // keeps its time and nothing more.
+    drawn = DrawnLooks::Built();
+    if (drawn) Show(burst);
+
+    if (look.shake.shakeDuration > 0)
+        if (rb::Camera* cam = rb::Camera::main())
+            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(look.shake);
+}
+
+void StreakCelebration::Show(uint32_t burst) {
+    Find();
     if (text) text->SetText(look.word);
     if (shadow) shadow->SetText(look.word);
     for (rb::TextMesh3D* edge : outline)
@@ -81,7 +94,7 @@ void StreakCelebration::OnEnable() {
     }
 
     // A fresh scatter for every burst: up and out of the word, in a wide cone.
-    rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * ++bursts);
+    rb::SeededRandom r(0x9e3779b9u + 0x85ebca6bu * burst);
     pieces.resize(static_cast<size_t>(std::clamp(look.particles, 0, kMaxParticles)));
     for (size_t i = 0; i < pieces.size(); ++i) {
         Piece& p = pieces[i];
@@ -98,16 +111,12 @@ void StreakCelebration::OnEnable() {
                                               : look.particleColors[i % look.particleColors.size()];
     }
     Apply();
-
-    if (look.shake.shakeDuration > 0)
-        if (rb::Camera* cam = rb::Camera::main())
-            if (CameraShake* s = cam->gameObject().GetComponent<CameraShake>()) s->Shake(look.shake);
 }
 
 void StreakCelebration::Update() {
     if (elapsed >= look.lifetime) return;
     elapsed += rb::Time::deltaTime();
-    Apply();
+    if (drawn) Apply();
 }
 
 float StreakCelebration::progress() const {

@@ -12,7 +12,8 @@
 //     "Text"      the word
 //   "Confetti"  one MeshInstances: every piece of the burst is an instance of one mesh, one draw
 // The confetti's directions, spins and colours come from the effect's own sequence (never the
-// shared random source, so a celebration changes no draw of the match).
+// shared random source, so a celebration changes no draw of the match). Without drawn looks (the
+// match simulator) it only keeps its time: the word is not put up and no confetti is scattered.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -57,10 +58,14 @@ class StreakCelebration : public rb::Script<StreakCelebration> {
         rb::Color color;
     };
     void Find();
+    // Puts the word up and scatters the confetti of burst number `burst`.
+    void Show(uint32_t burst);
     void Apply();
 
     std::vector<Piece> pieces;
     float elapsed = 0;
+    // Whether this showing is drawn (DrawnLooks::Built when it started).
+    bool drawn = true;
     rb::Transform* wordPivot = nullptr;
     rb::TextMesh3D* text = nullptr;
     rb::TextMesh3D* shadow = nullptr;

@@ -34,14 +34,14 @@ rb::GameObject& UiKit::Fill(std::string_view name, rb::Transform* parent) {
     return go;
 }
 
-rb::Image& UiKit::Picture(rb::GameObject& go, rb::Color color, const std::string& sprite) {
+rb::Image& UiKit::Picture(rb::GameObject& go, rb::Color color, std::string_view sprite) {
     return go.AddComponent<rb::Image>([&](rb::Image& img) {
         img.SetColor(color);
         img.SetSprite(sprite);
     });
 }
 
-rb::Text& UiKit::Label(rb::GameObject& go, const std::string& text, float size, rb::Color color) {
+rb::Text& UiKit::Label(rb::GameObject& go, std::string_view text, float size, rb::Color color) {
     return go.AddComponent<rb::Text>([&](rb::Text& t) {
         t.SetText(text);
         t.SetFontSize(size);
@@ -51,7 +51,7 @@ rb::Text& UiKit::Label(rb::GameObject& go, const std::string& text, float size, 
 }
 
 rb::Text& UiKit::TextNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                          rb::Vec2 size, const std::string& text, float fontSize, rb::Color color) {
+                          rb::Vec2 size, std::string_view text, float fontSize, rb::Color color) {
     return Label(Node(name, parent, anchor, pos, size), text, fontSize, color);
 }
 
@@ -65,7 +65,7 @@ rb::Color UiKit::TextOn(rb::Color face) {
 }
 
 rb::Button& UiKit::ButtonNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                              rb::Vec2 size, const std::string& label, std::function<void()> onClick,
+                              rb::Vec2 size, std::string_view label, std::function<void()> onClick,
                               rb::Color color) {
     rb::GameObject& go = Node(name, parent, anchor, pos, size);
     Picture(go, color, "button");
@@ -78,7 +78,7 @@ rb::Button& UiKit::ButtonNode(std::string_view name, rb::Transform* parent, rb::
 }
 
 rb::Button& UiKit::RoundIconButton(std::string_view name, rb::Transform* parent, rb::Vec2 anchor,
-                                   rb::Vec2 pos, float diameter, const std::string& icon,
+                                   rb::Vec2 pos, float diameter, std::string_view icon,
                                    std::function<void()> onClick, rb::Color color) {
     rb::Button& b =
         ButtonNode(name, parent, anchor, pos, {diameter, diameter}, "", std::move(onClick), color);
@@ -99,14 +99,15 @@ rb::GameObject& UiKit::Face(std::string_view name, rb::Button& button, float pad
 }
 
 rb::Image& UiKit::Icon(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                       float size, const std::string& icon, rb::Color color) {
-    rb::Image& img = Picture(Node(name, parent, anchor, pos, {size, size}), color, "icon:" + icon);
+                       float size, std::string_view icon, rb::Color color) {
+    rb::Image& img =
+        Picture(Node(name, parent, anchor, pos, {size, size}), color, std::string("icon:").append(icon));
     img.SetRaycastTarget(false);
     return img;
 }
 
 rb::GameObject& UiKit::Badge(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                             float diameter, const std::string& text, rb::Color color) {
+                             float diameter, std::string_view text, rb::Color color) {
     rb::GameObject& badge = Node(name, parent, anchor, pos, {diameter, diameter});
     Picture(badge, kWhite, "circle").SetRaycastTarget(false);
     rb::GameObject& disc =

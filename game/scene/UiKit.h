@@ -50,30 +50,30 @@ class UiKit {
     // An element that covers its parent.
     rb::GameObject& Fill(std::string_view name, rb::Transform* parent);
 
-    static rb::Image& Picture(rb::GameObject& go, rb::Color color, const std::string& sprite = "rounded");
-    static rb::Text& Label(rb::GameObject& go, const std::string& text, float size, rb::Color color = kWhite);
+    static rb::Image& Picture(rb::GameObject& go, rb::Color color, std::string_view sprite = "rounded");
+    static rb::Text& Label(rb::GameObject& go, std::string_view text, float size, rb::Color color = kWhite);
 
     rb::Text& TextNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                       rb::Vec2 size, const std::string& text, float fontSize, rb::Color color = kWhite);
+                       rb::Vec2 size, std::string_view text, float fontSize, rb::Color color = kWhite);
 
     // A raised button with a label centred on its face (none when `label` is empty).
     rb::Button& ButtonNode(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                           rb::Vec2 size, const std::string& label, std::function<void()> onClick,
+                           rb::Vec2 size, std::string_view label, std::function<void()> onClick,
                            rb::Color color = kButtonColor);
     // A round raised button of `diameter` with an icon ("undo", "gear": see render/Sprites.h) on it.
     rb::Button& RoundIconButton(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                                float diameter, const std::string& icon, std::function<void()> onClick,
+                                float diameter, std::string_view icon, std::function<void()> onClick,
                                 rb::Color color = kRoundButtonColor);
     // An element covering a button's face (above its bottom edge), `padding` in from its sides:
     // where the button's label and icons go.
     rb::GameObject& Face(std::string_view name, rb::Button& button, float padding = 0);
     // A picture of an icon, taking no presses.
     rb::Image& Icon(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos, float size,
-                    const std::string& icon, rb::Color color);
+                    std::string_view icon, rb::Color color);
     // A round badge with a white rim on a corner of something (a count, a mark); returns the badge,
     // whose "BadgeText" child holds `text` when it is not empty.
     rb::GameObject& Badge(std::string_view name, rb::Transform* parent, rb::Vec2 anchor, rb::Vec2 pos,
-                          float diameter, const std::string& text, rb::Color color = kBadgeColor);
+                          float diameter, std::string_view text, rb::Color color = kBadgeColor);
 
     // The height of a raised button's bottom edge (the renderer draws it a tenth of the shorter side).
     static float Lip(rb::Vec2 size);

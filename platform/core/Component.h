@@ -10,6 +10,7 @@
 // that the copy keeps every field. References that point into the template are mapped onto the copy
 // by overriding RemapReferences.
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -50,7 +51,15 @@ class CloneMap {
         if (used != 0) return;
         size_t size = 64;
         while (size < (entries + 1) * 2) size *= 2;
-        if (size > slots.size()) slots.assign(size, Slot{});
+        // A table kept from a large copy is given up for a small one, so that clearing it stays cheap.
+        if (size > slots.size() || (slots.size() > 256 && slots.size() > size * 4))
+            slots.assign(size, Slot{});
+    }
+    // Empties the map and keeps its table for the next copy.
+    void Clear() {
+        static_assert(std::is_trivially_copyable_v<Slot>);
+        if (used != 0) std::memset(static_cast<void*>(slots.data()), 0, slots.size() * sizeof(Slot));
+        used = 0;
     }
     // Points `r` at the copy of its target when the target was part of the copied tree.
     template <class T>

@@ -98,30 +98,37 @@ void Scene::PrepareClone(const GameObject& original, CloneMap& map, std::vector<
     made.reserve(objects);
 }
 
-GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
-    CloneMap map;
-    std::vector<GameObject*> made;
+GameObject& Scene::Copy(const GameObject& original, Transform* parent, const Vec3* position,
+                        const Quat* rotation) {
+    // A copy made while another is being made (none is today: components copy and remap without
+    // instantiating) gets a map of its own.
+    CloneMap ownMap;
+    std::vector<GameObject*> ownMade;
+    const bool shared = !copying;
+    CloneMap& map = shared ? copyMap : ownMap;
+    std::vector<GameObject*>& made = shared ? copyMade : ownMade;
+    copying = true;
     PrepareClone(original, map, made);
     GameObject& copy = CloneTree(original, parent, map, made);
+    if (position) copy.tf->SetPosition(*position);
+    if (rotation) copy.tf->SetRotation(*rotation);
     for (GameObject* go : made)
         for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
+    map.Clear();
+    made.clear();
+    if (shared) copying = false;
+    // Waking the copy may make further copies: the shared map is free again by then.
     copy.active = original.active;
     copy.RefreshActivation();
     return copy;
 }
 
+GameObject& Scene::Instantiate(const GameObject& original, Transform* parent) {
+    return Copy(original, parent, nullptr, nullptr);
+}
+
 GameObject& Scene::Instantiate(const GameObject& original, Vec3 position, Quat rotation, Transform* parent) {
-    CloneMap map;
-    std::vector<GameObject*> made;
-    PrepareClone(original, map, made);
-    GameObject& copy = CloneTree(original, parent, map, made);
-    copy.tf->SetPosition(position);
-    copy.tf->SetRotation(rotation);
-    for (GameObject* go : made)
-        for (size_t i = 1; i < go->components.size(); ++i) go->components[i]->RemapReferences(map);
-    copy.active = original.active;
-    copy.RefreshActivation();
-    return copy;
+    return Copy(original, parent, &position, &rotation);
 }
 
 GameObject& Scene::Adopt(GameObject& templateRoot, Transform* parent) {
@@ -206,8 +213,10 @@ void Scene::DestroyNow(GameObject& go) {
         ch.erase(std::find(ch.begin(), ch.end(), go.tf));
         go.tf->parentTf = nullptr;
         go.tf->Changed();
-    } else {
-        rootOrder.erase(std::remove(rootOrder.begin(), rootOrder.end(), &go), rootOrder.end());
+    } else if (auto it = std::find(rootOrder.begin(), rootOrder.end(), &go); it != rootOrder.end()) {
+        // A root is listed once; a scene unload takes them from the front, where the search ends
+        // at once and the rest moves down in one block.
+        rootOrder.erase(it);
     }
 }
 
@@ -359,17 +368,23 @@ void Scene::StartPending() {
 template <void (Component::*Call)(), unsigned char IdleBit>
 void Scene::RunPhase(Pass& pass) {
     std::vector<Component*>& list = pass.list;
+    if (list.empty()) return;
     pass.running = true;
     pass.kept = 0;
     for (pass.cursor = 0; pass.cursor < list.size(); ++pass.cursor) {
         Component* c = list[pass.cursor];
         if (!c) continue;
-        pass.cursorOrder = c->order;
-        if (Runnable(*c)) (c->*Call)();
-        // The call may have destroyed it (the entry is then null) or put parked ones back.
-        c = list[pass.cursor];
-        if (!c || (c->idlePhases & IdleBit)) continue;
-        if (c->didStart && !c->enableCalled && !c->pendingDestroy) {
+        if (Runnable(*c)) {
+            // Only a call can put parked components back (Insert reads where the pass stands).
+            pass.cursorOrder = c->order;
+            (c->*Call)();
+            // The call may have destroyed it (the entry is then null) or put parked ones back.
+            c = list[pass.cursor];
+            if (!c) continue;
+        }
+        if (c->idlePhases & IdleBit) continue;
+        // Not enabled, started or not: it leaves the list until WakeComponent enables it.
+        if (!c->enableCalled && !c->pendingDestroy) {
             c->parkedPhases |= IdleBit;
             continue;
         }

@@ -162,6 +162,9 @@ class Scene {
                           std::vector<GameObject*>& made);
     // Sizes the map and the list of made objects for a copy of `original`'s tree.
     static void PrepareClone(const GameObject& original, CloneMap& map, std::vector<GameObject*>& made);
+    // Both Instantiate calls: the copy, placed at `position`/`rotation` when given.
+    GameObject& Copy(const GameObject& original, Transform* parent, const Vec3* position,
+                     const Quat* rotation);
 
     Engine* eng;
     std::string sceneName;
@@ -181,6 +184,11 @@ class Scene {
     std::vector<Ref<Component>> componentDestroyQueue;
     bool isBuilding = false;
     bool iterating = false;
+    // The map and the list of made objects of the copy in progress, kept between copies so that a
+    // copy of a small tree (a spray, a pooled effect) makes and clears no table of its own.
+    CloneMap copyMap;
+    std::vector<GameObject*> copyMade;
+    bool copying = false;
 };
 
 }  // namespace rb

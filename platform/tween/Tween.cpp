@@ -19,8 +19,11 @@ TweenManager* ManagerOf(uint32_t serial) {
 }
 
 // A Transform tween writing `prop`; `to` holds `dims` values.
-TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend, const double* to, int dims, float duration,
-                            uint8_t axisMask = 0xF, bool snapping = false, TweenCore** out = nullptr) {
+// Inline into each creation function: every transform tween starts here.
+[[gnu::always_inline]] inline TweenRef MakeTransformTween(Transform& t, Prop prop, Blend blend,
+                                                          const double* to, int dims, float duration,
+                                                          uint8_t axisMask = 0xF, bool snapping = false,
+                                                          TweenCore** out = nullptr) {
     TweenCore* c = nullptr;
     TweenRef ref = TweenManager::Get().Create(false, &c);
     c->prop = prop;
@@ -176,27 +179,6 @@ int TweenRef::CompletedLoops() const {
 }
 
 // ---- Sequence ----
-
-Sequence Sequence::Append(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, -1, false);
-    return *this;
-}
-
-Sequence Sequence::Join(TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, 0, true);
-    return *this;
-}
-
-Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
-    TweenManager* m = ManagerOf(serial);
-    if (TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
-        m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
-    return *this;
-}
 
 Sequence Sequence::AppendInterval(float seconds) const {
     TweenCore* s = Core();

@@ -50,6 +50,7 @@
 // DORotateQuaternion and DOLocalRotateQuaternion interpolate spherically.
 // Integers interpolate as real numbers and are rounded to the nearest whole number, halves away
 // from zero. Snapping rounds every component to a whole number.
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <type_traits>
@@ -187,6 +188,28 @@ class Sequence : public TweenRef {
         return *this;
     }
 };
+
+// Inline: a sequence is built one call at a time.
+inline Sequence Sequence::Append(TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, -1, false);
+    return *this;
+}
+
+inline Sequence Sequence::Join(TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, 0, true);
+    return *this;
+}
+
+inline Sequence Sequence::Insert(float atSeconds, TweenRef tween) const {
+    TweenManager* m = TweenManager::Find();
+    if (detail::TweenCore* s = m ? m->Resolve(slot, generation, serial) : nullptr)
+        m->AddToSequence(*s, tween, std::max(0.0f, atSeconds), false);
+    return *this;
+}
 
 namespace detail {
 

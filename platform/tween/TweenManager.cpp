@@ -69,12 +69,12 @@ int EffectiveLoops(const TweenCore& t) {
 // TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
 // completion call back (updates just move the value). Inline: it is asked for every running tween.
 inline double PlainNextEventAfter(const TweenCore& t, double local) {
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    const double end = std::max(0.0f, t.duration) * loops;
+    const double end = t.duration * loops;
     return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
 }
 
@@ -99,10 +99,10 @@ uint32_t TweenManager::NewSlot() {
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
-    double cycle = t.isSequence ? t.seqDuration : std::max(0.0f, t.duration);
+    double cycle = t.isSequence ? t.seqDuration : t.duration;
     int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    return std::max(0.0f, t.delay) + cycle * loops;
+    return t.delay + cycle * loops;
 }
 
 bool TweenManager::TargetAlive(const TweenCore& t) const {
@@ -142,7 +142,7 @@ void TweenManager::Read(TweenCore& t, double* out) {
     }
 }
 
-void TweenManager::Startup(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::Startup(TweenCore& t) {
     const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
     t.partialAxes = (t.axisMask & all) != all;
     Read(t, t.from);
@@ -170,19 +170,21 @@ void TweenManager::Startup(TweenCore& t) {
                                                          bool targetChecked) {
     if (!targetChecked && !TargetAlive(t)) return false;
     double e = detail::EaseCurve(t.ease, normalizedTime);
+    // Every step works on all four components (the arrays are four long, and the ones past `dims`
+    // are never read): a fixed count, without a loop over `dims`.
     double v[4];
     if (t.prop == Prop::PunchScale) {
         double c = PunchCurve(e, t.vibrato, t.elasticity);
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i] + t.change[i] * e;
     }
     double written[4];
     // Single-axis tweens leave the other axes to whatever else moves them.
@@ -227,11 +229,15 @@ void TweenManager::Startup(TweenCore& t) {
     return true;
 }
 
-void TweenManager::MarkDead(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::MarkDead(TweenCore& t) {
     if (!t.alive) return;
     t.alive = false;
     needsCompact = true;
     ended.push_back(t.slot);
+    if (!t.items.empty()) MarkItemsDead(t);
+}
+
+void TweenManager::MarkItemsDead(TweenCore& t) {
     for (SeqItem& it : t.items)
         if (!it.isCallback) MarkDead(*slots[it.slot]);
 }
@@ -298,7 +304,13 @@ void TweenManager::MarkDead(TweenCore& t) {
 }
 
 bool TweenManager::Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked) {
-    if (!t.isSequence) return GotoValue(t, elapsed, root, targetChecked);
+    return t.isSequence ? GotoSequence(t, elapsed, root, targetChecked)
+                        : GotoValue(t, elapsed, root, targetChecked);
+}
+
+// The step of a sequence. Inline: top-level sequences step here without a call.
+[[gnu::always_inline]] inline bool TweenManager::GotoSequence(TweenCore& t, double elapsed, TweenCore& root,
+                                                              bool targetChecked) {
     if (t.finished || elapsed < t.delay) return root.alive;
     if (!t.started) {
         if (!targetChecked && !TargetAlive(t)) {
@@ -401,7 +413,7 @@ bool TweenManager::Rewind(TweenCore& t, TweenCore& root) {
     return true;
 }
 
-void TweenManager::Step(TweenCore& t, double dt) {
+[[gnu::always_inline]] inline void TweenManager::Step(TweenCore& t, double dt) {
     if (!TargetAlive(t)) {
         MarkDead(t);
         return;
@@ -409,7 +421,7 @@ void TweenManager::Step(TweenCore& t, double dt) {
     t.elapsed += dt;
     // Nothing runs between the check above and the first write.
     if (t.isSequence)
-        Goto(t, t.elapsed, t, true);
+        GotoSequence(t, t.elapsed, t, true);
     else
         GotoValue(t, t.elapsed, t, true);
 }
@@ -463,12 +475,14 @@ int TweenManager::KillAll(bool complete) {
     int n = 0;
     // Only the tweens that exist now: completion actions may start new ones.
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -483,12 +497,14 @@ int TweenManager::Kill(const void* target, bool complete) {
     if (!target) return 0;
     int n = 0;
     const size_t count = roots.size();
+    ++walkingRoots;
     for (size_t i = 0; i < count; ++i) {
         TweenCore& t = *slots[roots[i]];
         if (!t.alive || t.nested || !HasTarget(t, target)) continue;
         KillCore(t, complete);
         ++n;
     }
+    --walkingRoots;
     return n;
 }
 
@@ -502,9 +518,14 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
+    return t.isSequence ? SequenceNextEventAfter(t, local) : PlainNextEventAfter(t, local);
+}
+
+// NextEventAfter of a sequence. Inline: SecondsToNextEvent asks it of every top-level sequence.
+[[gnu::always_inline]] inline double TweenManager::SequenceNextEventAfter(const TweenCore& t,
+                                                                          double local) const {
     constexpr double kNone = HUGE_VAL;
-    if (!t.isSequence) return PlainNextEventAfter(t, local);
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
@@ -538,7 +559,8 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
+        const double at =
+            t.isSequence ? SequenceNextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)
@@ -580,7 +602,12 @@ void TweenManager::AddToSequence(TweenCore& seq, TweenRef child, double at, bool
         c->loops = 1;
     }
     c->nested = true;
-    needsCompact = true;  // drop it from the top-level list
+    // Off the top-level list: at once when it is the newest entry there (made just before it is
+    // added, as is usual) and no loop walks the list; else at the next compaction.
+    if (!stepping && walkingRoots == 0 && !roots.empty() && roots.back() == child.slot)
+        roots.pop_back();
+    else
+        needsCompact = true;
     if (join) at = seq.lastStart;
     if (at < 0) at = seq.seqDuration;
     const double full = FullDuration(*c);

@@ -78,8 +78,8 @@ struct TweenState {
     bool ambient = false;  // scenery motion: not an event anyone waits for
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // cycles; -1 without end
-    float duration = 0;
+    int loops = 1;       // cycles; -1 without end
+    float duration = 0;  // never negative nor NaN (clamped when set), like the delay
     float delay = 0;
     double elapsed = 0;   // root tweens: game time since the first update, the delay included
     double position = 0;  // time played after the delay, at the last update
@@ -190,19 +190,20 @@ class TweenManager final : public EngineSystem {
     uint32_t NewSlot();
     using TweenCore = detail::TweenCore;
 
-    void Step(TweenCore& t, double dt);
+    inline void Step(TweenCore& t, double dt);
     // targetChecked: TargetAlive(t) held and no game code has run since.
     bool Goto(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
-    bool GotoValue(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
-    bool Finish(TweenCore& t, TweenCore& root, bool complete);
-    bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
-    bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
+    inline bool GotoSequence(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool GotoValue(TweenCore& t, double elapsed, TweenCore& root, bool targetChecked = false);
+    inline bool Finish(TweenCore& t, TweenCore& root, bool complete);
+    inline bool SeqGoto(TweenCore& s, double pos, TweenCore& root, bool& complete);
+    inline bool RunCycleTo(TweenCore& s, double p, TweenCore& root);
     bool RewindItems(TweenCore& s, TweenCore& root);
     bool Rewind(TweenCore& t, TweenCore& root);
     bool TargetAlive(const TweenCore& t) const;
     void Read(TweenCore& t, double* out);
-    void Startup(TweenCore& t);
-    bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
+    inline void Startup(TweenCore& t);
+    inline bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
     bool Contains(const TweenCore& t, const void* target) const;
     // Contains with the common answers inline: a kill by target runs over every running tween,
     // and most are plain tweens of another target.
@@ -211,7 +212,10 @@ class TweenManager final : public EngineSystem {
     }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
-    void MarkDead(TweenCore& t);
+    inline double SequenceNextEventAfter(const TweenCore& t, double local) const;
+    // Inline where they are defined (TweenManager.cpp), the only place that calls them.
+    inline void MarkDead(TweenCore& t);
+    void MarkItemsDead(TweenCore& t);
     void Compact();
 
     std::vector<std::unique_ptr<TweenCore>> slots;
@@ -222,6 +226,7 @@ class TweenManager final : public EngineSystem {
     uint32_t serial;
     bool needsCompact = false;
     bool stepping = false;
+    int walkingRoots = 0;  // kills by target or of all under way (their callbacks may add to sequences)
 };
 
 }  // namespace rb

@@ -7,6 +7,7 @@
 //   Radial360   a pie from the bottom (origin 0), right (1), top (2) or left (3), clockwise or not.
 // fillAmount is limited to [0, 1]. Images take part in the UI ray cast by default.
 #include <string>
+#include <string_view>
 
 #include "ui/Graphic.h"
 
@@ -21,6 +22,9 @@ class Image final : public Cloneable<Image, Graphic> {
 
     const std::string& sprite() const { return spriteName; }
     void SetSprite(std::string name) { spriteName = std::move(name); }
+    // A view or a literal goes straight into the name (builders set hundreds of them a load).
+    void SetSprite(std::string_view name) { spriteName.assign(name); }
+    void SetSprite(const char* name) { spriteName.assign(name); }
     Type type() const { return imageType; }
     void SetType(Type t) { imageType = t; }
     FillMethod fillMethod() const { return method; }

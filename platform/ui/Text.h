@@ -1,6 +1,7 @@
 #pragma once
 // Text: a screen-space text label, and TextMesh3D: a text label placed in the 3D world.
 #include <string>
+#include <string_view>
 
 #include "ui/Graphic.h"
 
@@ -36,6 +37,9 @@ class Text final : public Cloneable<Text, Graphic> {
 
     const std::string& text() const { return content; }
     void SetText(std::string t) { content = std::move(t); }
+    // A view or a literal goes straight into the text (builders set hundreds of them a load).
+    void SetText(std::string_view t) { content.assign(t); }
+    void SetText(const char* t) { content.assign(t); }
     float fontSize() const { return size; }
     void SetFontSize(float s) { size = s; }
     TextAnchor alignment() const { return anchor; }

@@ -13,6 +13,7 @@
 #include "game/board/CaptureArea.h"
 #include "game/board/ConnectorTip.h"
 #include "game/board/GameController.h"
+#include "game/board/LineIndex.h"
 #include "game/levels/DataStrings.h"
 #include "game/levels/LevelLoader.h"
 #include "game/rope/ChainLinkInstances.h"
@@ -142,35 +143,35 @@ double Mean(double sum, int n) {
 
 BoardView BoardView::Of(const GameController& gc) {
     BoardView v;
-    // Each line's two poles in a fixed order, with its place in v.lines, sorted: an area's records
-    // find their line by a binary search instead of a pass over every line.
-    using Key = std::pair<std::uintptr_t, std::uintptr_t>;
-    const auto keyOf = [](const AdjacentLines& l) {
-        const auto a = reinterpret_cast<std::uintptr_t>(l._Pair[0]);
-        const auto b = reinterpret_cast<std::uintptr_t>(l._Pair[1]);
-        return a < b ? Key{a, b} : Key{b, a};
-    };
-    std::vector<std::pair<Key, size_t>> index;
-    index.reserve(gc._AllPairsInLevel.size());
+    // Each line's place in v.lines by its two poles (lines listed twice are chained in list order):
+    // an area's records find their lines at once instead of by a pass over every line.
+    static BoardQueries::PairTable index;
+    constexpr uint32_t kNone = BoardQueries::PairTable::kNone;
+    index.Reset(gc._AllPairsInLevel.size());
+    std::vector<uint32_t> next;
+    next.reserve(gc._AllPairsInLevel.size());
     v.lines.reserve(gc._AllPairsInLevel.size());
     for (AdjacentLines* line : gc._AllPairsInLevel) {
         if (!line) continue;
+        const auto at = static_cast<uint32_t>(v.lines.size());
         v.lines.push_back(Line{line, {}});
-        if (line->_Pair[0] != line->_Pair[1]) index.emplace_back(keyOf(*line), v.lines.size() - 1);
+        next.push_back(kNone);
+        if (line->_Pair[0] == line->_Pair[1]) continue;
+        uint32_t* link = &index.At(line->_Pair[0], line->_Pair[1]);
+        while (*link != kNone) link = &next[*link];
+        *link = at;
     }
-    std::sort(index.begin(), index.end());
     // The last area (by its place in the list) added to each line: an area counts once per line.
     std::vector<size_t> lastArea(v.lines.size(), 0);
     for (size_t slot = 0; slot < gc._Areas.size(); ++slot) {
         CaptureArea* area = gc._Areas[slot];
         if (!area) continue;
         for (const AdjacentLines& own : area->_AdjacentLines) {
-            const Key key = keyOf(own);
-            for (auto it = std::lower_bound(index.begin(), index.end(), std::pair<Key, size_t>{key, 0});
-                 it != index.end() && it->first == key; ++it) {
-                if (lastArea[it->second] == slot + 1) continue;
-                lastArea[it->second] = slot + 1;
-                v.lines[it->second].areas.push_back(area);
+            if (own._Pair[0] == own._Pair[1]) continue;
+            for (uint32_t i = index.Find(own._Pair[0], own._Pair[1]); i != kNone; i = next[i]) {
+                if (lastArea[i] == slot + 1) continue;
+                lastArea[i] = slot + 1;
+                v.lines[i].areas.push_back(area);
             }
         }
     }
@@ -262,7 +263,7 @@ class Match {
         DropChainLinks(*gc);
         const BoardView view = BoardView::Of(*gc);
         undrawn.clear();
-        for (const BoardView::Line& l : view.lines) undrawn.push_back(l.line);
+        for (size_t i = 0; i < view.lines.size(); ++i) undrawn.push_back(static_cast<int>(i));
         const double start = harness.Time();
         const int startFrame = harness.engine().Clock().frameCount;
         double lastProgress = start;
@@ -278,7 +279,7 @@ class Match {
                 for (; settled < gc->ropesGenerated.size(); ++settled)
                     if (CustomRopeGeneratorBase* rope = gc->ropesGenerated[settled].get())
                         SettleRope(rope->gameObject());
-                const size_t now = DrawnLines(view.lines.size());
+                const size_t now = DrawnLines(view);
                 if (now != drawn) {
                     drawn = now;
                     lastProgress = harness.Time();
@@ -339,11 +340,12 @@ class Match {
     }
 
   private:
-    // The lines drawn so far, of `total`. A drawn line stays drawn in a simulated match (the player
-    // never takes a move back), so only the lines not yet seen drawn are looked at again.
-    size_t DrawnLines(size_t total) {
-        std::erase_if(undrawn, [](const AdjacentLines* l) { return l->RopeDrawn(); });
-        return total - undrawn.size();
+    // The lines not yet seen drawn, in view order. A drawn line stays drawn in a simulated match (the
+    // player never takes a move back), so only these are looked at again.
+    size_t DrawnLines(const BoardView& view) {
+        std::erase_if(undrawn,
+                      [&view](int i) { return view.lines[static_cast<size_t>(i)].line->RopeDrawn(); });
+        return view.lines.size() - undrawn.size();
     }
 
     // Panels that offer something and cover the board: the player declines them, as most do.
@@ -359,15 +361,13 @@ class Match {
     // Free lines; while a tutorial line is shown the rope must start at one of its poles. The lists
     // are the match's own, filled again for every move.
     std::vector<int>& Candidates(const GameController& gc, const BoardView& view) {
-        all.clear();
+        // A line is drawn only when a rope counts (GameController::UpdateRopeStats), and the loop
+        // looks at the lines again after every rope counted: `undrawn` is the free lines as they are.
+        all = undrawn;
         tutorial.clear();
-        const bool tutorialShown = gc.tutorialOn && gc.tutorialLine;
-        for (size_t i = 0; i < view.lines.size(); ++i) {
-            const AdjacentLines& l = *view.lines[i].line;
-            if (l.RopeDrawn()) continue;
-            all.push_back(static_cast<int>(i));
-            if (tutorialShown && TouchesTutorial(gc, l)) tutorial.push_back(static_cast<int>(i));
-        }
+        if (gc.tutorialOn && gc.tutorialLine)
+            for (int i : all)
+                if (TouchesTutorial(gc, *view.lines[static_cast<size_t>(i)].line)) tutorial.push_back(i);
         return tutorial.empty() ? all : tutorial;
     }
 
@@ -399,7 +399,7 @@ class Match {
     Harness& harness;
     PolicyKind policy;
     std::mt19937& rng;
-    std::vector<const AdjacentLines*> undrawn;
+    std::vector<int> undrawn;
     std::vector<int> all, tutorial;
 };
 

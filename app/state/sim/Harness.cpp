@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <system_error>
 
 #include "core/WallClock.h"
@@ -158,7 +159,10 @@ std::string Harness::LoadLoader() {
 }
 
 bool Harness::GameLoaded() const {
-    return registered && eng->ActiveScene().name() == GameScene::kName;
+    // Asked several times a frame by the match loops: the name's length is known here, so this is a
+    // length test and a four-byte compare rather than a strlen of the constant each time.
+    static constexpr std::string_view kGame = GameScene::kName;
+    return registered && std::string_view(eng->ActiveScene().name()) == kGame;
 }
 
 double Harness::Time() const {

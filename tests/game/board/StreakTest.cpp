@@ -16,6 +16,8 @@
 #include "game/board/StatsManager.h"
 #include "game/board/UserAppreciation.h"
 #include "game/common/CameraShake.h"
+#include "game/common/ReturnToPool.h"
+#include "game/scene/DrawnLooks.h"
 #include "game/scene/StreakCelebration.h"
 #include "physics/Screen.h"
 #include "pool/PoolManager.h"
@@ -213,6 +215,35 @@ TEST_F(StreakTest, TheShippedLadderCelebratesItsRungsWithTheirWords) {
     EXPECT_FALSE(gc()._Cam->gameObject().GetComponent<CameraShake>()->shaking());
     engine.Frame(kDt);
     EXPECT_EQ(probe.seen, rest);
+}
+
+// Without drawn looks (the match simulator) a celebration only keeps its time: it puts up no word,
+// and it goes back to its pool when a drawn one does.
+TEST_F(StreakTest, ACelebrationWithoutDrawnLooksKeepsItsTimeOnly) {
+    StartBoard();
+    struct Restore {
+        ~Restore() { DrawnLooks::SetBuilt(true); }
+    } restore;
+    const UserAppreciation& ua = *UserAppreciation::Instance();
+    ASSERT_FALSE(ua._AreaCompleteFeedbacks.empty());
+    const AppreciationReq& top = ua._AreaCompleteFeedbacks.back();
+    // Not drawn first: the pool's fresh copy has shown no word yet.
+    for (bool drawn : {false, true}) {
+        SCOPED_TRACE(drawn ? "drawn" : "not drawn");
+        DrawnLooks::SetBuilt(drawn);
+        rb::GameObject* fx = ua.ShowFeedback(top, gc()._3DPool);
+        ASSERT_NE(fx, nullptr);
+        const StreakCelebration& c = *fx->GetComponent<StreakCelebration>();
+        const rb::Transform* word = fx->transform().Find("Word/Text");
+        ASSERT_NE(word, nullptr);
+        EXPECT_EQ(word->gameObject().GetComponent<rb::TextMesh3D>()->text(), drawn ? c.look.word : "");
+        RunSeconds(c.look.lifetime * 0.5f);
+        EXPECT_NEAR(c.progress(), 0.5f, 0.05f);
+        RunSeconds(fx->GetComponent<ReturnToPool>()->_Time - c.look.lifetime * 0.5f - 0.1f);
+        EXPECT_TRUE(fx->activeInHierarchy());
+        RunSeconds(0.2f);
+        EXPECT_FALSE(fx->activeInHierarchy());
+    }
 }
 
 TEST_F(StreakTest, AnEmptyLadderEndsTheOffersOfTheStreak) {

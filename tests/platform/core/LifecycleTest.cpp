@@ -348,6 +348,31 @@ TEST_F(LifecycleTest, ComponentsSwitchedDuringAPassKeepTheirTurnAndTheirPlace) {
                              "a.LateUpdate", "b.LateUpdate", "c.LateUpdate", "d.LateUpdate"}));
 }
 
+// Components that were never enabled leave the passes too; enabled from inside a pass, older and
+// newer than the running one, they run nothing in that pass, start together in the next frame in
+// creation order and then take their places.
+TEST_F(LifecycleTest, NeverStartedComponentsEnabledDuringAPassStartNextFrameAtTheirPlaces) {
+    rb::Scene& s = engine.ActiveScene();
+    auto make = [&](const char* tag, bool enabled) -> Recorder& {
+        return s.CreateGameObject(tag).AddComponent<Recorder>([&](Recorder& r) {
+            r.tag = tag;
+            r.SetEnabled(enabled);
+        });
+    };
+    Recorder& a = make("a", false);
+    make("b", true);
+    auto& switcher = s.CreateGameObject("s").AddComponent<Switcher>();
+    Recorder& c = make("c", false);
+    for (int i = 0; i < 2; ++i) engine.Frame(0.016f);
+    Take();
+    switcher.enable = {&c, &a};
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"b.Update", "switcher.Update", "c.OnEnable", "a.OnEnable", "b.LateUpdate"}));
+    engine.Frame(0.016f);
+    EXPECT_EQ(Take(), (Calls{"a.Start", "c.Start", "a.Update", "b.Update", "switcher.Update", "c.Update",
+                             "a.LateUpdate", "b.LateUpdate", "c.LateUpdate"}));
+}
+
 namespace {
 
 // Its frame calls come from its base class: the scene must still call them, on copies too.

@@ -187,6 +187,50 @@ TEST(SceneTest, InstantiateCopiesTheTreeAndRemapsInnerReferences) {
     EXPECT_EQ(s.FindObjectsOfType<Tag>().size(), 2u) << "the template itself is not in the scene";
 }
 
+// Makes a copy of `what` when it wakes.
+class CopiesOnAwake : public rb::Cloneable<CopiesOnAwake> {
+  public:
+    const rb::GameObject* what = nullptr;
+    rb::GameObject* made = nullptr;
+    void Awake() override {
+        if (what) made = &gameObject().scene().Instantiate(*what);
+    }
+};
+
+TEST(SceneTest, EachCopyMapsOnlyItsOwnTree) {
+    rb::Engine engine;
+    rb::Scene& s = engine.ActiveScene();
+    // A large template, then small ones whose references point at the large one's objects: what
+    // an earlier copy mapped must not leak into a later one.
+    auto& big = s.CreateTemplate("big");
+    std::vector<rb::Transform*> inner;
+    for (int i = 0; i < 300; ++i) inner.push_back(&s.CreateGameObject("o", &big.transform()).transform());
+    big.AddComponent<Tag>().buddy = inner[150];
+    auto& small = s.CreateTemplate("small");
+    small.AddComponent<Tag>().buddy = inner[150];
+    auto& waker = s.CreateTemplate("waker");
+    waker.AddComponent<CopiesOnAwake>().what = &small;
+    s.CreateGameObject("child", &waker.transform()).AddComponent<Tag>().buddy = inner[7];
+
+    for (int round = 0; round < 2; ++round) {
+        rb::GameObject& bigCopy = s.Instantiate(big);
+        rb::Transform* mapped = bigCopy.GetComponent<Tag>()->buddy.get();
+        ASSERT_NE(mapped, inner[150]);
+        EXPECT_TRUE(mapped->IsChildOf(bigCopy.transform()));
+        EXPECT_EQ(s.Instantiate(small).GetComponent<Tag>()->buddy.get(), inner[150]) << round;
+        // A copy made while another wakes, and the one that woke.
+        rb::GameObject& wakerCopy = s.Instantiate(waker);
+        rb::GameObject* nested = wakerCopy.GetComponent<CopiesOnAwake>()->made;
+        ASSERT_NE(nested, nullptr);
+        EXPECT_EQ(nested->GetComponent<Tag>()->buddy.get(), inner[150]) << round;
+        EXPECT_EQ(wakerCopy.transform().GetChild(0)->gameObject().GetComponent<Tag>()->buddy.get(), inner[7]);
+        EXPECT_EQ(s.Instantiate(big, rb::Vec3{1, 2, 3}, rb::Quat::Identity())
+                      .GetComponent<Tag>()
+                      ->buddy->position(),
+                  (rb::Vec3{1, 2, 3}));
+    }
+}
+
 class SeesChild : public rb::Cloneable<SeesChild> {
   public:
     bool childThereAtAwake = false;

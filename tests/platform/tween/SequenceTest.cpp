@@ -292,6 +292,26 @@ TEST_F(SequenceBuilding, InvalidAdditionsAreRefusedWithAWarning) {
     EXPECT_FLOAT_EQ(endless.Duration(), 0.25f);
 }
 
+// A completion action run by KillAll(true) adds to a sequence the newest tween; the kill goes on
+// over the tweens that existed when it began, and leaves alone a tween made by a later action.
+TEST_F(SequenceBuilding, TweensAddedToASequenceDuringAKillOfAllStayInOrder) {
+    rb::GameObject& other = engine.ActiveScene().CreateGameObject("other");
+    TweenRef first = rb::DOMoveX(other.transform(), 1, 1.0f);
+    Sequence seq = rb::DOTween::Sequence();
+    TweenRef late;
+    seq.OnComplete([&] { late = rb::DOMoveZ(tf, 1, 1.0f); });
+    TweenRef child = rb::DOMoveY(tf, 1, 0.25f);  // the newest tween
+    first.OnComplete([&] { seq.Append(child); });
+    EXPECT_EQ(rb::DOTween::KillAll(true), 2);  // `first` and the sequence; `child` is in it by then
+    EXPECT_FALSE(seq.IsActive());
+    EXPECT_FALSE(child.IsActive());
+    ASSERT_TRUE(late.IsActive());
+    EXPECT_EQ(rb::DOTween::TotalPlayingTweens(), 1);
+    Frames(9);
+    EXPECT_FALSE(late.IsActive());
+    EXPECT_FLOAT_EQ(tf.position().z, 1);
+}
+
 TEST_F(SequenceBuilding, CompletionActionMayBuildAndStartASequence) {
     Sequence built;
     rb::DOMoveX(tf, 1, 0.25f).OnComplete([&] {
