@@ -131,6 +131,11 @@ class Transform final : public Component {
     // in ShapePoseChanges(), and neither watch moves the other's count.
     void WatchShapePose() const { watchBits |= kShapeWatch; }
     static unsigned long long ShapePoseChanges() { return shapePoseChanges; }
+    // A stamp a walk over part of the tree may leave on the way up from what it looks for (the UI's
+    // hit list marks the ancestors of its targets, so that its walk passes over subtrees without
+    // one). A stamp left by an older walk that happens to match only makes a walk enter a subtree.
+    void SetWalkMark(unsigned short m) const { walkStamp = m; }
+    unsigned short walkMark() const { return walkStamp; }
 
   private:
     friend class GameObject;
@@ -171,6 +176,7 @@ class Transform final : public Component {
     mutable unsigned long long stamp = ++stampCounter;
     mutable bool poseDirty = false;
     mutable unsigned char watchBits = 0;
+    mutable unsigned short walkStamp = 0;
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};

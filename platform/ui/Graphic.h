@@ -25,6 +25,7 @@ class Graphic : public Component {
     void SetAlpha(float a) { col.a = a; }
     bool raycastTarget() const { return target; }
     void SetRaycastTarget(bool v) {
+        if (target == v) return;
         target = v;
         NoteUiChange();
     }

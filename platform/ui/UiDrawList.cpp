@@ -150,8 +150,19 @@ struct UiWalker {
         return kinds;
     }
 
-    template <class F>
-    static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f) {
+    // Which children a walk enters (besides being active): all of them, or only those a caller
+    // marked (Transform::walkMark).
+    struct EveryChild {
+        bool operator()(const Transform&) const { return true; }
+    };
+    struct MarkedChild {
+        unsigned short mark;
+        bool operator()(const Transform& t) const { return t.walkMark() == mark; }
+    };
+
+    template <class F, class Enter = EveryChild>
+    static void Visit(const Transform& t, const RectTransform* parentRt, Context ctx, F& f,
+                      Enter enter = {}) {
         const GameObject& go = t.gameObject();
         if (!go.activeInHierarchy()) return;
         // The first live component of each kind, as GetComponent finds them, in one pass.
@@ -199,7 +210,7 @@ struct UiWalker {
                         g->isActiveAndEnabled() && !g->destroyPending())
                         f(*g, *rt, ctx);
         for (const Transform* child : t.Children())
-            if (child->gameObject().activeInHierarchy()) Visit(*child, rt, ctx, f);
+            if (enter(*child) && child->gameObject().activeInHierarchy()) Visit(*child, rt, ctx, f, enter);
     }
 
     // The corners in pixels of an element that is already laid out.
@@ -352,14 +363,32 @@ const HitList& CurrentHits(Scene& scene) {
     list.targets.clear();
     // Every enabled target is watched with everything above it, those the walk reaches and those
     // it does not (outside any canvas, under a group that lets rays through): one that moves
-    // under a canvas, or whose way to the canvas moves, changes what is hit.
+    // under a canvas, or whose way to the canvas moves, changes what is hit. The way up is also
+    // marked for this build, and the walk enters only marked objects: most of a HUD holds no
+    // target (labels, icons, score cards), and a walk finds targets only on the way to one.
+    thread_local unsigned short mark = 0;
+    if (++mark == 0) mark = 1;
     for (const Graphic* g : Graphic::AllEnabled())
         if (g->raycastTarget())
-            for (const Transform* t = &g->transform(); t; t = t->parent()) t->WatchPose();
-    UiWalker::Walk(scene, [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
+            for (const Transform* t = &g->transform(); t; t = t->parent()) {
+                t->WatchPose();
+                t->SetWalkMark(mark);
+            }
+    // The root canvases the full walk would visit, in any order (whether anything is hit does not
+    // depend on it), and of those only the ones above a target.
+    const std::vector<GameObject*>& sceneRoots = scene.RootsView();
+    thread_local std::vector<int> key;
+    const UiWalker::MarkedChild enter{mark};
+    auto keep = [&](Graphic& g, const RectTransform& rt, const UiWalker::Context& ctx) {
         if (g.raycastTarget() && ctx.blocksRaycasts)
             list.targets.push_back({&g, UiWalker::Corners(rt), ctx.clip, ctx.clipped});
-    });
+    };
+    for (Canvas* c : Canvas::All()) {
+        if (!c->attached() || !enter(c->transform())) continue;
+        if (!c->isRootCanvas() || !c->enabled() || !c->rectTransform()) continue;
+        if (!UiWalker::HierarchyKey(*c, scene, sceneRoots, false, key)) continue;
+        UiWalker::Visit(c->transform(), nullptr, UiWalker::Context{}, keep, enter);
+    }
     // The walk lays out what it visits, which may move watched transforms: the list matches the
     // count as it stands after the walk (a second walk would move nothing).
     list.scene = &scene;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -250,6 +251,121 @@ TEST_F(HitListTest, EveryChangeShowsInTheNextQuery) {
         c.change();
         EXPECT_EQ(Fronts(), (std::vector<std::string>{c.atP, c.atQ, c.atR}));
     }
+}
+
+// The kept yes/no answer against a full walk over a random UI that keeps changing: elements come,
+// go, move, change parents (within a canvas, to another canvas, out of every canvas), graphics and
+// their raycast flags switch, groups and masks switch, canvases switch. The kept answers are asked
+// first at every step, before a full walk lays out what the kept list's walk passed over.
+TEST_F(HitListTest, KeptAnswersAgreeWithFullWalksAcrossRandomChanges) {
+    std::mt19937 rng(20261225);
+    auto pick = [&rng](size_t n) {
+        return static_cast<size_t>(std::uniform_int_distribution<size_t>(0, n - 1)(rng));
+    };
+    auto chance = [&rng](int percent) { return std::uniform_int_distribution<int>(0, 99)(rng) < percent; };
+    auto coord = [&rng](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(rng); };
+
+    std::vector<rb::Canvas*> canvases;
+    for (int i = 0; i < 3; ++i) canvases.push_back(&MakeCanvas("Canvas" + std::to_string(i), i - 1));
+    // Objects outside any canvas hold elements that are moved out of every canvas.
+    auto& outside = scene().CreateGameObject("Outside");
+    std::vector<rb::RectTransform*> elements;
+    std::vector<rb::Graphic*> graphics;
+    for (int i = 0; i < 40; ++i) {
+        rb::Component& parent = elements.empty() || chance(30)
+                                    ? static_cast<rb::Component&>(*canvases[pick(canvases.size())])
+                                    : static_cast<rb::Component&>(*elements[pick(elements.size())]);
+        rb::RectTransform& rt = Element(parent, {coord(-300, 300), coord(-600, 600)},
+                                        {coord(100, 900), coord(100, 900)}, "E" + std::to_string(i));
+        rb::GameObject& go = rt.gameObject();
+        if (chance(60)) {
+            rb::Graphic& g = chance(70) ? static_cast<rb::Graphic&>(go.AddComponent<rb::Image>())
+                                        : static_cast<rb::Graphic&>(go.AddComponent<rb::Text>());
+            g.SetRaycastTarget(chance(75));
+            graphics.push_back(&g);
+        }
+        if (chance(20)) go.AddComponent<rb::CanvasGroup>();
+        if (chance(15)) go.AddComponent<rb::RectMask2D>();
+        elements.push_back(&rt);
+    }
+
+    auto change = [&] {
+        rb::RectTransform& e = *elements[pick(elements.size())];
+        rb::GameObject& go = e.gameObject();
+        switch (pick(9)) {
+            case 0:
+                go.SetActive(!go.activeSelf());
+                break;
+            case 1:
+                e.SetAnchoredPosition({coord(-400, 400), coord(-800, 800)});
+                break;
+            case 2:
+                e.SetSizeDelta({coord(20, 700), coord(20, 700)});
+                break;
+            case 3: {
+                // A new parent anywhere but below itself.
+                rb::Transform* to = nullptr;
+                const size_t where = pick(elements.size() + canvases.size() + 1);
+                if (where < elements.size())
+                    to = &elements[where]->transform();
+                else if (where < elements.size() + canvases.size())
+                    to = &canvases[where - elements.size()]->transform();
+                else
+                    to = &outside.transform();
+                if (to != &e.transform() && !to->IsChildOf(e.transform()))
+                    e.transform().SetParent(to, chance(50));
+                break;
+            }
+            case 4:
+                if (!graphics.empty()) {
+                    rb::Graphic& g = *graphics[pick(graphics.size())];
+                    if (chance(50))
+                        g.SetEnabled(!g.enabled());
+                    else
+                        g.SetRaycastTarget(!g.raycastTarget());
+                }
+                break;
+            case 5:
+                if (auto* group = go.GetComponent<rb::CanvasGroup>()) {
+                    if (chance(40))
+                        group->SetBlocksRaycasts(!group->blocksRaycasts());
+                    else if (chance(50))
+                        group->SetIgnoreParentGroups(!group->ignoreParentGroups());
+                    else
+                        group->SetEnabled(!group->enabled());
+                }
+                break;
+            case 6:
+                if (auto* mask = go.GetComponent<rb::RectMask2D>()) mask->SetEnabled(!mask->enabled());
+                break;
+            case 7:
+                e.transform().SetLocalScale({coord(0.5f, 2), coord(0.5f, 2), 1});
+                break;
+            default: {
+                rb::Canvas& c = *canvases[pick(canvases.size())];
+                c.SetEnabled(!c.enabled());
+                break;
+            }
+        }
+    };
+
+    int hitsSeen = 0, missesSeen = 0;
+    for (int step = 0; step < 800; ++step) {
+        const int changes = static_cast<int>(pick(3));  // none at times: the kept list is asked again
+        for (int i = 0; i < changes; ++i) change();
+        std::vector<Vec2> points;
+        for (int i = 0; i < 6; ++i) points.push_back({coord(0, 1080), coord(0, 1920)});
+        std::vector<bool> kept;
+        for (Vec2 p : points) kept.push_back(events().IsPointerOverGameObject(p));
+        for (size_t i = 0; i < points.size(); ++i) {
+            const bool walked = !rb::UiRaycastAll(scene(), points[i]).empty();
+            ASSERT_EQ(kept[i], walked) << "step " << step << " at " << points[i].x << ", " << points[i].y;
+            (walked ? hitsSeen : missesSeen)++;
+        }
+    }
+    // The board is busy enough for both answers to come up often.
+    EXPECT_GT(hitsSeen, 200);
+    EXPECT_GT(missesSeen, 300);
 }
 
 }  // namespace
