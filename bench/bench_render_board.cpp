@@ -11,7 +11,8 @@
 // through operator new (the driver's own malloc calls are not seen); ROPEBOX_TRACE_ALLOCS=N prints
 // where the first N of them come from. ROPEBOX_BENCH_SHOTS=DIR saves the last frame of each board as
 // DIR/board-LEVEL-KIND.png (KIND 0 empty, 1 chains, 2 ropes), to look at what the timed frames drew.
-// ROPEBOX_BENCH_AA=off leaves out the edge filter (a plain copy to the window), to time its share.
+// ROPEBOX_BENCH_AA=off leaves out the edge filter (a plain copy to the window), to time its share;
+// ROPEBOX_BENCH_PARTS=0 draws every pass whole instead of in parts (GlesRenderer::kPartTriangles).
 #include <benchmark/benchmark.h>
 
 #include <dlfcn.h>
@@ -72,6 +73,8 @@ void BM_RenderFrame(benchmark::State& state) {
         rb::GlesRenderer::Options options;
         if (const char* aa = std::getenv("ROPEBOX_BENCH_AA"); aa && std::string(aa) == "off")
             options.antiAliasing = rb::AntiAliasing::Off;
+        // ROPEBOX_BENCH_PARTS=N draws the passes in parts of N triangles (0: whole), to time the parts.
+        if (const char* parts = std::getenv("ROPEBOX_BENCH_PARTS")) options.partTriangles = std::atoi(parts);
         if (std::string err = gles.Init(options); !err.empty()) {
             state.SkipWithError(err.c_str());
             return;

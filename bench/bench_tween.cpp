@@ -1,6 +1,7 @@
 // Tween stepping cost: 500 running tweens advanced once per frame, and the allocations made while
 // they step (expected 0: records are pooled and stepping only writes values). Also the cost of a
-// whole frame with those tweens, and of creating short moves once the pool is warm.
+// whole frame with those tweens, of creating short moves once the pool is warm, and of the pulse
+// sequences a capture starts.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -104,5 +105,28 @@ void BM_CreateAndFinish50Moves(benchmark::State& state) {
     state.counters["pool"] = static_cast<double>(rb::TweenManager::Get().PoolSize());
 }
 BENCHMARK(BM_CreateAndFinish50Moves)->Unit(benchmark::kNanosecond);
+
+// The pulse a capture gives each corner pole, 50 at once: a kill of the pole's tweens, a sequence
+// of two eased scales (made, stepped to its end in frames of 0.1 s, recycled) per iteration.
+void BM_PolePulses50(benchmark::State& state) {
+    World w(50);
+    w.engine.Frame(kDt);
+    const long before = gAllocations.load();
+    for (auto _ : state) {
+        for (rb::Transform* t : w.transforms) {
+            rb::DOKill(*t, false);
+            rb::Sequence seq = rb::DOTween::Sequence();
+            seq.Append(rb::DOScale(*t, 1.5f, 0.3f).SetEase(rb::Ease::OutSine));
+            seq.Append(rb::DOScale(*t, 1.0f, 0.3f).SetEase(rb::Ease::OutSine));
+            seq.Play();
+        }
+        for (int f = 0; f < 8; ++f) w.engine.Frame(0.1f);
+    }
+    const long allocations = gAllocations.load() - before;
+    state.counters["allocs_per_pulse"] =
+        benchmark::Counter(static_cast<double>(allocations) / static_cast<double>(state.iterations() * 50));
+    state.counters["top_level_tweens"] = rb::DOTween::TotalPlayingTweens();
+}
+BENCHMARK(BM_PolePulses50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

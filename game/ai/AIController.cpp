@@ -89,24 +89,13 @@ void AIController::GetAllAreas() {
     threeSideRemaining.clear();
     fourSideRemaining.clear();
     if (!_CurrentLevelInfo) return;
+    std::vector<CaptureArea*>* const bySidesLeft[] = {&oneSideRemaining, &twoSideRemaining,
+                                                      &threeSideRemaining, &fourSideRemaining};
     for (CaptureArea* area : _CurrentLevelInfo->_Areas) {
         if (!area) continue;
-        switch (PoleSidesLeft(*area)) {
-            case 1:
-                oneSideRemaining.push_back(area);
-                break;
-            case 2:
-                twoSideRemaining.push_back(area);
-                break;
-            case 3:
-                threeSideRemaining.push_back(area);
-                break;
-            case 4:
-                fourSideRemaining.push_back(area);
-                break;
-            default:
-                break;
-        }
+        // 1 to 4 sides open; others (closed, or more sides than a list holds) go nowhere.
+        const auto slot = static_cast<unsigned>(PoleSidesLeft(*area) - 1);
+        if (slot < 4) bySidesLeft[slot]->push_back(area);
     }
 }
 

@@ -4,10 +4,6 @@
 
 namespace BoardGeometry {
 
-bool AtSqrDistance(rb::Vec3 a, rb::Vec3 b, float r) {
-    return std::fabs((a - b).SqrLength() - r) < kSqrTolerance;
-}
-
 float SquareCornerSqrDistance(float d) {
     float half = std::sqrt(2 * d * d) * 0.5f;
     return half * half;

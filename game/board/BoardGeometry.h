@@ -5,6 +5,7 @@
 // not close properly before the game starts on it.
 //
 // All tests compare squared distances with an absolute tolerance of 0.1 square units.
+#include <cmath>
 #include <cstddef>
 #include <utility>
 #include <vector>
@@ -17,8 +18,11 @@ inline constexpr float kSqrTolerance = 0.1f;
 // sqrt(3) to float precision.
 inline constexpr float kSqrt3 = 1.7320508f;
 
-// True when a and b are at squared distance r (within the tolerance).
-bool AtSqrDistance(rb::Vec3 a, rb::Vec3 b, float r);
+// True when a and b are at squared distance r (within the tolerance). Inline: the board build
+// asks it for every candidate corner and corner pair.
+inline bool AtSqrDistance(rb::Vec3 a, rb::Vec3 b, float r) {
+    return std::fabs((a - b).SqrLength() - r) < kSqrTolerance;
+}
 
 // Squared distance from a square area's centre to its corners: (sqrt(2 d^2) / 2)^2 = d^2 / 2.
 float SquareCornerSqrDistance(float d);

@@ -1,7 +1,6 @@
 #include "game/board/LineIndex.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "game/board/CaptureArea.h"
 
@@ -12,11 +11,6 @@ namespace {
 // Two distinct poles, both there: the only pairs the indexes answer for.
 bool Indexable(const rb::Transform* a, const rb::Transform* b) {
     return a && b && a != b;
-}
-
-template <class T>
-bool SameList(const std::vector<T*>& a, const std::vector<T*>& b) {
-    return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(T*)) == 0);
 }
 
 }  // namespace
@@ -39,14 +33,8 @@ void PairTable::Reset(size_t count) {
 // ---------------------------------------------------------------------------------------------
 // PairsIndex
 
-bool PairsIndex::Current(const std::vector<AdjacentLines*>& lines) const {
-    return built && revision == LinesRevision::Now() && SameList(builtFrom, lines);
-}
-
 void PairsIndex::Build(const std::vector<AdjacentLines*>& lines) {
-    builtFrom = lines;
-    revision = LinesRevision::Now();
-    built = true;
+    builtFrom.Take(lines);
     usable = true;
     first.Reset(lines.size());
     for (size_t i = 0; i < lines.size(); ++i) {
@@ -65,7 +53,7 @@ void PairsIndex::Build(const std::vector<AdjacentLines*>& lines) {
 AdjacentLines* PairsIndex::GetLineForPoints(const std::vector<AdjacentLines*>& lines,
                                             const rb::Transform* tr1, const rb::Transform* tr2) {
     if (Indexable(tr1, tr2)) {
-        if (!Current(lines)) Build(lines);
+        if (!builtFrom.Current(lines)) Build(lines);
         if (usable) {
             const uint32_t at = first.Find(tr1, tr2);
             return at == PairTable::kNone ? nullptr : lines[at];
@@ -79,14 +67,8 @@ AdjacentLines* PairsIndex::GetLineForPoints(const std::vector<AdjacentLines*>& l
 // ---------------------------------------------------------------------------------------------
 // AreasIndex
 
-bool AreasIndex::Current(const std::vector<CaptureArea*>& areas) const {
-    return built && revision == LinesRevision::Now() && SameList(builtFrom, areas);
-}
-
 void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
-    builtFrom = areas;
-    revision = LinesRevision::Now();
-    built = true;
+    builtFrom.Take(areas);
     usable = false;
     noLines.clear();
     ranges.clear();
@@ -138,7 +120,7 @@ void AreasIndex::Build(const std::vector<CaptureArea*>& areas) {
 bool AreasIndex::Prepare(const std::vector<CaptureArea*>& areas, const rb::Transform* a,
                          const rb::Transform* b) {
     if (!Indexable(a, b)) return false;
-    if (!Current(areas)) Build(areas);
+    if (!builtFrom.Current(areas)) Build(areas);
     return usable;
 }
 

@@ -12,6 +12,7 @@
 // an area remaps them, and that copy is a new area). Two equal poles, or a missing one, are left to
 // the plain passes.
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "core/Transform.h"
@@ -93,6 +94,27 @@ class PairTable {
     unsigned shift = 64;
 };
 
+// What an index was built from: a copy of the list and the board's LinesRevision at that time.
+template <class T>
+class BuiltFrom {
+  public:
+    // True when `list` and the board are as they were at the last Take.
+    bool Current(const std::vector<T*>& list) const {
+        return taken && revision == LinesRevision::Now() && list.size() == copy.size() &&
+               (copy.empty() || std::memcmp(copy.data(), list.data(), copy.size() * sizeof(T*)) == 0);
+    }
+    void Take(const std::vector<T*>& list) {
+        copy = list;
+        revision = LinesRevision::Now();
+        taken = true;
+    }
+
+  private:
+    std::vector<T*> copy;
+    uint64_t revision = 0;
+    bool taken = false;
+};
+
 // The first record of a line list (GameController::_AllPairsInLevel) for each pair of poles.
 class PairsIndex {
   public:
@@ -101,12 +123,9 @@ class PairsIndex {
                                     const rb::Transform* tr2);
 
   private:
-    bool Current(const std::vector<AdjacentLines*>& lines) const;
     void Build(const std::vector<AdjacentLines*>& lines);
-    std::vector<AdjacentLines*> builtFrom;
-    uint64_t revision = 0;
+    BuiltFrom<AdjacentLines> builtFrom;
     bool usable = false;
-    bool built = false;
     PairTable first;
 };
 
@@ -140,15 +159,12 @@ class AreasIndex {
     }
 
   private:
-    bool Current(const std::vector<CaptureArea*>& areas) const;
     void Build(const std::vector<CaptureArea*>& areas);
     struct Range {
         uint32_t begin = 0, count = 0;
     };
-    std::vector<CaptureArea*> builtFrom;
-    uint64_t revision = 0;
+    BuiltFrom<CaptureArea> builtFrom;
     bool usable = false;
-    bool built = false;
     PairTable lines;
     std::vector<Range> ranges;
     // Area slots, grouped by pair, ascending within a pair.

@@ -82,6 +82,8 @@ struct LevelListFile {
     std::shared_ptr<std::vector<std::filesystem::path>> files =
         std::make_shared<std::vector<std::filesystem::path>>();
     std::shared_ptr<std::vector<std::string>> fileNames = std::make_shared<std::vector<std::string>>();
+    // Each file's stem, the name of its layout's root.
+    std::shared_ptr<std::vector<std::string>> stems = std::make_shared<std::vector<std::string>>();
     size_t badEntry = static_cast<size_t>(-1);
     std::string badEntryError;
 };
@@ -128,6 +130,7 @@ std::string ParseLevelListFile(const std::string& listName, const std::filesyste
         out.entries.push_back(entry.get<std::string>());
         out.files->push_back(folder / entry.get<std::string>());
         out.fileNames->push_back(out.files->back().string());
+        out.stems->push_back(std::filesystem::path(out.fileNames->back()).stem().string());
     }
     return "";
 }
@@ -200,6 +203,12 @@ bool ResolveObjects(const LevelData& d, const LevelLoadOptions& options, const s
            ResolveObject(d._LosePen, options._LosePen, options, fileName, "_LosePen", out.losePen, error) &&
            ResolveObject(d._FinishParticles, options._FinishParticles, options, fileName, "_FinishParticles",
                          out.finish, error);
+}
+
+// "<prefix><n>" (n = index + 1), each made once: every load names its poles and areas again.
+const std::string& Numbered(std::vector<std::string>& names, const char* prefix, size_t index) {
+    while (names.size() <= index) names.push_back(prefix + std::to_string(names.size() + 1));
+    return names[index];
 }
 
 rb::Transform& Place(rb::Scene& scene, const char* name, rb::Transform& parent, const LevelPlacement& p) {
@@ -275,14 +284,15 @@ LevelLoadResult LevelLoader::LoadLevelText(rb::Scene& scene, const std::string& 
 }
 
 LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName, const LevelData& d,
-                                   const LevelLoadOptions& options) {
+                                   const LevelLoadOptions& options, const std::string* rootName) {
     LevelLoadResult result;
     SceneObjects named;
     if (!ResolveObjects(d, options, fileName, named, result.error)) return result;
     rb::GameObject *winSpray = named.winSpray, *winPen = named.winPen, *loseSpray = named.loseSpray,
                    *losePen = named.losePen, *finish = named.finish;
 
-    rb::GameObject& root = scene.CreateTemplate(std::filesystem::path(fileName).stem().string());
+    rb::GameObject& root =
+        scene.CreateTemplate(rootName ? *rootName : std::filesystem::path(fileName).stem().string());
     // Copies start inactive; the level manager activates the one it plays.
     root.SetActive(false);
     LevelDetailScript& info = root.AddComponent<LevelDetailScript>([&](LevelDetailScript& l) {
@@ -308,10 +318,13 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
     rb::Transform& rootTf = root.transform();
 
     rb::GameObject& polesGo = scene.CreateGameObject("Poles", &rootTf);
+    static std::vector<std::string> poleNames, areaNames;
     std::vector<rb::Transform*> holders, tips;
+    holders.reserve(d.poles.size());
+    tips.reserve(d.poles.size());
     for (size_t i = 0; i < d.poles.size(); ++i) {
         rb::GameObject& holder =
-            scene.CreateGameObject("Pole_" + std::to_string(i + 1), &polesGo.transform());
+            scene.CreateGameObject(Numbered(poleNames, "Pole_", i), &polesGo.transform());
         holder.transform().SetLocalPosition(d.poles[i]);
         rb::GameObject& tip = scene.CreateGameObject("Tip", &holder.transform());
         tip.layer = GameLayers::Pole;
@@ -330,7 +343,7 @@ LevelLoadResult LevelLoader::Build(rb::Scene& scene, const std::string& fileName
     rb::GameObject& areasGo = scene.CreateGameObject("Areas", &rootTf);
     for (size_t i = 0; i < d.areas.size(); ++i) {
         const LevelAreaData& a = d.areas[i];
-        rb::GameObject& area = scene.CreateGameObject("Area_" + std::to_string(i + 1), &areasGo.transform());
+        rb::GameObject& area = scene.CreateGameObject(Numbered(areaNames, "Area_", i), &areasGo.transform());
         area.transform().SetLocalPosition(a.position);
         area.AddComponent<CaptureArea>([&](CaptureArea& c) {
             c._HasMultiplier = a._HasMultiplier;
@@ -437,9 +450,11 @@ LevelListResult LevelLoader::LoadLevelList(rb::Scene& scene, const std::filesyst
         }
     }
     if (how == LevelListBuild::OnDemand)
-        result.build = [&scene, options, checked, files = list->fileNames](size_t index) -> rb::Transform* {
+        result.build = [&scene, options, checked, files = list->fileNames,
+                        stems = list->stems](size_t index) -> rb::Transform* {
             if (index >= checked->size()) return nullptr;
-            LevelLoadResult built = Build(scene, (*files)[index], (*checked)[index], options);
+            LevelLoadResult built =
+                Build(scene, (*files)[index], (*checked)[index], options, &(*stems)[index]);
             if (!built.Ok()) {
                 rb::Log::Error("levels", built.error);
                 return nullptr;

@@ -106,9 +106,10 @@ class LevelLoader {
     // The same from text; `fileName` names the source in messages and the template.
     static LevelLoadResult LoadLevelText(rb::Scene& scene, const std::string& fileName,
                                          const std::string& jsonText, const LevelLoadOptions& options = {});
-    // Builds the template of checked data.
+    // Builds the template of checked data, named after the file's stem (`rootName`, when given, is
+    // that stem worked out already).
     static LevelLoadResult Build(rb::Scene& scene, const std::string& fileName, const LevelData& data,
-                                 const LevelLoadOptions& options = {});
+                                 const LevelLoadOptions& options = {}, const std::string* rootName = nullptr);
     // Reads the list file (levels.json) and every level it names, relative to the list's folder.
     // The first level must be the tutorial layout. Every file is read and checked (the objects it
     // names included) whichever `how`. On any failure no template is left in the scene.

@@ -92,6 +92,8 @@ void BoardArt::DecorateMultiplier(Multiplier& m, float fontSize) const {
     if (m._AdImg) {
         rb::GameObject& badge = *m._AdImg;
         badge.transform().SetLocalEulerAngles({0, 0, 0});
+        // The badge's plate and texts are only looked at: without drawn looks they are left out.
+        if (!DrawnLooks::Built()) return;
         rb::GameObject& disc = scene.CreateGameObject("AdPlate", &badge.transform());
         disc.transform().SetLocalPosition({0, -0.04f, 0});
         disc.transform().SetLocalScale({1.05f, 1, 1.05f});

@@ -13,6 +13,7 @@
 #include "game/scene/UiKit.h"
 #include "game/ui/FakeLeaderboard.h"
 #include "game/ui/UIManager.h"
+#include "ui/BuildOnShow.h"
 #include "ui/Ui.h"
 
 namespace {
@@ -91,6 +92,16 @@ ScoreCard BuildScoreCard(UiKit& ui, rb::Transform* parent, Vec2 anchor, float x,
     ui.TextNode(side + "Name", c, {1, 0.5f}, {-90, 62}, {170, 60}, name, 40, color);
     out.score = &ui.TextNode(side + "ScoreText", c, {1, 0.5f}, {-90, -20}, {170, 110}, "0", 88, color);
     return out;
+}
+
+// A panel of the HUD that most matches never show (the pause menu, the advert offers, the
+// extra-step tutorial): its content is made the first time it is shown, with the same objects in
+// the same order as a panel made with the scene.
+void BuildWhenShown(rb::GameObject& panel, std::function<void(UiKit&, rb::Transform*)> build) {
+    panel.AddComponent<rb::BuildOnShow>().build = [build = std::move(build)](rb::GameObject& root) {
+        UiKit ui(root.scene());
+        build(ui, &root.transform());
+    };
 }
 
 }  // namespace
@@ -199,16 +210,18 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
                               pp->SetActive(true);
                               h->OnGamePaused();
                           }).gameObject());
-    ui.TextNode("PausedText", &pausePanel.transform(), kCenter, {0, 300}, {800, 140}, "PAUSED", 110);
-    ui.ButtonNode(
-        "ResumeBtn", &pausePanel.transform(), kCenter, {0, 40}, {520, 150}, "RESUME",
-        [h, pp] {
-            pp->SetActive(false);
-            h->OnGameResumed();
-        },
-        UiKit::kGoButtonColor);
-    ui.ButtonNode("ResetBtn", &pausePanel.transform(), kCenter, {0, -160}, {520, 150}, "RESTART",
-                  [h] { h->OnLevelReset(); });
+    BuildWhenShown(pausePanel, [h, pp](UiKit& ui, rb::Transform* panel) {
+        ui.TextNode("PausedText", panel, kCenter, {0, 300}, {800, 140}, "PAUSED", 110);
+        ui.ButtonNode(
+            "ResumeBtn", panel, kCenter, {0, 40}, {520, 150}, "RESUME",
+            [h, pp] {
+                pp->SetActive(false);
+                h->OnGameResumed();
+            },
+            UiKit::kGoButtonColor);
+        ui.ButtonNode("ResetBtn", panel, kCenter, {0, -160}, {520, 150}, "RESTART",
+                      [h] { h->OnLevelReset(); });
+    });
 
     // Bottom row: undo, extra steps, skip. Undo shows its free count in a badge on its corner, or
     // the advert mark there once an undo needs an advert; skip always needs one.
@@ -302,40 +315,47 @@ HudObjects HudBuilder::Build(rb::Scene& scene, const GameConfig& config, const G
     rb::GameObject& offer = ui.Panel("ExtraPointsADPanel", root, kDimColor);
     hud._ExtraPointsADPanel = &offer;
     rb::GameObject* offerPtr = &offer;
-    ui.TextNode("ExtraPointsADText", &offer.transform(), kCenter, {0, 260}, {900, 200}, "BONUS AREA!", 96);
-    ui.ButtonNode("WatchAdBtn", &offer.transform(), kCenter, {0, 0}, {600, 160}, "WATCH AD",
-                  [h] { h->GiveExtraPointsAfterVideo(); });
-    ui.ButtonNode(
-        "NoThanksBtn", &offer.transform(), kCenter, {0, -200}, {600, 140}, "NO THANKS",
-        [h, offerPtr] {
-            offerPtr->SetActive(false);
-            h->GiveNormalPoints();
-        },
-        UiKit::kQuietButtonColor);
+    BuildWhenShown(offer, [h, offerPtr](UiKit& ui, rb::Transform* panel) {
+        ui.TextNode("ExtraPointsADText", panel, kCenter, {0, 260}, {900, 200}, "BONUS AREA!", 96);
+        ui.ButtonNode("WatchAdBtn", panel, kCenter, {0, 0}, {600, 160}, "WATCH AD",
+                      [h] { h->GiveExtraPointsAfterVideo(); });
+        ui.ButtonNode(
+            "NoThanksBtn", panel, kCenter, {0, -200}, {600, 140}, "NO THANKS",
+            [h, offerPtr] {
+                offerPtr->SetActive(false);
+                h->GiveNormalPoints();
+            },
+            UiKit::kQuietButtonColor);
+    });
     rb::GameObject& stepsOffer = ui.Panel("ExtraStepsADPanel", root, kDimColor);
     hud._ExtraStepsADPanel = &stepsOffer;
     rb::GameObject* stepsOfferPtr = &stepsOffer;
-    ui.Icon("StepsOfferIcon", &stepsOffer.transform(), kCenter, {0, 470}, 200, "step", kButtonColor);
-    ui.TextNode("ExtraStepsADTitle", &stepsOffer.transform(), kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!",
-                96, kButtonColor);
-    ui.TextNode("ExtraStepsADText", &stepsOffer.transform(), kCenter, {0, 170}, {900, 100},
-                "Watch an advert for +2 steps", 48);
-    rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", &stepsOffer.transform(), kCenter, {0, -20},
-                                            {600, 160}, "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
-    ui.Icon("AdMark", &ui.Badge("AdImg", &doubleSteps.transform(), kTopRight, {-14, -10}, 84, "").transform(),
-            kCenter, {0, 0}, 48, "ad", kWhite);
-    ui.ButtonNode(
-        "ExtraStepsNoThanksBtn", &stepsOffer.transform(), kCenter, {0, -220}, {600, 140}, "NO THANKS",
-        [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, UiKit::kQuietButtonColor);
+    BuildWhenShown(stepsOffer, [h, stepsOfferPtr](UiKit& ui, rb::Transform* panel) {
+        ui.Icon("StepsOfferIcon", panel, kCenter, {0, 470}, 200, "step", kButtonColor);
+        ui.TextNode("ExtraStepsADTitle", panel, kCenter, {0, 300}, {900, 160}, "EXTRA STEPS!", 96,
+                    kButtonColor);
+        ui.TextNode("ExtraStepsADText", panel, kCenter, {0, 170}, {900, 100}, "Watch an advert for +2 steps",
+                    48);
+        rb::Button& doubleSteps = ui.ButtonNode("DoubleExtraStepsBtn", panel, kCenter, {0, -20}, {600, 160},
+                                                "WATCH AD", [h] { h->DoubleExtraStepsWithVideo(); });
+        ui.Icon("AdMark",
+                &ui.Badge("AdImg", &doubleSteps.transform(), kTopRight, {-14, -10}, 84, "").transform(),
+                kCenter, {0, 0}, 48, "ad", kWhite);
+        ui.ButtonNode(
+            "ExtraStepsNoThanksBtn", panel, kCenter, {0, -220}, {600, 140}, "NO THANKS",
+            [stepsOfferPtr] { stepsOfferPtr->SetActive(false); }, UiKit::kQuietButtonColor);
+    });
     rb::GameObject& stepsTut = ui.Panel("ExtraPointsTutPanel", root, kDimColor);
     hud._ExtraPointsTutPanel = &stepsTut;
     rb::GameObject* stepsTutPtr = &stepsTut;
-    ui.Icon("ExtraStepIcon", &stepsTut.transform(), kCenter, {0, 420}, 200, "step", kButtonColor);
-    ui.TextNode("ExtraPointsTutText", &stepsTut.transform(), kCenter, {0, 200}, {900, 240},
-                "YOU EARNED AN EXTRA STEP!", 64);
-    ui.ButtonNode(
-        "ExtraPointsTutOk", &stepsTut.transform(), kCenter, {0, -100}, {400, 150}, "OK",
-        [stepsTutPtr] { stepsTutPtr->SetActive(false); }, UiKit::kGoButtonColor);
+    BuildWhenShown(stepsTut, [stepsTutPtr](UiKit& ui, rb::Transform* panel) {
+        ui.Icon("ExtraStepIcon", panel, kCenter, {0, 420}, 200, "step", kButtonColor);
+        ui.TextNode("ExtraPointsTutText", panel, kCenter, {0, 200}, {900, 240}, "YOU EARNED AN EXTRA STEP!",
+                    64);
+        ui.ButtonNode(
+            "ExtraPointsTutOk", panel, kCenter, {0, -100}, {400, 150}, "OK",
+            [stepsTutPtr] { stepsTutPtr->SetActive(false); }, UiKit::kGoButtonColor);
+    });
 
     // Level won: headline, score, leaderboard, continue.
     rb::GameObject& won = ui.Panel("LevelCompletePanel", root, kPanelColor);

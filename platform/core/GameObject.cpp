@@ -51,7 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
     if (activeInTree) WakeComponent(ref);
 }
 
-void GameObject::WakeComponent(Component& c) {
+inline void GameObject::Wake(Component& c) {
     if (c.destroyed || c.pendingDestroy) return;
     if (!c.didAwake) {
         c.didAwake = true;
@@ -66,6 +66,10 @@ void GameObject::WakeComponent(Component& c) {
         if (c.parkedPhases) owningScene->Unpark(c);
         c.OnEnable();
     }
+}
+
+void GameObject::WakeComponent(Component& c) {
+    Wake(c);
 }
 
 void GameObject::SetActive(bool value) {
@@ -124,25 +128,25 @@ void GameObject::RefreshActivation() {
         CollectActivation(list);
     }
     const size_t end = list.size();
-    for (size_t i = first; i < end; ++i) CallActivation(i);
+    for (size_t i = first; i < end; ++i) CallActivation(list, i);
 }
 
-void GameObject::CallActivation(size_t entry) {
-    GameObject* go = tActivating[entry];
+inline void GameObject::CallActivation(std::vector<GameObject*>& list, size_t entry) {
+    GameObject* go = list[entry];
     if (!go || go->destroyed) return;
     const bool nowActive = go->activeInTree;
-    // Index loop: a callback may add components.
+    // Index loop: a callback may add components (and a nested refresh may grow the list).
     for (size_t i = 1; i < go->components.size() && go->activeInTree == nowActive; ++i) {
         Component& c = *go->components[i];
         if (nowActive) {
-            go->WakeComponent(c);
+            go->Wake(c);
         } else if (c.enableCalled) {
             c.enableCalled = false;
             c.OnDisable();
             c.StopComponentWork();
         }
         // A callback may have destroyed the object at once.
-        if (!tActivating[entry]) return;
+        if (!list[entry]) return;
     }
 }
 

@@ -70,18 +70,18 @@ class GameObject final : public Object {
         if constexpr (std::is_same_v<T, Transform>) {
             return tf;
         } else {
-            for (auto& c : components)
-                if (!c->destroyed)
-                    if (auto* t = ComponentCast<T>(c.get())) return t;
+            for (size_t i = FirstCandidate<T>(); i < components.size(); ++i)
+                if (Component* c = components[i].get(); !c->destroyed)
+                    if (auto* t = ComponentCast<T>(c)) return t;
             return nullptr;
         }
     }
     template <class T>
     std::vector<T*> GetComponents() const {
         std::vector<T*> out;
-        for (auto& c : components)
-            if (!c->destroyed)
-                if (auto* t = ComponentCast<T>(c.get())) out.push_back(t);
+        for (size_t i = FirstCandidate<T>(); i < components.size(); ++i)
+            if (Component* c = components[i].get(); !c->destroyed)
+                if (auto* t = ComponentCast<T>(c)) out.push_back(t);
         return out;
     }
     template <class T>
@@ -126,21 +126,29 @@ class GameObject final : public Object {
     // Re-evaluates activeInHierarchy for this subtree after a change, calling the lifecycle.
     void RefreshActivation();
     void CollectActivation(std::vector<GameObject*>& changed);
-    // The lifecycle calls of one object whose activeInHierarchy just changed: entry `entry` of the
-    // list of objects being refreshed (null once the object is freed).
-    static void CallActivation(size_t entry);
+    // The lifecycle calls of one object whose activeInHierarchy just changed: entry `entry` of
+    // `list`, the objects being refreshed (null once the object is freed).
+    static void CallActivation(std::vector<GameObject*>& list, size_t entry);
     // activeInHierarchy as this object's flags and its parent's state make it.
     bool WantsActive() const;
     void WakeComponent(Component& c);
+    // WakeComponent's body, inline in the activation pass (defined and used in GameObject.cpp only).
+    inline void Wake(Component& c);
 
+    // The transform is always an object's first component (and Transform is final): a search for a
+    // type that the transform is not starts after it.
+    template <class T>
+    static constexpr size_t FirstCandidate() {
+        return std::is_base_of_v<T, Transform> ? 0 : 1;
+    }
     template <class T, class F>
     static bool FindInChildren(const Transform& t, bool includeInactive, F&& f) {
         const GameObject& go = t.gameObject();
         if (!includeInactive && !go.activeInTree && !go.templ) return true;
         if (!includeInactive && go.templ && !go.active) return true;
-        for (auto& c : go.components)
-            if (!c->destroyed)
-                if (auto* x = ComponentCast<T>(c.get()))
+        for (size_t i = FirstCandidate<T>(); i < go.components.size(); ++i)
+            if (Component* c = go.components[i].get(); !c->destroyed)
+                if (auto* x = ComponentCast<T>(c))
                     if (!f(x)) return false;
         for (Transform* ch : t.Children())
             if (!FindInChildren<T>(*ch, includeInactive, f)) return false;

@@ -35,12 +35,15 @@ void Transform::SetRotation(Quat q) {
     Changed();
 }
 
-Vec3 Transform::InverseTransformPoint(Vec3 p) const {
-    const WorldPose w = World();
+Vec3 Transform::InverseOf(const WorldPose& w, Vec3 p) {
     Vec3 s = w.scale;
     Vec3 local = w.rotation.Inverse() * (p - w.position);
     auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
     return {safeDiv(local.x, s.x), safeDiv(local.y, s.y), safeDiv(local.z, s.z)};
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 p) const {
+    return InverseOf(World(), p);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
@@ -119,9 +122,7 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     if (newParent == parentTf) return;
     assert(!newParent || !newParent->IsChildOf(*this));
-    Vec3 wp = position();
-    Quat wr = rotation();
-    Vec3 ws = lossyScale();
+    const WorldPose was = World();
     Scene& scene = gameObject().scene();
     if (parentTf) {
         auto& c = parentTf->children;
@@ -131,19 +132,27 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         roots.erase(std::find(roots.begin(), roots.end(), &gameObject()));
     }
     parentTf = newParent;
-    Changed();
     if (parentTf)
         parentTf->children.push_back(this);
     else
         scene.rootOrder.push_back(&gameObject());
     if (worldPositionStays) {
-        SetPosition(wp);
-        SetRotation(wr);
-        Vec3 ps = parentTf ? parentTf->lossyScale() : Vec3::One();
-        auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
-        localScl = {safeDiv(ws.x, ps.x), safeDiv(ws.y, ps.y), safeDiv(ws.z, ps.z)};
-        Changed();
+        // The local values that keep the world pose under the new parent (whose own pose this
+        // change leaves as it is), as SetPosition, SetRotation and the scale's quotient give them.
+        if (parentTf) {
+            const WorldPose p = parentTf->World();
+            localPos = InverseOf(p, was.position);
+            localRot = (p.rotation.Inverse() * was.rotation).Normalized();
+            auto safeDiv = [](float a, float b) { return b == 0 ? 0.0f : a / b; };
+            localScl = {safeDiv(was.scale.x, p.scale.x), safeDiv(was.scale.y, p.scale.y),
+                        safeDiv(was.scale.z, p.scale.z)};
+        } else {
+            localPos = was.position;
+            localRot = was.rotation;
+            localScl = was.scale;
+        }
     }
+    Changed();
     gameObject().RefreshActivation();
 }
 

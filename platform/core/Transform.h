@@ -149,6 +149,8 @@ class Transform final : public Component {
     // A root's pose is its local values: its flag stays clear. Each computed pose gets a new stamp.
     // World() for a child whose kept pose is dirty.
     const WorldPose& WorldFromParent() const;
+    // The point p of the world in the frame of pose w (a zero scale axis gives 0).
+    static Vec3 InverseOf(const WorldPose& w, Vec3 p);
     // Every change of a local value or of the parent link comes here: the watches count on it.
     void Changed() {
         stamp = ++stampCounter;

@@ -173,16 +173,19 @@ void RoutineScheduler::OnEndOfFrame() {
     Compact();
 }
 
-void RoutineScheduler::Compact() {
-    if (depth > 0 || !needsCompact) return;
+void RoutineScheduler::CompactNow() {
     needsCompact = false;
     // Ended records move to the spare list, the others keep their order.
     size_t kept = 0;
-    for (size_t i = 0; i < tasks.size(); ++i) {
-        if (tasks[i]->finished && !tasks[i]->root)
-            spare.push_back(std::move(tasks[i]));
-        else
-            tasks[kept++] = std::move(tasks[i]);
+    const size_t n = tasks.size();
+    for (size_t i = 0; i < n; ++i) {
+        std::unique_ptr<RoutineTask>& t = tasks[i];
+        if (t->finished && !t->root) {
+            spare.push_back(std::move(t));
+        } else {
+            if (kept != i) tasks[kept] = std::move(t);
+            ++kept;
+        }
     }
     tasks.resize(kept);
 }

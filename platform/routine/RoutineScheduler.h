@@ -42,7 +42,11 @@ class RoutineScheduler final : public EngineSystem {
     static RoutineScheduler& Make(Engine& e);
     void Resume(RoutineTask& t);
     void Kill(RoutineTask& t);
-    void Compact();
+    // Moves the records of ended routines to the spare list, once none is being resumed.
+    void Compact() {
+        if (depth == 0 && needsCompact) CompactNow();
+    }
+    void CompactNow();
 
     std::vector<std::unique_ptr<RoutineTask>> tasks;
     std::vector<std::unique_ptr<RoutineTask>> spare;  // records of ended routines, for reuse

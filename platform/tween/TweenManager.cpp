@@ -69,12 +69,12 @@ int EffectiveLoops(const TweenCore& t) {
 // TweenManager::NextEventAfter for a tween that is not a sequence: only its start and its
 // completion call back (updates just move the value). Inline: it is asked for every running tween.
 inline double PlainNextEventAfter(const TweenCore& t, double local) {
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    const double end = std::max(0.0f, t.duration) * loops;
+    const double end = t.duration * loops;
     return pos + kTimeEpsilon >= end ? HUGE_VAL : delay + end;
 }
 
@@ -99,10 +99,10 @@ uint32_t TweenManager::NewSlot() {
 }
 
 double TweenManager::FullDuration(const TweenCore& t) {
-    double cycle = t.isSequence ? t.seqDuration : std::max(0.0f, t.duration);
+    double cycle = t.isSequence ? t.seqDuration : t.duration;
     int loops = EffectiveLoops(t);
     if (loops < 0) return HUGE_VAL;
-    return std::max(0.0f, t.delay) + cycle * loops;
+    return t.delay + cycle * loops;
 }
 
 bool TweenManager::TargetAlive(const TweenCore& t) const {
@@ -142,7 +142,7 @@ void TweenManager::Read(TweenCore& t, double* out) {
     }
 }
 
-void TweenManager::Startup(TweenCore& t) {
+[[gnu::always_inline]] inline void TweenManager::Startup(TweenCore& t) {
     const uint8_t all = static_cast<uint8_t>((1u << t.dims) - 1);
     t.partialAxes = (t.axisMask & all) != all;
     Read(t, t.from);
@@ -170,19 +170,21 @@ void TweenManager::Startup(TweenCore& t) {
                                                          bool targetChecked) {
     if (!targetChecked && !TargetAlive(t)) return false;
     double e = detail::EaseCurve(t.ease, normalizedTime);
+    // Every step works on all four components (the arrays are four long, and the ones past `dims`
+    // are never read): a fixed count, without a loop over `dims`.
     double v[4];
     if (t.prop == Prop::PunchScale) {
         double c = PunchCurve(e, t.vibrato, t.elasticity);
         for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * c;
     } else if (e == 1) {
         // The end value itself, so that a finished tween lands exactly on it.
-        for (int i = 0; i < t.dims; ++i) v[i] = t.end[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.end[i];
     } else if (e == 0) {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i];
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i];
     } else if (t.blend == Blend::Slerp) {
         Store(Quat::Slerp(ToQuat(t.from), ToQuat(t.end), static_cast<float>(e)).Normalized(), v);
     } else {
-        for (int i = 0; i < t.dims; ++i) v[i] = t.from[i] + t.change[i] * e;
+        for (int i = 0; i < 4; ++i) v[i] = t.from[i] + t.change[i] * e;
     }
     double written[4];
     // Single-axis tweens leave the other axes to whatever else moves them.
@@ -516,9 +518,14 @@ bool TweenManager::IsTweening(const void* target) const {
 }
 
 double TweenManager::NextEventAfter(const TweenCore& t, double local) const {
+    return t.isSequence ? SequenceNextEventAfter(t, local) : PlainNextEventAfter(t, local);
+}
+
+// NextEventAfter of a sequence. Inline: SecondsToNextEvent asks it of every top-level sequence.
+[[gnu::always_inline]] inline double TweenManager::SequenceNextEventAfter(const TweenCore& t,
+                                                                          double local) const {
     constexpr double kNone = HUGE_VAL;
-    if (!t.isSequence) return PlainNextEventAfter(t, local);
-    const double delay = std::max(0.0f, t.delay);
+    const double delay = t.delay;
     if (local < delay) return delay;
     const double pos = local - delay;
     const int loops = EffectiveLoops(t);
@@ -552,7 +559,8 @@ double TweenManager::SecondsToNextEvent() const {
         const TweenCore& t = *slots[r];
         if (!t.alive || t.nested || t.paused || t.ambient) continue;
         if (t.fresh) return 0;
-        const double at = t.isSequence ? NextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
+        const double at =
+            t.isSequence ? SequenceNextEventAfter(t, t.elapsed) : PlainNextEventAfter(t, t.elapsed);
         if (at == HUGE_VAL) continue;
         const double game = std::max(0.0, at - t.elapsed);
         if (t.ignoreTimeScale)

@@ -78,8 +78,8 @@ struct TweenState {
     bool ambient = false;  // scenery motion: not an event anyone waits for
     Ease ease = Ease::Default;
     LoopType loopType = LoopType::Restart;
-    int loops = 1;  // cycles; -1 without end
-    float duration = 0;
+    int loops = 1;       // cycles; -1 without end
+    float duration = 0;  // never negative nor NaN (clamped when set), like the delay
     float delay = 0;
     double elapsed = 0;   // root tweens: game time since the first update, the delay included
     double position = 0;  // time played after the delay, at the last update
@@ -202,7 +202,7 @@ class TweenManager final : public EngineSystem {
     bool Rewind(TweenCore& t, TweenCore& root);
     bool TargetAlive(const TweenCore& t) const;
     void Read(TweenCore& t, double* out);
-    void Startup(TweenCore& t);
+    inline void Startup(TweenCore& t);
     inline bool ApplyAt(TweenCore& t, double normalizedTime, bool targetChecked = false);
     bool Contains(const TweenCore& t, const void* target) const;
     // Contains with the common answers inline: a kill by target runs over every running tween,
@@ -212,6 +212,7 @@ class TweenManager final : public EngineSystem {
     }
     // The first event of `t` after `local` (its own time, the delay included), or +infinity.
     double NextEventAfter(const TweenCore& t, double local) const;
+    inline double SequenceNextEventAfter(const TweenCore& t, double local) const;
     // Inline where they are defined (TweenManager.cpp), the only place that calls them.
     inline void MarkDead(TweenCore& t);
     void MarkItemsDead(TweenCore& t);

@@ -342,12 +342,9 @@ class Match {
   private:
     // The lines not yet seen drawn, in view order. A drawn line stays drawn in a simulated match (the
     // player never takes a move back), so only these are looked at again.
-    void PruneDrawn(const BoardView& view) {
+    size_t DrawnLines(const BoardView& view) {
         std::erase_if(undrawn,
                       [&view](int i) { return view.lines[static_cast<size_t>(i)].line->RopeDrawn(); });
-    }
-    size_t DrawnLines(const BoardView& view) {
-        PruneDrawn(view);
         return view.lines.size() - undrawn.size();
     }
 
@@ -364,7 +361,8 @@ class Match {
     // Free lines; while a tutorial line is shown the rope must start at one of its poles. The lists
     // are the match's own, filled again for every move.
     std::vector<int>& Candidates(const GameController& gc, const BoardView& view) {
-        PruneDrawn(view);
+        // A line is drawn only when a rope counts (GameController::UpdateRopeStats), and the loop
+        // looks at the lines again after every rope counted: `undrawn` is the free lines as they are.
         all = undrawn;
         tutorial.clear();
         if (gc.tutorialOn && gc.tutorialLine)

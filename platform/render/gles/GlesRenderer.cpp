@@ -178,6 +178,10 @@ struct GlesRenderer::Impl {
     std::vector<GpuInstance> scratch;
     std::vector<GpuVertex> uploadVertices;
     std::vector<uint32_t> uploadIndices;
+    // Drawing in parts (GlesRenderer::kPartTriangles): the triangles a part may hold (0: a pass is
+    // drawn at once) and those of the part being drawn.
+    size_t partBudget = 0;
+    size_t partDrawn = 0;
     int width = 0, height = 0;
     uint64_t frameNo = 0;
 
@@ -502,14 +506,51 @@ struct GlesRenderer::Impl {
                               reinterpret_cast<void*>(base + offsetof(GpuInstance, c)));
     }
 
+    // Waits until the driver has drawn everything it was given, so that the next part it is given
+    // reuses the memory of what came before. `always`: even when the current part is empty (what
+    // an earlier frame or pass left in flight).
+    void FinishPart(bool always = false) {
+        if (partBudget == 0 || (partDrawn == 0 && !always)) return;
+        glFinish();
+        partDrawn = 0;
+    }
+    // Makes room for `triangles` more in the current part: a part that would grow past the budget
+    // is finished first (a piece larger than the budget is a part of its own).
+    void StartPiece(size_t triangles) {
+        if (partBudget > 0 && partDrawn > 0 && partDrawn + triangles > partBudget) FinishPart();
+        partDrawn += triangles;
+    }
+
     void DrawBatch(const rb::DrawBatch& b, RenderStats& stats) {
         GpuMesh& g = Upload(b.mesh);
-        if (g.indexCount == 0) return;
+        if (g.indexCount == 0 || b.instanceCount == 0) return;
         glBindVertexArray(g.vao);
-        PointInstances(b.firstInstance);
-        glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.instanceCount));
-        ++stats.drawCalls;
+        const size_t triangles = static_cast<size_t>(g.indexCount) / 3;
+        if (partBudget > 0 && b.instanceCount == 1 && triangles > partBudget) {
+            // One large mesh (a merged one): its triangles in runs of a part each.
+            PointInstances(b.firstInstance);
+            for (size_t first = 0; first < triangles;) {
+                const size_t n = std::min(partBudget, triangles - first);
+                StartPiece(n);
+                glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(n * 3), GL_UNSIGNED_INT,
+                                        reinterpret_cast<void*>(first * 3 * sizeof(uint32_t)), 1);
+                ++stats.drawCalls;
+                first += n;
+            }
+            return;
+        }
+        // Whole instances, as many at a time as a part holds (all of them without parts).
+        const size_t step = partBudget > 0 ? std::max<size_t>(1, partBudget / std::max<size_t>(1, triangles))
+                                           : b.instanceCount;
+        for (size_t first = 0; first < b.instanceCount;) {
+            const size_t n = std::min(step, b.instanceCount - first);
+            StartPiece(n * triangles);
+            PointInstances(b.firstInstance + first);
+            glDrawElementsInstanced(GL_TRIANGLES, g.indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(n));
+            ++stats.drawCalls;
+            first += n;
+        }
     }
 
     // Makes the lit program the one in use, giving it this frame's uniforms if it has not had them.
@@ -690,6 +731,12 @@ std::string GlesRenderer::Init(const Options& o) {
         if (m.samples < 2) m.aa = AntiAliasing::EdgeFilter;
     }
     if (m.aa != AntiAliasing::Multisample) m.samples = 0;
+    if (o.partTriangles >= 0) {
+        m.partBudget = static_cast<size_t>(o.partTriangles);
+    } else {
+        const GLubyte* r = glGetString(GL_RENDERER);
+        m.partBudget = IsSoftwareRenderer(r ? reinterpret_cast<const char*>(r) : "") ? kPartTriangles : 0;
+    }
 
     glGenBuffers(1, &m.instanceBuffer);
     glGenBuffers(1, &m.shadowInstanceBuffer);
@@ -777,6 +824,10 @@ int GlesRenderer::msaaSamples() const {
     return impl->samples;
 }
 
+int GlesRenderer::partTriangles() const {
+    return static_cast<int>(impl->partBudget);
+}
+
 void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     Impl& m = *impl;
     const bool built = TakeBuiltScene();
@@ -788,6 +839,9 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     s.mergedMembers += f.mergedMembers;
     s.triangles += f.triangles;
 
+    // Whatever is still in flight is drawn first, so that the shadow map's parts and then the
+    // view's reuse the driver's memory of the earlier passes (see kPartTriangles).
+    m.FinishPart(true);
     // Shadow pass.
     const bool shadows = f.shadows && !f.shadowCasters.empty() && m.EnsureShadowMap();
     float texelWorld = 0;
@@ -818,6 +872,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
             m.DrawBatch(b, s);
         }
         glDisable(GL_POLYGON_OFFSET_FILL);
+        m.FinishPart();
         s.shadowDraws += s.drawCalls - before;
         texelWorld = 2.0f / std::fabs(f.lightProjection.m[0][0]) / static_cast<float>(m.shadowSize);
     }
@@ -867,6 +922,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     if (!f.texts.empty() && m.font) {
         m.uiGeometry.Clear();
         AppendWorldTexts(f.texts, m.font.get(), m.uiGeometry);
+        m.StartPiece(m.uiGeometry.indices.size() / 3);
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
@@ -892,6 +948,7 @@ void GlesRenderer::DrawScene(Scene& scene, const Camera& camera) {
     s.sceneDraws += s.drawCalls - before - (f.texts.empty() || !m.font ? 0 : 1);
     for (const rb::DrawBatch& b : f.opaque) s.instances += static_cast<int>(b.instanceCount);
     for (const rb::DrawBatch& b : f.transparent) s.instances += static_cast<int>(b.instanceCount);
+    m.FinishPart();
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);

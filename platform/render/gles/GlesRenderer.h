@@ -37,7 +37,10 @@ class GlesRenderer final : public Renderer {
         // part of the shadowed area (see Light::shadowSoftness), so a smaller map keeps the look.
         int shadowMapSize = 2048;
         AntiAliasing antiAliasing = AntiAliasing::Automatic;
-        int msaaSamples = 4;   // with Multisample (clamped to what the GPU offers)
+        int msaaSamples = 4;  // with Multisample (clamped to what the GPU offers)
+        // The triangles of one part of a pass (see DrawInParts); 0 draws every pass at once, -1
+        // chooses: kPartTriangles on a software rasteriser, 0 on a GPU.
+        int partTriangles = -1;
         std::string fontPath;  // empty: Font::DefaultPath()
     };
 
@@ -77,6 +80,16 @@ class GlesRenderer final : public Renderer {
     // side, rounded up to a power of two, from kSmallestShadowMap up to `largest`. The fitted map
     // then has about one texel per pixel of the shadowed area, and a small window keeps a small map.
     static constexpr int kSmallestShadowMap = 512;
+
+    // Drawing in parts. A software rasteriser keeps every triangle of a pass binned in main memory
+    // (a few hundred bytes each, with its place in every screen tile it covers) until the pass is
+    // drawn, and keeps that memory until it reuses it for a later pass; so a frame's shadow map and
+    // 3D view together hold all of the frame's triangles at once. Drawn in parts of about this many
+    // triangles, each finished before the next begins, every part reuses the memory of the one
+    // before: the frame needs room for one part. (On a GPU the waits would only cost time.)
+    static constexpr int kPartTriangles = 1500;
+    // The triangle budget of the passes of this renderer (0: every pass at once).
+    int partTriangles() const;
     static int ShadowMapSizeFor(int width, int height, int largest);
 
   private:

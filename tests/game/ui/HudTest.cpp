@@ -2,6 +2,9 @@
 // level's interstitial advert, on the real game scene.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "../board/MatchFixture.h"
 #include "game/board/StatsManager.h"
 #include "physics/Screen.h"
@@ -352,6 +355,58 @@ TEST_F(HudTest, EveryLabelFitsItsBoxOnEverySupportedScreen) {
 
 // While the game is paused nothing of the match HUD takes a press: the pause panel lies over every
 // button, the settings gear (added by the screens) included.
+// The HUD's rarely shown panels (the pause menu, the two advert offers, the extra-step tutorial)
+// are made the first time they show: empty until then, and then with every button in place, active
+// and doing its work.
+TEST_F(HudTest, RarelyShownPanelsAreMadeWhenFirstShown) {
+    StartLevel(2);
+    UIManager& h = hud();
+    auto child = [&](rb::GameObject* panel, std::string_view name) -> rb::GameObject* {
+        rb::Transform* t = panel->transform().Find(name);
+        return t ? &t->gameObject() : nullptr;
+    };
+    rb::Transform* pauseTf = h.transform().Find("PausePanel");
+    ASSERT_NE(pauseTf, nullptr);
+    struct Case {
+        const char* what;
+        rb::GameObject* panel;
+        std::vector<const char*> buttons;
+        // The button that closes the panel.
+        const char* close;
+    } cases[] = {
+        {"pause", &pauseTf->gameObject(), {"ResumeBtn", "ResetBtn"}, "ResumeBtn"},
+        {"bonus area offer", h._ExtraPointsADPanel, {"WatchAdBtn", "NoThanksBtn"}, "NoThanksBtn"},
+        {"extra steps offer",
+         h._ExtraStepsADPanel,
+         {"DoubleExtraStepsBtn", "ExtraStepsNoThanksBtn"},
+         "ExtraStepsNoThanksBtn"},
+        {"extra step tutorial", h._ExtraPointsTutPanel, {"ExtraPointsTutOk"}, "ExtraPointsTutOk"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NE(c.panel, nullptr);
+        EXPECT_FALSE(c.panel->activeSelf());
+        EXPECT_EQ(c.panel->transform().childCount(), 0) << "made before it was shown";
+        c.panel->SetActive(true);
+        engine.Frame(kDt);
+        for (const char* name : c.buttons) {
+            rb::GameObject* b = child(c.panel, name);
+            ASSERT_NE(b, nullptr) << name;
+            EXPECT_TRUE(b->activeInHierarchy()) << name;
+            EXPECT_NE(b->GetComponent<rb::Button>(), nullptr) << name;
+        }
+        const int made = c.panel->transform().childCount();
+        child(c.panel, c.close)->GetComponent<rb::Button>()->OnPointerClick();
+        engine.Frame(kDt);
+        EXPECT_FALSE(c.panel->activeSelf()) << c.close << " closes it";
+        // Shown again, it keeps what it made.
+        c.panel->SetActive(true);
+        engine.Frame(kDt);
+        EXPECT_EQ(c.panel->transform().childCount(), made);
+        c.panel->SetActive(false);
+    }
+}
+
 TEST_F(HudTest, ThePausePanelCoversEveryButtonOfTheMatch) {
     StartLevel(2);
     rb::Scene& scene = engine.ActiveScene();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -148,6 +149,29 @@ TEST_F(TweenTiming, RoutineWaitsForCompletionOrKill) {
 }
 
 // ---- loops ----
+
+// Durations and delays below zero (or not a number) count as zero: such a tween ends on its first
+// update, and a runner that jumps ahead still finds the right next event.
+TEST_F(TweenTiming, NegativeOrNaNDurationsAndDelaysCountAsZero) {
+    for (float bad : {-1.0f, -0.0f, std::numeric_limits<float>::quiet_NaN()}) {
+        SCOPED_TRACE(testing::Message() << "value " << bad);
+        tf.SetPosition({0, 0, 0});
+        TweenRef instant = rb::DOMoveX(tf, 1, bad);
+        EXPECT_EQ(instant.Duration(), 0.0f);
+        TweenRef delayed = rb::DOMoveY(tf, 1, 0.25f).SetDelay(bad);
+        rb::Sequence seq = rb::DOTween::Sequence();
+        seq.Append(rb::DOMoveZ(tf, 1, bad));
+        EXPECT_EQ(seq.Duration(), 0.0f);
+        Frames(1);  // the first updates
+        EXPECT_FALSE(instant.IsActive());
+        EXPECT_FALSE(seq.IsActive());
+        ExpectVec(tf.position(), {1, 0, 1});
+        EXPECT_DOUBLE_EQ(rb::TweenManager::Get().SecondsToNextEvent(), 0.25) << "the delayed move's end";
+        Frames(2);
+        EXPECT_FALSE(delayed.IsActive());
+        EXPECT_FLOAT_EQ(tf.position().y, 1);
+    }
+}
 
 TEST_F(TweenLoops, RestartAndYoyoCycles) {
     struct Case {

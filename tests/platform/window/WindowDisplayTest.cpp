@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "input/Input.h"
 #include "physics/Camera.h"
 #include "physics/Screen.h"
+#include "render/Light.h"
 #include "render/MeshRenderer.h"
 #include "render/RenderSystem.h"
 #include "render/gles/GlesRenderer.h"
@@ -252,6 +254,98 @@ TEST_F(WindowDisplayTest, ReleasedBuffersLeaveThePictureAndAreMadeAgain) {
     ASSERT_FALSE(shots[0].empty());
     EXPECT_EQ(shots[1].rgba, shots[0].rgba) << "releasing must not touch the drawn picture";
     EXPECT_EQ(shots[2].rgba, shots[0].rgba) << "the next frame draws the same with new buffers";
+}
+
+// A lit, shadowed scene with every kind of batch: instanced cubes, one large sphere (more
+// triangles than a part), the ground, and a transparent quad over them.
+void BuildShadowedScene(rb::Scene& scene) {
+    auto& camGo = scene.CreateGameObject("Camera");
+    auto& cam = camGo.AddComponent<rb::Camera>();
+    camGo.transform().SetPosition({0, 6, -9});
+    camGo.transform().SetEulerAngles({32, 0, 0});
+    cam.backgroundColor = rb::Color{0.3f, 0.4f, 0.6f, 1};
+    auto& sun = scene.CreateGameObject("Sun");
+    sun.transform().SetEulerAngles({45, 200, 0});  // towards the camera: shadows in front
+    sun.AddComponent<rb::Light>().shadowStrength = 0.8f;
+    auto add = [&](const char* name, rb::PrimitiveType type, rb::Vec3 at, rb::Vec3 scale,
+                   const std::shared_ptr<rb::Material>& mat) {
+        auto& go = scene.CreateGameObject(name);
+        go.transform().SetPosition(at);
+        go.transform().SetLocalScale(scale);
+        auto& r = go.AddComponent<rb::MeshRenderer>();
+        r.SetPrimitive(type);
+        r.sharedMaterial = mat;
+        return &r;
+    };
+    add("Ground", rb::PrimitiveType::Plane, {0, 0, 0}, {2, 1, 2},
+        rb::Material::Create("Ground", {0.5f, 0.8f, 0.4f, 1}));
+    auto wood = rb::Material::Create("Wood", {0.8f, 0.5f, 0.3f, 1});
+    for (int i = 0; i < 6; ++i)
+        add("Cube", rb::PrimitiveType::Cube, {-3.0f + 1.2f * static_cast<float>(i), 0.5f, 1.5f},
+            {0.7f, 1, 0.7f}, wood)
+            ->color = rb::Color{1, 1 - 0.1f * static_cast<float>(i), 1, 1};
+    add("Ball", rb::PrimitiveType::Sphere, {0, 1.2f, -1}, {2, 2, 2},
+        rb::Material::Create("Ball", {0.9f, 0.9f, 0.95f, 1}));
+    auto glass = rb::Material::Create("Glass", {0.2f, 0.4f, 1, 0.5f});
+    glass->transparent = true;
+    add("Glass", rb::PrimitiveType::Cube, {2.5f, 1, -3.5f}, {1.5f, 1.5f, 0.2f}, glass)->castShadows = false;
+}
+
+// The frame of BuildShadowedScene drawn with passes in parts of `partTriangles`, and its draw calls.
+rb::PixelImage DrawShadowedScene(int partTriangles, int& drawCalls) {
+    rb::PixelImage picture;
+    rb::Window window;
+    rb::WindowOptions wo;
+    wo.width = 180;
+    wo.height = 240;
+    wo.samples = 0;
+    wo.depthBits = 0;
+    if (!window.Open(wo).empty()) return picture;
+    {
+        rb::Engine engine;
+        engine.RegisterScene("Shadowed", BuildShadowedScene);
+        engine.LoadScene("Shadowed");
+        rb::GlesRenderer gles;
+        rb::GlesRenderer::Options ro;
+        ro.partTriangles = partTriangles;
+        if (!gles.Init(ro).empty()) return picture;
+        rb::RenderSystem& rs = engine.GetSystem<rb::RenderSystem>();
+        rs.SetRenderer(&gles);
+        for (int i = 0; i < 2; ++i) window.PumpFrame([&](float dt) { engine.Frame(dt); });
+        gles.ReadPixels(picture);
+        drawCalls = gles.stats().drawCalls;
+        rs.SetRenderer(nullptr);
+    }
+    window.Close();
+    return picture;
+}
+
+TEST_F(WindowDisplayTest, PassesDrawnInPartsMakeTheSamePicture) {
+    int wholeDraws = 0, partDraws = 0;
+    const rb::PixelImage whole = DrawShadowedScene(0, wholeDraws);
+    ASSERT_FALSE(whole.empty()) << "nothing drawn";
+    // Parts of a few triangles: the instanced cubes, the sphere and the ground are all cut up.
+    const rb::PixelImage parts = DrawShadowedScene(5, partDraws);
+    ASSERT_FALSE(parts.empty());
+    EXPECT_GT(partDraws, wholeDraws + 10) << "the batches were not drawn in parts";
+    ASSERT_EQ(parts.width, whole.width);
+    ASSERT_EQ(parts.height, whole.height);
+    int differing = 0;
+    for (size_t i = 0; i < whole.rgba.size(); i += 4)
+        if (std::memcmp(&whole.rgba[i], &parts.rgba[i], 4) != 0) ++differing;
+    EXPECT_EQ(differing, 0) << "pixels that differ between the whole passes and the parts";
+    // The picture shows the scene, shadows included: green ground in light and in shadow.
+    int litGround = 0, shadedGround = 0;
+    const int lit = whole.At(4, whole.height - 4)[1];
+    for (int y = whole.height / 2; y < whole.height; ++y)
+        for (int x = 0; x < whole.width; ++x) {
+            const uint8_t* p = whole.At(x, y);
+            if (p[1] <= p[0] || p[1] <= p[2]) continue;
+            if (std::abs(p[1] - lit) < 8) ++litGround;
+            if (p[1] + 40 < lit) ++shadedGround;
+        }
+    EXPECT_GT(litGround, 1000);
+    EXPECT_GT(shadedGround, 200) << "no shadow on the ground";
 }
 
 }  // namespace
