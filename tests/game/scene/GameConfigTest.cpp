@@ -13,6 +13,7 @@
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/UIManager.h"
+#include "render/Material.h"
 #include "services/Services.h"
 #include "store/Settings.h"
 #include "ui/Text.h"
