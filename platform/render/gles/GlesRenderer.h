@@ -86,8 +86,11 @@ class GlesRenderer final : public Renderer {
     // drawn, and keeps that memory until it reuses it for a later pass; so a frame's shadow map and
     // 3D view together hold all of the frame's triangles at once. Drawn in parts of about this many
     // triangles, each finished before the next begins, every part reuses the memory of the one
-    // before: the frame needs room for one part. (On a GPU the waits would only cost time.)
-    static constexpr int kPartTriangles = 1500;
+    // before: the frame needs room for one part. Each wait also stalls the frame while the
+    // rasteriser's threads drain, so the parts are as large as the memory allows: at 1,500 the
+    // full chain board took about 25 ms a frame, at 6,000 it stays within a 60 Hz frame and keeps
+    // nearly all of the saving. (On a GPU the waits would only cost time.)
+    static constexpr int kPartTriangles = 6000;
     // The triangle budget of the passes of this renderer (0: every pass at once).
     int partTriangles() const;
     static int ShadowMapSizeFor(int width, int height, int largest);
