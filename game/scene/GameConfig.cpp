@@ -1,6 +1,9 @@
 #include "game/scene/GameConfig.h"
 
 #include <cstdint>
+#include <memory>
+#include <optional>
+#include <utility>
 
 #include "game/ai/AIController.h"
 #include "game/audio/Vibrator.h"
@@ -69,8 +72,7 @@ GameConfigResult GameConfig::Parse(const std::string& fileName, const std::strin
 }
 
 void GameConfig::Check() {
-    GameController gc;
-    Apply(gc);
+    ReadControllerTuning();
     AIController ai;
     Apply(ai);
     UIManager hud;
@@ -81,8 +83,7 @@ void GameConfig::Check() {
     Apply(rate);
     StatsManager stats;
     Apply(stats);
-    UserAppreciation appreciation;
-    Apply(appreciation);
+    ReadAppreciationTuning();
     LevelManager levels;
     Apply(levels);
     LevelTransition transition;
@@ -92,13 +93,61 @@ void GameConfig::Check() {
     CheckEconomy();
 }
 
-void GameConfig::Apply(GameController& c) const {
+// Each field the file sets, read once; applying leaves the others as the component has them.
+struct GameConfig::ControllerTuning {
+    std::optional<bool> useHand, aiTurn, customUndoMoves;
+    std::optional<int> _ExtraRankForAd, _UndoMovesLeft;
+    std::optional<rb::Color> _PlayerUIColor, _EnemyUIColor;
+    // Every load gets its own copy of this material.
+    std::shared_ptr<const rb::Material> ropeMat;
+    std::optional<float> _RopeWidth, _RopeStretchScale, _AIDifficultyOnRepitition, _DistanceBWPoints,
+        _SnapDistance, _HighlightScale, _SprayFillTime;
+    std::optional<rb::Vec3> _CustomChainLinkScale;
+    std::optional<std::string> _3DPool, _UIPool;
+};
+
+struct GameConfig::AppreciationTuning {
+    struct Span {
+        std::optional<float> min, max;
+    };
+    Span xRange, zRange;
+    std::optional<std::vector<AppreciationReq>> feedbacks;
+};
+
+namespace {
+
+// A field the file sets, read as JsonFields reads it into a component.
+template <class T>
+void Take(JsonFields& f, const char* key, std::optional<T>& out) {
+    if (!f.Has(key)) return;
+    T v{};
+    f.Read(key, v);
+    out = std::move(v);
+}
+
+template <class T>
+void TakeAtLeast(JsonFields& f, const char* key, std::optional<T>& out, T min) {
+    if (!f.Has(key)) return;
+    T v{};
+    f.ReadAtLeast(key, v, min);
+    out = v;
+}
+
+template <class T>
+void Put(const std::optional<T>& value, T& out) {
+    if (value) out = *value;
+}
+
+}  // namespace
+
+void GameConfig::ReadControllerTuning() {
+    auto t = std::make_shared<ControllerTuning>();
     JsonFields f = Section(doc, "GameController");
-    f.Read("useHand", c.useHand);
-    f.Read("aiTurn", c.aiTurn);
-    f.Read("_ExtraRankForAd", c._ExtraRankForAd);
-    f.Read("_PlayerUIColor", c._PlayerUIColor);
-    f.Read("_EnemyUIColor", c._EnemyUIColor);
+    Take(f, "useHand", t->useHand);
+    Take(f, "aiTurn", t->aiTurn);
+    Take(f, "_ExtraRankForAd", t->_ExtraRankForAd);
+    Take(f, "_PlayerUIColor", t->_PlayerUIColor);
+    Take(f, "_EnemyUIColor", t->_EnemyUIColor);
     if (f.Has("_RopeMat")) {
         JsonFields m = f.Object("_RopeMat");
         auto mat = rb::Material::Create("PlayerRope", rb::Color::White());
@@ -108,26 +157,50 @@ void GameConfig::Apply(GameController& c) const {
         m.Read("strandLay", mat->strandLay);
         if (!(mat->strandLay > 0)) m.Fail("strandLay", "must be a length above 0");
         m.Finish();
-        c._RopeMat = mat;
+        t->ropeMat = mat;
     }
-    f.ReadAtLeast("_RopeWidth", c._RopeWidth, 0);
-    f.ReadAtLeast("_RopeStretchScale", c._RopeStretchScale, 0);
-    f.Read("_CustomChainLinkScale", c._CustomChainLinkScale);
-    f.Read("_AIDifficultyOnRepitition", c._AIDifficultyOnRepitition);
-    f.ReadAtLeast("_DistanceBWPoints", c._DistanceBWPoints, 0);
-    f.ReadAtLeast("_SnapDistance", c._SnapDistance, 0);
-    f.ReadAtLeast("_HighlightScale", c._HighlightScale, 0);
-    f.Read("customUndoMoves", c.customUndoMoves);
-    f.Read("_UndoMovesLeft", c._UndoMovesLeft);
+    TakeAtLeast(f, "_RopeWidth", t->_RopeWidth, 0.0f);
+    TakeAtLeast(f, "_RopeStretchScale", t->_RopeStretchScale, 0.0f);
+    Take(f, "_CustomChainLinkScale", t->_CustomChainLinkScale);
+    Take(f, "_AIDifficultyOnRepitition", t->_AIDifficultyOnRepitition);
+    TakeAtLeast(f, "_DistanceBWPoints", t->_DistanceBWPoints, 0.0f);
+    TakeAtLeast(f, "_SnapDistance", t->_SnapDistance, 0.0f);
+    TakeAtLeast(f, "_HighlightScale", t->_HighlightScale, 0.0f);
+    Take(f, "customUndoMoves", t->customUndoMoves);
+    Take(f, "_UndoMovesLeft", t->_UndoMovesLeft);
+    Take(f, "_3DPool", t->_3DPool);
+    Take(f, "_UIPool", t->_UIPool);
+    if (t->_3DPool && t->_3DPool->empty()) f.Fail("_3DPool", "must name a pool");
+    if (t->_UIPool && t->_UIPool->empty()) f.Fail("_UIPool", "must name a pool");
+    TakeAtLeast(f, "_SprayFillTime", t->_SprayFillTime, 0.0f);
+    f.Finish();
+    controllerTuning = std::move(t);
+}
+
+void GameConfig::Apply(GameController& c) const {
     // The scene's pools; a file that names none keeps these.
     if (c._3DPool.empty()) c._3DPool = "3DPool";
     if (c._UIPool.empty()) c._UIPool = "UIPool";
-    f.Read("_3DPool", c._3DPool);
-    f.Read("_UIPool", c._UIPool);
-    if (c._3DPool.empty()) f.Fail("_3DPool", "must name a pool");
-    if (c._UIPool.empty()) f.Fail("_UIPool", "must name a pool");
-    f.ReadAtLeast("_SprayFillTime", c._SprayFillTime, 0);
-    f.Finish();
+    if (!controllerTuning) return;
+    const ControllerTuning& t = *controllerTuning;
+    Put(t.useHand, c.useHand);
+    Put(t.aiTurn, c.aiTurn);
+    Put(t._ExtraRankForAd, c._ExtraRankForAd);
+    Put(t._PlayerUIColor, c._PlayerUIColor);
+    Put(t._EnemyUIColor, c._EnemyUIColor);
+    if (t.ropeMat) c._RopeMat = t.ropeMat->Clone();
+    Put(t._RopeWidth, c._RopeWidth);
+    Put(t._RopeStretchScale, c._RopeStretchScale);
+    Put(t._CustomChainLinkScale, c._CustomChainLinkScale);
+    Put(t._AIDifficultyOnRepitition, c._AIDifficultyOnRepitition);
+    Put(t._DistanceBWPoints, c._DistanceBWPoints);
+    Put(t._SnapDistance, c._SnapDistance);
+    Put(t._HighlightScale, c._HighlightScale);
+    Put(t.customUndoMoves, c.customUndoMoves);
+    Put(t._UndoMovesLeft, c._UndoMovesLeft);
+    Put(t._3DPool, c._3DPool);
+    Put(t._UIPool, c._UIPool);
+    Put(t._SprayFillTime, c._SprayFillTime);
 }
 
 void GameConfig::Apply(AIController& c) const {
@@ -177,12 +250,17 @@ void GameConfig::Apply(StatsManager& c) const {
     f.Finish();
 }
 
-void GameConfig::Apply(UserAppreciation& c) const {
+void GameConfig::ReadAppreciationTuning() {
+    auto t = std::make_shared<AppreciationTuning>();
     JsonFields f = Section(doc, "UserAppreciation");
-    f.Read("_XRange", c._XRange);
-    f.Read("_ZRange", c._ZRange);
+    for (auto [key, span] : {std::pair{"_XRange", &t->xRange}, std::pair{"_ZRange", &t->zRange}}) {
+        JsonFields s = f.Object(key);
+        Take(s, "min", span->min);
+        Take(s, "max", span->max);
+        s.Finish();
+    }
     if (f.Has("_AreaCompleteFeedbacks")) {
-        c._AreaCompleteFeedbacks.clear();
+        std::vector<AppreciationReq>& rungs = t->feedbacks.emplace();
         int previous = 0;
         for (JsonFields& e : f.Objects("_AreaCompleteFeedbacks")) {
             AppreciationReq req;
@@ -201,10 +279,21 @@ void GameConfig::Apply(UserAppreciation& c) const {
                     e.Fail("_ParticleTemplate", "names no template of Templates (\"" + templ + "\")");
             }
             e.Finish();
-            c._AreaCompleteFeedbacks.push_back(req);
+            rungs.push_back(req);
         }
     }
     f.Finish();
+    appreciationTuning = std::move(t);
+}
+
+void GameConfig::Apply(UserAppreciation& c) const {
+    if (!appreciationTuning) return;
+    const AppreciationTuning& t = *appreciationTuning;
+    Put(t.xRange.min, c._XRange.min);
+    Put(t.xRange.max, c._XRange.max);
+    Put(t.zRange.min, c._ZRange.min);
+    Put(t.zRange.max, c._ZRange.max);
+    Put(t.feedbacks, c._AreaCompleteFeedbacks);
 }
 
 void GameConfig::Apply(LevelManager& c) const {

@@ -16,6 +16,7 @@
 // fails there with a message naming the file and the field; once loaded, applying it to the scene's
 // components cannot fail.
 #include <filesystem>
+#include <memory>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -141,10 +142,19 @@ class GameConfig {
     void CheckEconomy() const;
     GameLooks ReadLooks() const;
 
+    // The two sections every load applies, read and checked once when the file is parsed: each
+    // field the file sets, and nothing for the fields it leaves out.
+    struct ControllerTuning;
+    struct AppreciationTuning;
+    void ReadControllerTuning();
+    void ReadAppreciationTuning();
+
     nlohmann::json doc;
     std::string file;
     GameLooks looks;
     ScreensConfig screens;
+    std::shared_ptr<const ControllerTuning> controllerTuning;
+    std::shared_ptr<const AppreciationTuning> appreciationTuning;
 };
 
 struct GameConfigResult {

@@ -19,6 +19,7 @@
 #include "game/levels/LevelLoader.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/BoardArt.h"
+#include "game/scene/DrawnLooks.h"
 #include "game/scene/EnvironmentConfig.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/HudBuilder.h"
@@ -131,7 +132,9 @@ void BuildTransition(rb::Scene& scene, const GameConfig& config) {
 }
 
 // A streak celebration: the word (with its shadow) facing the camera and the confetti, one
-// instanced mesh. It returns itself to the world pool when it has played.
+// instanced mesh. It returns itself to the world pool when it has played. Without drawn looks it
+// is only its timer: nobody sees the word or the confetti, so neither is made (nor copied at
+// every spawn).
 rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::Celebration& celebration,
                                 const std::string& pool) {
     rb::GameObject& root = scene.CreateTemplate(celebration.name);
@@ -141,6 +144,7 @@ rb::GameObject& MakeCelebration(rb::Scene& scene, const GameLooks::Celebration& 
         r._Pool = pool;
         r._Time = celebration.returnTime;
     });
+    if (!DrawnLooks::Built()) return root;
     rb::GameObject& word = scene.CreateGameObject("Word", &root.transform());
     const auto label = [&](const char* name, rb::Vec3 at) {
         rb::GameObject& go = scene.CreateGameObject(name, &word.transform());

@@ -382,7 +382,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     BuildWhenShown(consent, [](UiKit& k, rb::GameObject& c) { ConsentCard(k, c); });
     canvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
         s.target = &consent;
-        s.condition = [] { return rb::GameServices::IsSettingsScreenShowing(); };
+        s.showing = &rb::GameServices::SettingsScreenShowingFlag();
     });
 
     // The HUD's way in: a gear next to the pause button, drawn in the HUD's own order.
@@ -407,7 +407,7 @@ ScreensObjects ScreensBuilder::Build(rb::Scene& scene, const ScreensConfig& conf
     BuildWhenShown(prompt, [store](UiKit& k, rb::GameObject& pr) { RateCard(k, pr, store); });
     rateCanvas.AddComponent<rb::ShowWhile>([&](rb::ShowWhile& s) {
         s.target = &prompt;
-        s.condition = [] { return rb::RatePrompt::IsShowing(); };
+        s.showing = &rb::RatePrompt::ShowingFlag();
     });
 
     out.adCard = &BuildAdCard(scene, config);

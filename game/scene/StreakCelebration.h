@@ -13,7 +13,8 @@
 //   "Confetti"  one MeshInstances: every piece of the burst is an instance of one mesh, one draw
 // The confetti's directions, spins and colours come from the effect's own sequence (never the
 // shared random source, so a celebration changes no draw of the match). Without drawn looks (the
-// match simulator) it only keeps its time: the word is not put up and no confetti is scattered.
+// match simulator) it only keeps its time: the word is not put up and no confetti is scattered; a
+// scene built without them makes the template without "Word" and "Confetti".
 #include <array>
 #include <cstdint>
 #include <string>

@@ -52,6 +52,10 @@ bool GameServices::IsSettingsScreenShowing() {
     return S().settingsShowing;
 }
 
+const bool& GameServices::SettingsScreenShowingFlag() {
+    return S().settingsShowing;
+}
+
 void GameServices::CloseSettingsScreen() {
     if (!S().settingsShowing) return;
     S().settingsShowing = false;

@@ -32,6 +32,8 @@ class GameServices {
     // The SDK's own settings screen with the consent choices.
     static void ShowSettingsScreen();
     static bool IsSettingsScreenShowing();
+    // The flag IsSettingsScreenShowing() reads, for a view that follows it every frame.
+    static const bool& SettingsScreenShowingFlag();
     static void CloseSettingsScreen();
     static const ConsentChoices& Consent();
     static void SetConsent(const ConsentChoices& choices);

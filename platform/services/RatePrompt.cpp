@@ -29,6 +29,10 @@ bool RatePrompt::IsShowing() {
     return S().showing;
 }
 
+const bool& RatePrompt::ShowingFlag() {
+    return S().showing;
+}
+
 void RatePrompt::Close() {
     S().showing = false;
 }

@@ -9,6 +9,8 @@ class RatePrompt {
     static void Request();
     static int RequestCount();
     static bool IsShowing();
+    // The flag IsShowing() reads, for a view that follows it every frame.
+    static const bool& ShowingFlag();
     static void Close();
     static void SetHeadless(bool headless);
     static bool Headless();

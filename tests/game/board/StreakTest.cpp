@@ -246,6 +246,31 @@ TEST_F(StreakTest, ACelebrationWithoutDrawnLooksKeepsItsTimeOnly) {
     }
 }
 
+// A scene built without drawn looks makes its celebrations as bare timers: no word, no confetti,
+// and each still goes back to its pool on its own timer.
+TEST_F(StreakTest, ASceneBuiltWithoutDrawnLooksMakesBareCelebrations) {
+    struct Restore {
+        ~Restore() { DrawnLooks::SetBuilt(true); }
+    } restore;
+    DrawnLooks::SetBuilt(false);
+    StartBoard();
+    const UserAppreciation& ua = *UserAppreciation::Instance();
+    ASSERT_FALSE(ua._AreaCompleteFeedbacks.empty());
+    for (const AppreciationReq& rung : ua._AreaCompleteFeedbacks) {
+        ASSERT_NE(rung._ParticleTemplate, nullptr);
+        EXPECT_EQ(rung._ParticleTemplate->transform().childCount(), 0);
+    }
+    rb::GameObject* fx = ua.ShowFeedback(ua._AreaCompleteFeedbacks.back(), gc()._3DPool);
+    ASSERT_NE(fx, nullptr);
+    const StreakCelebration& c = *fx->GetComponent<StreakCelebration>();
+    EXPECT_EQ(fx->transform().Find("Word"), nullptr);
+    EXPECT_EQ(fx->transform().Find("Confetti"), nullptr);
+    RunSeconds(c.look.lifetime * 0.5f);
+    EXPECT_NEAR(c.progress(), 0.5f, 0.05f);
+    RunSeconds(fx->GetComponent<ReturnToPool>()->_Time - c.look.lifetime * 0.5f + 0.1f);
+    EXPECT_FALSE(fx->activeInHierarchy());
+}
+
 TEST_F(StreakTest, AnEmptyLadderEndsTheOffersOfTheStreak) {
     Saved().SetInt(DataStrings::_ExtraStepsTutorial, 1);
     StartBoard();

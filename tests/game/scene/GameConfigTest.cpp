@@ -8,10 +8,12 @@
 
 #include "core/Core.h"
 #include "game/board/GameController.h"
+#include "game/board/UserAppreciation.h"
 #include "game/levels/LevelManager.h"
 #include "game/scene/GameConfig.h"
 #include "game/scene/GameScene.h"
 #include "game/ui/UIManager.h"
+#include "render/Material.h"
 #include "services/Services.h"
 #include "store/Settings.h"
 #include "ui/Text.h"
@@ -33,6 +35,43 @@ TEST(GameConfigTest, ShippedFileLoads) {
     EXPECT_EQ(gc._3DPool, "3DPool");
     EXPECT_GT(gc._SprayFillTime, 0);
     ASSERT_NE(gc._RopeMat, nullptr);
+}
+
+// Every scene load applies the same values: each field the file sets, none it leaves out, and a
+// rope material of the load's own, so that one match's changes to it never reach the next.
+TEST(GameConfigTest, ApplySetsTheFileFieldsOnlyAndGivesEachLoadItsOwnMaterial) {
+    const GameConfigResult r = GameConfig::Parse(
+        "game.json",
+        "{\"GameController\": {\"_RopeWidth\": 3, \"_3DPool\": \"Props\", \"_RopeMat\": "
+        "{\"color\": [1, 0, 0], \"strands\": 3}}, \"UserAppreciation\": {\"_XRange\": {\"min\": -2}, "
+        "\"_AreaCompleteFeedbacks\": [{\"_AreasClosed\": 2}, {\"_AreasClosed\": 4}]}}");
+    ASSERT_TRUE(r.Ok()) << r.error;
+    GameController first;
+    first._SnapDistance = 0.9f;
+    r.config.Apply(first);
+    EXPECT_EQ(first._RopeWidth, 3);
+    EXPECT_EQ(first._SnapDistance, 0.9f);
+    EXPECT_EQ(first._3DPool, "Props");
+    EXPECT_EQ(first._UIPool, "UIPool");
+    ASSERT_NE(first._RopeMat, nullptr);
+    EXPECT_EQ(first._RopeMat->name, "PlayerRope");
+    EXPECT_EQ(first._RopeMat->strands, 3);
+    first._RopeMat->color = rb::Color::Black();
+    GameController second;
+    r.config.Apply(second);
+    ASSERT_NE(second._RopeMat, nullptr);
+    EXPECT_NE(second._RopeMat, first._RopeMat);
+    EXPECT_EQ(second._RopeMat->color.r, 1);
+    EXPECT_EQ(second._RopeMat->color.g, 0);
+
+    UserAppreciation ua;
+    ua._XRange.max = 5;
+    ua._AreaCompleteFeedbacks.resize(7);
+    r.config.Apply(ua);
+    EXPECT_EQ(ua._XRange.min, -2);
+    EXPECT_EQ(ua._XRange.max, 5);
+    ASSERT_EQ(ua._AreaCompleteFeedbacks.size(), 2u);
+    EXPECT_EQ(ua._AreaCompleteFeedbacks[1]._AreasClosed, 4);
 }
 
 struct BadConfig {
@@ -100,7 +139,10 @@ INSTANTIATE_TEST_SUITE_P(
                   "UserAppreciation._AreaCompleteFeedbacks[0]._AreasClosed: must be at least"},
         BadConfig{"{\"Templates\": {\"WinSpray\": {\"SprayMark\": {\"size\": true}}}}",
                   "Templates.WinSpray.SprayMark.size: expected a number"},
-        BadConfig{"{\"Camera\": {\"position\": [0, 1]}}", "Camera.position: expected an array of 3"}));
+        BadConfig{"{\"Camera\": {\"position\": [0, 1]}}", "Camera.position: expected an array of 3"},
+        BadConfig{"{\"UserAppreciation\": {\"_ZRange\": {\"max\": \"far\"}}}",
+                  "UserAppreciation._ZRange.max: expected a number"},
+        BadConfig{"{\"GameController\": {\"_3DPool\": \"\"}}", "GameController._3DPool: must name a pool"}));
 
 // The fade between levels, and the streak ladder's celebrations and the templates they name.
 #define CELEBRATION(fields)                                                       \
