@@ -48,7 +48,7 @@ void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
     // Most looks follow a few poles' own moves: only their colliders can have a new pose.
     if (all || to - from > Transform::kShapeChangeRing || !LookAtChanged(from, to, colliders)) {
         const size_t n = poses.size();
-        for (size_t i = 0; i < n; ++i) Look(i, colliders, all);
+        for (size_t i = 0; i < n; ++i) Look(i, colliders, all, false);
     }
     Transform::TookShapeChanges(to);
     if (rebuild) Rebuild();
@@ -66,7 +66,7 @@ bool RayIndex::LookAtChanged(unsigned long long from, unsigned long long to,
         // or to a transform since destroyed).
         for (size_t h = SlotOf(change.tf, mask); slots[h] != 0; h = (h + 1) & mask) {
             const uint32_t i = slots[h] - 1;
-            if (poses[i].tf == change.tf) Look(i, colliders, false);
+            if (poses[i].tf == change.tf) Look(i, colliders, false, true);
         }
     }
     return true;
@@ -78,7 +78,7 @@ size_t RayIndex::SlotOf(const Transform* tf, size_t mask) {
            mask;
 }
 
-void RayIndex::Look(size_t i, const std::vector<Collider*>& colliders, bool all) {
+void RayIndex::Look(size_t i, const std::vector<Collider*>& colliders, bool all, bool ownChange) {
     Pose& p = poses[i];
     const unsigned long long stamp = p.tf->CheckedPoseStamp();
     if (stamp == p.stamp && !all) return;
@@ -86,8 +86,14 @@ void RayIndex::Look(size_t i, const std::vector<Collider*>& colliders, bool all)
     const geom::Sphere s = colliders[i]->BoundingSphere();
     // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
     // is a change of a watched transform, which brings the next look and a new walk.
-    p.tf->WatchShapePose();
-    for (const Transform* t = p.tf->parent(); t; t = t->parent()) t->WatchShapePoseBelow();
+    // When only the collider's own transform changed and kept its parent, the way up is the one
+    // walked last time: a new link above is a parent's change, which brings a look at every
+    // collider and a new walk.
+    if (!ownChange || p.tf->parent() != p.parent) {
+        p.parent = p.tf->parent();
+        p.tf->WatchShapePose();
+        for (const Transform* t = p.parent; t; t = t->parent()) t->WatchShapePoseBelow();
+    }
     Entry& e = entries[i];
     if (Same(s, e.sphere)) return;
     e.sphere = s;

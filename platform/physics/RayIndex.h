@@ -54,6 +54,7 @@ class RayIndex {
     struct Pose {
         const Transform* tf = nullptr;
         unsigned long long stamp = 0;
+        const Transform* parent = nullptr;  // tf's parent when the way up was last watched
     };
     struct Entry {
         geom::Sphere sphere{};
@@ -69,8 +70,8 @@ class RayIndex {
                        const std::vector<Collider*>& colliders);
     static size_t SlotOf(const Transform* tf, size_t mask);
     // Remakes the sphere of collider i when its pose stamp moved (always with `all`) and moves it
-    // between cells.
-    void Look(size_t i, const std::vector<Collider*>& colliders, bool all);
+    // between cells; `ownChange` when nothing but its own transform changed since the last look.
+    void Look(size_t i, const std::vector<Collider*>& colliders, bool all, bool ownChange);
     // Whether the sphere can go in the grid as it stands, and its cells when it can.
     bool Fits(const geom::Sphere& s, int& x0, int& z0, int& x1, int& z1) const;
     int CellX(float x) const;
