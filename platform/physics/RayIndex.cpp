@@ -28,18 +28,29 @@ constexpr float kMostCellsAcross = 48;
 }  // namespace
 
 void RayIndex::Add(const Collider& c) {
-    poses.push_back({&c.gameObject().transform(), 0});
-    entries.emplace_back();
+    if (!resync) {
+        poses.push_back({&c.gameObject().transform(), 0, nullptr});
+        entries.emplace_back();
+    }
     rebuild = true;
 }
 
-void RayIndex::Remove(size_t index) {
-    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(index));
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+void RayIndex::Remove(size_t /*index*/) {
+    // A scene's unload takes its colliders out one by one, from the front: the lists are made
+    // again from the world's once, at the next look, instead of closing up at each removal.
+    resync = true;
     rebuild = true;
 }
 
 void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
+    if (resync) {
+        // Whatever an entry held is made again below (`all`): only the transforms matter.
+        resync = false;
+        poses.resize(colliders.size());
+        entries.resize(colliders.size());
+        for (size_t i = 0; i < colliders.size(); ++i)
+            poses[i] = {&colliders[i]->gameObject().transform(), 0, nullptr};
+    }
     const bool all = rebuild || ShapeEdits() != seenShapeEdits;
     const unsigned long long from = seenRecords, to = Transform::ShapeChangeRecords();
     seenPoseChanges = Transform::ShapePoseChanges();

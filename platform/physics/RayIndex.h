@@ -88,6 +88,7 @@ class RayIndex {
     std::vector<uint32_t> slots;  // open addressing on the transforms' addresses: index + 1, 0 free
     unsigned long long seenPoseChanges = 0, seenShapeEdits = 0, seenRecords = 0;
     bool rebuild = true;
+    bool resync = false;  // a collider was removed: `poses` is made again from the world's list
     bool haveGrid = false;
     bool usedGrid = false;
     uint32_t serial = 0;
