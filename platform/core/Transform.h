@@ -129,8 +129,28 @@ class Transform final : public Component {
     // The same with a count of its own, for results kept from world shapes (the physics world's
     // spheres around its colliders): WatchShapePose() makes every change of this transform count
     // in ShapePoseChanges(), and neither watch moves the other's count.
+    // WatchShapePoseBelow() is the same for a transform above a watched one: its changes move the
+    // poses below it too, and the ring below says so.
     void WatchShapePose() const { watchBits |= kShapeWatch; }
+    void WatchShapePoseBelow() const { watchBits |= kShapeWatch | kShapeAbove; }
     static unsigned long long ShapePoseChanges() { return shapePoseChanges; }
+    // The transforms changed since a reader's look, in a ring: the k-th record (from 0) is
+    // ShapeChangeAt(k) until kShapeChangeRing newer ones overwrite it. A reader that took the
+    // records up to S and now sees ShapeChangeRecords() == C finds in records S..C every watched
+    // transform changed since, while C - S is at most kShapeChangeRing; it then calls
+    // TookShapeChanges(C). A transform is recorded once between two readers' looks, not at every
+    // change (a tweened pole changes each frame). `tf` is only an address to compare (it may since
+    // have been destroyed); `above` says it was watched as a parent of a watched transform.
+    struct ShapeChange {
+        const Transform* tf;
+        bool above;
+    };
+    static constexpr unsigned kShapeChangeRing = 128;
+    static unsigned long long ShapeChangeRecords() { return shapeRecords; }
+    static void TookShapeChanges(unsigned long long upTo) { shapeRecordsTaken = upTo; }
+    static const ShapeChange& ShapeChangeAt(unsigned long long k) {
+        return shapeChanges[k % kShapeChangeRing];
+    }
     // A stamp a walk over part of the tree may leave on the way up from what it looks for (the UI's
     // hit list marks the ancestors of its targets, so that its walk passes over subtrees without
     // one). A stamp left by an older walk that happens to match only makes a walk enter a subtree.
@@ -166,9 +186,19 @@ class Transform final : public Component {
     void MarkChildrenDirty() const;
     void CountWatched() const {
         if (watchBits & kUiWatch) ++watchedChanges;
-        if (watchBits & kShapeWatch) ++shapePoseChanges;
+        if (watchBits & kShapeWatch) RecordShapeChange();
     }
-    static constexpr unsigned char kUiWatch = 1, kShapeWatch = 2;
+    static constexpr unsigned char kUiWatch = 1, kShapeWatch = 2, kShapeAbove = 4;
+    // A record not yet taken by the latest look (every reader's records start at or before it)
+    // still stands for this change.
+    void RecordShapeChange() const {
+        ++shapePoseChanges;
+        if (shapeRecord > shapeRecordsTaken) return;
+        shapeRecord = shapeRecords + 1;
+        shapeChanges[shapeRecords++ % kShapeChangeRing] = {this, (watchBits & kShapeAbove) != 0};
+    }
+    static inline ShapeChange shapeChanges[kShapeChangeRing]{};
+    static inline unsigned long long shapeRecords = 0, shapeRecordsTaken = 0;
     static inline unsigned long long stampCounter = 0;
     static inline unsigned long long watchedChanges = 0;
     static inline unsigned long long shapePoseChanges = 0;
@@ -177,6 +207,7 @@ class Transform final : public Component {
     mutable bool poseDirty = false;
     mutable unsigned char watchBits = 0;
     mutable unsigned short walkStamp = 0;
+    mutable unsigned long long shapeRecord = 0;  // 1 + the number of its latest record; 0 for none
     Vec3 localPos{};
     Quat localRot{};
     Vec3 localScl{1, 1, 1};

@@ -28,61 +28,111 @@ constexpr float kMostCellsAcross = 48;
 }  // namespace
 
 void RayIndex::Add(const Collider& c) {
-    poses.push_back({&c.gameObject().transform(), 0});
-    entries.emplace_back();
+    if (!resync) {
+        poses.push_back({&c.gameObject().transform(), 0, nullptr});
+        entries.emplace_back();
+    }
     rebuild = true;
 }
 
-void RayIndex::Remove(size_t index) {
-    poses.erase(poses.begin() + static_cast<std::ptrdiff_t>(index));
-    entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(index));
+void RayIndex::Remove(size_t /*index*/) {
+    // A scene's unload takes its colliders out one by one, from the front: the lists are made
+    // again from the world's once, at the next look, instead of closing up at each removal.
+    resync = true;
     rebuild = true;
 }
 
 void RayIndex::Refresh(const std::vector<Collider*>& colliders) {
+    if (resync) {
+        // Whatever an entry held is made again below (`all`): only the transforms matter.
+        resync = false;
+        poses.resize(colliders.size());
+        entries.resize(colliders.size());
+        for (size_t i = 0; i < colliders.size(); ++i)
+            poses[i] = {&colliders[i]->gameObject().transform(), 0, nullptr};
+    }
     const bool all = rebuild || ShapeEdits() != seenShapeEdits;
+    const unsigned long long from = seenRecords, to = Transform::ShapeChangeRecords();
     seenPoseChanges = Transform::ShapePoseChanges();
     seenShapeEdits = ShapeEdits();
-    const size_t n = poses.size();
-    for (size_t i = 0; i < n; ++i) {
-        Pose& p = poses[i];
-        const unsigned long long stamp = p.tf->CheckedPoseStamp();
-        if (stamp == p.stamp && !all) continue;
-        p.stamp = stamp;
-        const geom::Sphere s = colliders[i]->BoundingSphere();
-        // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
-        // is a change of a watched transform, which brings the next look and a new walk.
-        for (const Transform* t = p.tf; t; t = t->parent()) t->WatchShapePose();
-        Entry& e = entries[i];
-        if (Same(s, e.sphere)) continue;
-        e.sphere = s;
-        if (rebuild || !e.gridded) continue;  // outside the grid, it stays in `always`
-        // Most moves (a pole pulsing) stay well inside the cells the sphere is in: it stays there
-        // (a cell that no longer holds it only brings one more candidate).
-        const float r = s.radius, in = 1e-3f * cell;
-        if (r <= gridRadius && s.center.x - r > gx + static_cast<float>(e.x0) * cell + in &&
-            s.center.x + r < gx + static_cast<float>(e.x1 + 1) * cell - in &&
-            s.center.z - r > gz + static_cast<float>(e.z0) * cell + in &&
-            s.center.z + r < gz + static_cast<float>(e.z1 + 1) * cell - in) {
-            ylo = std::min(ylo, s.center.y - r);
-            yhi = std::max(yhi, s.center.y + r);
-            maxR = std::max(maxR, r);
-            continue;
-        }
-        int x0, z0, x1, z1;
-        if (!Fits(s, x0, z0, x1, z1)) {
-            rebuild = true;
-            continue;
-        }
-        ylo = std::min(ylo, s.center.y - s.radius);
-        yhi = std::max(yhi, s.center.y + s.radius);
-        maxR = std::max(maxR, s.radius);
-        if (x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1) continue;
-        Place(static_cast<uint32_t>(i), false);
-        e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
-        Place(static_cast<uint32_t>(i), true);
+    seenRecords = to;
+    // Most looks follow a few poles' own moves: only their colliders can have a new pose.
+    if (all || to - from > Transform::kShapeChangeRing || !LookAtChanged(from, to, colliders)) {
+        const size_t n = poses.size();
+        for (size_t i = 0; i < n; ++i) Look(i, colliders, all, false);
     }
+    Transform::TookShapeChanges(to);
     if (rebuild) Rebuild();
+}
+
+bool RayIndex::LookAtChanged(unsigned long long from, unsigned long long to,
+                             const std::vector<Collider*>& colliders) {
+    const size_t mask = slots.size() - 1;
+    for (unsigned long long k = from; k != to; ++k) {
+        const Transform::ShapeChange& change = Transform::ShapeChangeAt(k);
+        // A transform above a collider moves every pose below it: those are not found by address
+        // (what was looked at so far is looked at again for nothing).
+        if (change.above) return false;
+        // Every collider on that transform (an address of no collider's belongs to another world,
+        // or to a transform since destroyed).
+        for (size_t h = SlotOf(change.tf, mask); slots[h] != 0; h = (h + 1) & mask) {
+            const uint32_t i = slots[h] - 1;
+            if (poses[i].tf == change.tf) Look(i, colliders, false, true);
+        }
+    }
+    return true;
+}
+
+size_t RayIndex::SlotOf(const Transform* tf, size_t mask) {
+    const auto a = reinterpret_cast<std::uintptr_t>(tf);
+    return static_cast<size_t>((static_cast<unsigned long long>(a >> 4) * 0x9E3779B97F4A7C15ull) >> 40) &
+           mask;
+}
+
+void RayIndex::Look(size_t i, const std::vector<Collider*>& colliders, bool all, bool ownChange) {
+    Pose& p = poses[i];
+    const unsigned long long stamp = p.tf->CheckedPoseStamp();
+    if (stamp == p.stamp && !all) return;
+    p.stamp = stamp;
+    const geom::Sphere s = colliders[i]->BoundingSphere();
+    // Every transform the pose comes from, as it stands now: a new parent anywhere on the way
+    // is a change of a watched transform, which brings the next look and a new walk.
+    // When only the collider's own transform changed and kept its parent, the way up is the one
+    // walked last time: a new link above is a parent's change, which brings a look at every
+    // collider and a new walk.
+    if (!ownChange || p.tf->parent() != p.parent) {
+        p.parent = p.tf->parent();
+        p.tf->WatchShapePose();
+        for (const Transform* t = p.parent; t; t = t->parent()) t->WatchShapePoseBelow();
+    }
+    Entry& e = entries[i];
+    if (Same(s, e.sphere)) return;
+    e.sphere = s;
+    if (rebuild || !e.gridded) return;  // outside the grid, it stays in `always`
+    // Most moves (a pole pulsing) stay well inside the cells the sphere is in: it stays there
+    // (a cell that no longer holds it only brings one more candidate).
+    const float r = s.radius, in = 1e-3f * cell;
+    if (r <= gridRadius && s.center.x - r > gx + static_cast<float>(e.x0) * cell + in &&
+        s.center.x + r < gx + static_cast<float>(e.x1 + 1) * cell - in &&
+        s.center.z - r > gz + static_cast<float>(e.z0) * cell + in &&
+        s.center.z + r < gz + static_cast<float>(e.z1 + 1) * cell - in) {
+        ylo = std::min(ylo, s.center.y - r);
+        yhi = std::max(yhi, s.center.y + r);
+        maxR = std::max(maxR, r);
+        return;
+    }
+    int x0, z0, x1, z1;
+    if (!Fits(s, x0, z0, x1, z1)) {
+        rebuild = true;
+        return;
+    }
+    ylo = std::min(ylo, s.center.y - s.radius);
+    yhi = std::max(yhi, s.center.y + s.radius);
+    maxR = std::max(maxR, s.radius);
+    if (x0 == e.x0 && z0 == e.z0 && x1 == e.x1 && z1 == e.z1) return;
+    Place(static_cast<uint32_t>(i), false);
+    e.x0 = x0, e.z0 = z0, e.x1 = x1, e.z1 = z1;
+    Place(static_cast<uint32_t>(i), true);
 }
 
 // The cell's column (row) of a coordinate, clamped to the grid (a NaN gives the first). Positive
@@ -129,6 +179,15 @@ void RayIndex::Rebuild() {
     always.clear();
     for (std::vector<uint32_t>& c : cells) c.clear();
     for (Entry& e : entries) e.gridded = false;
+    // Colliders by transform, for looks that follow single transforms' changes: at most half full.
+    size_t size = 4;
+    while (size < 2 * poses.size()) size *= 2;
+    slots.assign(size, 0);
+    for (uint32_t i = 0; i < poses.size(); ++i) {
+        size_t h = SlotOf(poses[i].tf, size - 1);
+        while (slots[h] != 0) h = (h + 1) & (size - 1);
+        slots[h] = i + 1;
+    }
     // The cell fits the usual collider: twice the median radius. Larger spheres (the ground) are
     // looked at by every ray.
     scratch.clear();

@@ -54,6 +54,7 @@ class RayIndex {
     struct Pose {
         const Transform* tf = nullptr;
         unsigned long long stamp = 0;
+        const Transform* parent = nullptr;  // tf's parent when the way up was last watched
     };
     struct Entry {
         geom::Sphere sphere{};
@@ -63,6 +64,14 @@ class RayIndex {
     };
 
     void Rebuild();
+    // Looks at the colliders on the transforms changed from count `from` to `to`; false, having
+    // done nothing, when a change can have moved colliders the ring does not name.
+    bool LookAtChanged(unsigned long long from, unsigned long long to,
+                       const std::vector<Collider*>& colliders);
+    static size_t SlotOf(const Transform* tf, size_t mask);
+    // Remakes the sphere of collider i when its pose stamp moved (always with `all`) and moves it
+    // between cells; `ownChange` when nothing but its own transform changed since the last look.
+    void Look(size_t i, const std::vector<Collider*>& colliders, bool all, bool ownChange);
     // Whether the sphere can go in the grid as it stands, and its cells when it can.
     bool Fits(const geom::Sphere& s, int& x0, int& z0, int& x1, int& z1) const;
     int CellX(float x) const;
@@ -76,8 +85,10 @@ class RayIndex {
     std::vector<std::vector<uint32_t>> cells;
     std::vector<uint32_t> out;  // the candidates' room: one place per collider
     std::vector<float> scratch;
-    unsigned long long seenPoseChanges = 0, seenShapeEdits = 0;
+    std::vector<uint32_t> slots;  // open addressing on the transforms' addresses: index + 1, 0 free
+    unsigned long long seenPoseChanges = 0, seenShapeEdits = 0, seenRecords = 0;
     bool rebuild = true;
+    bool resync = false;  // a collider was removed: `poses` is made again from the world's list
     bool haveGrid = false;
     bool usedGrid = false;
     uint32_t serial = 0;

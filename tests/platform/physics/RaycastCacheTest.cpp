@@ -274,6 +274,7 @@ TEST(CapsuleRayRejection, NeverTurnsAwayARayTheExactTestHits) {
 // level (where it does not), must give the brute force's answer bit for bit.
 class RaycastRandomWorldTest : public PhysicsTest {
   protected:
+    void CastAndCompare(int step, int& hits, int& casts, int& gridded);
     std::mt19937 rng{20261225};
     std::vector<GameObject*> objects;  // alive, in no particular order
     std::vector<Collider*> made;       // every collider made (possibly destroyed since)
@@ -433,38 +434,70 @@ class RaycastRandomWorldTest : public PhysicsTest {
     }
 };
 
+// Casts random rays and compares each with the brute force; counts hits, casts and gridded casts.
+void RaycastRandomWorldTest::CastAndCompare(int step, int& hits, int& casts, int& gridded) {
+    const PhysicsSystem& world = engine.GetSystem<PhysicsSystem>();
+    for (int k = 0; k < 12; ++k) {
+        const Ray ray = RandomRay();
+        const int mask = Pick(3) == 0 ? kAllLayers : (1 << (8 + Pick(3))) | (1 << (8 + Pick(3)));
+        const QueryTriggerInteraction q = static_cast<QueryTriggerInteraction>(Pick(3));
+        const float maxDistance = Pick(3) == 0 ? U(0, 60) : Physics::kInfinity;
+        const bool triggers = q == QueryTriggerInteraction::Collide ||
+                              (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
+        const Answer want = BruteForce(world, ray, maxDistance, mask, triggers);
+        RaycastHit got;
+        const bool found = Physics::Raycast(ray, got, maxDistance, mask, q);
+        ++casts;
+        gridded += world.RayCastIndex().lastUsedGrid();
+        ASSERT_EQ(found, want.found) << "step " << step << " ray " << k;
+        if (!found) continue;
+        ++hits;
+        ASSERT_EQ(got.collider, want.hit.collider) << "step " << step << " ray " << k;
+        ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.hit.distance));
+        ASSERT_TRUE(SameBits(got.point, want.hit.point));
+        ASSERT_TRUE(SameBits(got.normal, want.hit.normal));
+    }
+}
+
 TEST_F(RaycastRandomWorldTest, EveryCastGivesTheBruteForceAnswer) {
     for (int i = 0; i < 40; ++i) AddCollider(AddObject());
-    const PhysicsSystem& world = engine.GetSystem<PhysicsSystem>();
     int hits = 0, casts = 0, gridded = 0;
     for (int step = 0; step < 1000; ++step) {
         Change();
         if (step % 50 == 0) Physics::SetQueriesHitTriggers(!Physics::queriesHitTriggers());
-        for (int k = 0; k < 12; ++k) {
-            const Ray ray = RandomRay();
-            const int mask = Pick(3) == 0 ? kAllLayers : (1 << (8 + Pick(3))) | (1 << (8 + Pick(3)));
-            const QueryTriggerInteraction q = static_cast<QueryTriggerInteraction>(Pick(3));
-            const float maxDistance = Pick(3) == 0 ? U(0, 60) : Physics::kInfinity;
-            const bool triggers = q == QueryTriggerInteraction::Collide ||
-                                  (q == QueryTriggerInteraction::UseGlobal && Physics::queriesHitTriggers());
-            const Answer want = BruteForce(world, ray, maxDistance, mask, triggers);
-            RaycastHit got;
-            const bool found = Physics::Raycast(ray, got, maxDistance, mask, q);
-            ++casts;
-            gridded += world.RayCastIndex().lastUsedGrid();
-            ASSERT_EQ(found, want.found) << "step " << step << " ray " << k;
-            if (!found) continue;
-            ++hits;
-            ASSERT_EQ(got.collider, want.hit.collider) << "step " << step << " ray " << k;
-            ASSERT_EQ(std::bit_cast<uint32_t>(got.distance), std::bit_cast<uint32_t>(want.hit.distance));
-            ASSERT_TRUE(SameBits(got.point, want.hit.point));
-            ASSERT_TRUE(SameBits(got.normal, want.hit.normal));
-        }
+        ASSERT_NO_FATAL_FAILURE(CastAndCompare(step, hits, casts, gridded));
     }
     // Hits and misses both, and most casts cut short by the grid.
     EXPECT_GT(hits, casts / 5);
     EXPECT_LT(hits, casts * 9 / 10);
     EXPECT_GT(gridded, casts / 2);
+}
+
+// Between casts, moves of a few colliders' own transforms (found from the changed transforms
+// alone), of many (more than the index follows one by one) and of parents, on a world that is
+// otherwise left alone (no collider added or removed, which would remake everything).
+TEST_F(RaycastRandomWorldTest, MovesOfFewOrManyTransformsBetweenCastsShowInTheNextCast) {
+    for (int i = 0; i < 200; ++i) AddCollider(AddObject());
+    int hits = 0, casts = 0, gridded = 0;
+    for (int step = 0; step < 300; ++step) {
+        const int moves = Pick(6) == 0 ? 150 + Pick(200) : 1 + Pick(4);
+        for (int m = 0; m < moves; ++m) {
+            Transform& t = objects[Pick(int(objects.size()))]->transform();
+            switch (Pick(3)) {
+                case 0:
+                    t.SetLocalPosition(t.localPosition() + Around(0.3f));
+                    break;
+                case 1:
+                    t.SetLocalScale(Vec3::One() * U(0.8f, 1.2f));
+                    break;
+                default:
+                    t.SetLocalRotation(Quat::Euler(U(-30, 30), U(-30, 30), 0));
+            }
+        }
+        ASSERT_NO_FATAL_FAILURE(CastAndCompare(step, hits, casts, gridded));
+    }
+    EXPECT_GT(hits, casts / 5);
+    EXPECT_GT(gridded, casts / 3);
 }
 
 }  // namespace
